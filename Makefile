@@ -1,0 +1,55 @@
+# make run   - install what is missing, build, start the digitizer
+# make test  - install what is missing, build, run the whole test suite
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench fuzz sanitize install clean
+
+all: build
+
+deps:
+	@sh deps/install.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	    echo "pixval needs a graphical display, and none is set (DISPLAY is empty)."; \
+	    echo "Run it on a desktop, or under a virtual X server:"; \
+	    echo "    xvfb-run -a -s '-screen 0 1280x1024x24' make run"; \
+	    exit 1; \
+	fi
+	$(BUILD)/bin/pixval
+
+# The suite runs inside a private D-Bus session, so no test reaches the user's own bus.
+test: build
+	dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DPIXVAL_FUZZ=ON -DPIXVAL_TESTS=OFF -DPIXVAL_BENCH=OFF \
+	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh fuzz/run-all.sh build-fuzz
+
+sanitize: deps
+	cmake -S . -B build-asan -G Ninja -DPIXVAL_SANITIZE=ON -DPIXVAL_BENCH=OFF \
+	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-asan -j $(JOBS)
+	dbus-run-session -- ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 900
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-fuzz build-asan
