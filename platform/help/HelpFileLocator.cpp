@@ -1,0 +1,33 @@
+#include "help/HelpFileLocator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace help {
+
+QString LocateHelpFile(const QString &helpFile, const QString &programDir)
+{
+    const QFileInfo given(helpFile);
+    const QDir dir = given.isAbsolute() ? given.absoluteDir() : QDir(programDir);
+    const QString wanted = given.fileName();
+    const QString exact = dir.absoluteFilePath(wanted);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.absoluteFilePath(name);
+    }
+    return exact;
+}
+
+QString LocateViewer(const QString &programDir)
+{
+    const QFileInfo beside(QDir(programDir).absoluteFilePath(QStringLiteral("winhelp")));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
+    return QStandardPaths::findExecutable(QStringLiteral("winhelp"));
+}
+
+}
