@@ -1,0 +1,88 @@
+#include "help/WinHelp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+// A session bus of the test's own, so the viewer's well-known name is ours alone.
+class HelpViewerBus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_daemon = new QProcess;
+        s_daemon->start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        ASSERT_TRUE(s_daemon->waitForStarted());
+        ASSERT_TRUE(s_daemon->waitForReadyRead(5000));
+        const QByteArray address = s_daemon->readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
+    }
+    static void TearDownTestSuite()
+    {
+        s_daemon->kill();
+        s_daemon->waitForFinished();
+        delete s_daemon;
+    }
+    static QProcess *s_daemon;
+};
+QProcess *HelpViewerBus::s_daemon = nullptr;
+
+QString ShownTopic()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"),
+        QStringLiteral("/org/pixval/WinHelp"), QStringLiteral("org.pixval.WinHelp"),
+        QStringLiteral("ShownTopic"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst().toString();
+}
+
+QString WaitForTopic(const QString &wanted)
+{
+    QDeadlineTimer deadline(15000);
+    QString shown;
+    while (!deadline.hasExpired()) {
+        shown = ShownTopic();
+        if (shown == wanted)
+            break;
+        QThread::msleep(50);
+    }
+    return shown;
+}
+
+bool ViewerRunning()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.pixval.WinHelp"));
+}
+
+}
+
+TEST_F(HelpViewerBus, WinHelpStartsOneViewerReusesItAndQuitsIt)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString file = QStringLiteral(PIXVAL_TEST_DATA_DIR "/sample.hlp");
+    EXPECT_TRUE(WinHelp(nullptr, QStringLiteral("quit-when-none-runs.hlp"), HELP_QUIT, 0));
+    EXPECT_FALSE(ViewerRunning()) << "HELP_QUIT started a viewer";
+
+    ASSERT_TRUE(WinHelp(nullptr, file, HELP_CONTEXT, 0x1e100));
+    EXPECT_EQ(WaitForTopic(QStringLiteral("0x1e100")), QStringLiteral("0x1e100"));
+
+    // The second call is answered by the running viewer, synchronously.
+    ASSERT_TRUE(WinHelp(nullptr, file, HELP_INDEX, 0));
+    EXPECT_EQ(ShownTopic(), QStringLiteral("contents"));
+
+    ASSERT_TRUE(WinHelp(nullptr, file, HELP_QUIT, 0));
+    QDeadlineTimer deadline(10000);
+    while (ViewerRunning() && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_FALSE(ViewerRunning()) << "the viewer did not quit";
+}
