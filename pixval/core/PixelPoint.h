@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// A position on the picture in pixels: x to the right, y downwards, signed 16 bits each.
+struct PixelPoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+
+    friend bool operator==(const PixelPoint &, const PixelPoint &) = default;
+};
+
+// Graph values of one point.
+struct GraphValue {
+    double x = 0.0;
+    double y = 0.0;
+};

@@ -1,0 +1,195 @@
+#include "core/AxisCalibration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Origin (100, 400), X-axis limit (500, 400), Y-axis limit (100, 50): X 0..10, Y 0..100.
+AxisCalibration FirstFrame()
+{
+    AxisCalibration c;
+    c.originPixel = {100, 400};
+    c.xLimitPixel = {500, 400};
+    c.yLimitPixel = {100, 50};
+    c.originX = 0;
+    c.xLimitValue = 10;
+    c.originY = 0;
+    c.yLimitValue = 100;
+    c.ComputeAxisDirections();
+    return c;
+}
+
+AxisCalibration XLogFrame()
+{
+    AxisCalibration c = FirstFrame();
+    c.xLog = 1;
+    c.originX = 1;
+    c.xLimitValue = 1000;
+    return c;
+}
+
+AxisCalibration RotatedFrame()
+{
+    AxisCalibration c = FirstFrame();
+    c.xLimitPixel = {500, 380};
+    c.yLimitPixel = {120, 50};
+    c.ComputeAxisDirections();
+    return c;
+}
+
+struct ConversionCase {
+    const char *name;
+    AxisCalibration (*frame)();
+    PixelPoint pixel;
+    double x;
+    double y;
+    double tolerance;
+    PixelPoint back;
+};
+
+const ConversionCase kConversions[] = {
+    {"both linear", FirstFrame, {300, 225}, 5.0, 50.0, 1e-12, {300, 225}},
+    {"X logarithmic", XLogFrame, {300, 225}, 31.6227766016838, 50.0, 1e-9, {300, 225}},
+    {"rotated frame", RotatedFrame, {300, 225}, 5.2057357, 53.0919447, 5e-8, {300, 225}},
+    {"origin", FirstFrame, {100, 400}, 0.0, 0.0, 0.0, {100, 400}},
+    {"X-axis limit point", FirstFrame, {500, 400}, 10.0, 0.0, 1e-12, {500, 400}},
+    {"Y-axis limit point", FirstFrame, {100, 50}, 0.0, 100.0, 0.0, {100, 50}},
+    // Adding one half and truncating moves offsets left of and below the origin one pixel back.
+    {"left of and below the origin", FirstFrame, {96, 404}, -0.1, -400.0 / 350.0, 1e-12, {97, 403}},
+    {"right of and above the origin", FirstFrame, {433, 17}, 8.325, 109.428571428571, 1e-9, {433, 17}},
+};
+
+TEST(AxisCalibration, ConversionTable)
+{
+    for (const auto &c : kConversions) {
+        SCOPED_TRACE(c.name);
+        const AxisCalibration cal = c.frame();
+        const GraphValue v = cal.PixelToValue(c.pixel);
+        EXPECT_NEAR(v.x, c.x, c.tolerance);
+        EXPECT_NEAR(v.y, c.y, c.tolerance);
+        const auto back = cal.ValueToPixel(v.x, v.y);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->x, c.back.x);
+        EXPECT_EQ(back->y, c.back.y);
+    }
+}
+
+TEST(AxisCalibration, ReferencePointsGiveTheirValuesExactly)
+{
+    const AxisCalibration cal = RotatedFrame();
+    const GraphValue origin = cal.PixelToValue(cal.originPixel);
+    EXPECT_EQ(origin.x, cal.originX);
+    EXPECT_EQ(origin.y, cal.originY);
+    EXPECT_EQ(cal.PixelToValue(cal.xLimitPixel).x, cal.xLimitValue);
+    EXPECT_EQ(cal.PixelToValue(cal.yLimitPixel).y, cal.yLimitValue);
+}
+
+TEST(AxisCalibration, ValueToPixelRoundsHalfUpTowardsTheOrigin)
+{
+    // The x offset -4 becomes T(-3.5) = -3, the y offset -0.35 becomes T(0.15) = 0.
+    const auto p = FirstFrame().ValueToPixel(-0.1, -0.1);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(*p, (PixelPoint{97, 400}));
+}
+
+TEST(AxisCalibration, RightAngleRoundTripKeepsPixelsRightOfAndAboveTheOrigin)
+{
+    const AxisCalibration cal = FirstFrame();
+    for (int px = 100; px <= 600; px += 7) {
+        for (int py = 0; py <= 400; py += 9) {
+            const PixelPoint p{static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+            const GraphValue v = cal.PixelToValue(p);
+            const auto back = cal.ValueToPixel(v.x, v.y);
+            ASSERT_TRUE(back.has_value());
+            ASSERT_EQ(*back, p) << px << "," << py;
+        }
+    }
+}
+
+TEST(AxisCalibration, LimitPointOnTheOriginMovesThreePixels)
+{
+    AxisCalibration c;
+    c.originPixel = {10, 10};
+    c.xLimitPixel = {10, 10};
+    c.yLimitPixel = {10, 10};
+    c.ComputeAxisDirections();
+    EXPECT_EQ(c.xLimitPixel, (PixelPoint{13, 10}));
+    EXPECT_EQ(c.yLimitPixel, (PixelPoint{10, 13}));
+    EXPECT_DOUBLE_EQ(c.cosX, 1.0);
+    EXPECT_DOUBLE_EQ(c.sinX, 0.0);
+    EXPECT_NEAR(c.cosY, 0.0, 1e-15);
+    EXPECT_DOUBLE_EQ(c.sinY, -1.0); // the Y axis points down the picture
+}
+
+TEST(AxisCalibration, LogYBelowTheOriginStaysPositive)
+{
+    AxisCalibration c = FirstFrame();
+    c.yLog = 1;
+    c.originY = 1;
+    c.yLimitValue = 100;
+    const double y = c.PixelToValue({200, 450}).y;
+    EXPECT_GT(y, 0.0);
+    EXPECT_LT(y, 1.0);
+    EXPECT_NEAR(y, std::pow(10.0, -50.0 / 350.0 * 2.0), 1e-12);
+}
+
+TEST(AxisCalibration, ZeroRangeAxis)
+{
+    AxisCalibration c = FirstFrame();
+    c.originX = 7;
+    c.xLimitValue = 7;
+    for (PixelPoint p : {PixelPoint{0, 0}, PixelPoint{300, 225}, PixelPoint{-500, 900}})
+        EXPECT_EQ(c.PixelToValue(p).x, 7.0);
+    // det = 1e-6: unchanged values land on the origin, an edited X value far away, wrapped.
+    EXPECT_EQ(c.ValueToPixel(7, 50), (PixelPoint{100, 400}));
+    // NX = 1 * 400 * 100 * 1 = 40000; 4e10 keeps its low 16 bits 0x9000 = -28672.
+    EXPECT_EQ(c.ValueToPixel(8, 0), (PixelPoint{100 - 28672, 400}));
+}
+
+TEST(AxisCalibration, ParallelAxesUseTheSmallDeterminant)
+{
+    AxisCalibration c = FirstFrame();
+    c.yLimitPixel = {300, 400}; // along the X axis
+    c.ComputeAxisDirections();
+    const GraphValue v = c.PixelToValue({300, 225});
+    EXPECT_DOUBLE_EQ(v.x, 5.0);
+    EXPECT_DOUBLE_EQ(v.y, 100.0);
+    // det = 1e-6, NX = 0 * 400 * 100 * 5 - 0 = 0, NY = 1 * 200 * 10 * 100 - 1 * 400 * 100 * 5 = 0.
+    EXPECT_EQ(c.ValueToPixel(5, 100), (PixelPoint{100, 400}));
+    // NY = 200 * 10 * 50 - 400 * 100 * 5 = -100000, / 1e-6 = -1e11; T(-1e11 + 0.5) keeps 6145.
+    EXPECT_EQ(c.ValueToPixel(5, 50), (PixelPoint{100, 400 - 6145}));
+}
+
+TEST(AxisCalibration, NoPositionForNonPositiveValuesOnLogAxes)
+{
+    AxisCalibration c = XLogFrame();
+    EXPECT_FALSE(c.ValueToPixel(0.0, 50).has_value());
+    EXPECT_FALSE(c.ValueToPixel(-3.0, 50).has_value());
+    EXPECT_FALSE(c.ValueToPixel(std::nan(""), 50).has_value());
+    EXPECT_TRUE(c.ValueToPixel(1.0, -50).has_value()); // Y is linear
+    c.yLog = 1;
+    c.originY = 1;
+    c.yLimitValue = 100;
+    EXPECT_FALSE(c.ValueToPixel(10.0, 0.0).has_value());
+    EXPECT_EQ(c.ValueToPixel(1.0, 1.0), (PixelPoint{100, 400}));
+}
+
+TEST(AxisCalibration, TruncationKeepsTheLowSixteenBits)
+{
+    const struct {
+        double in;
+        std::int16_t out;
+    } cases[] = {
+        {-2.7, -2},       {2.7, 2},         {-0.35 + 0.5, 0}, {32767.9, 32767}, {32768.0, -32768},
+        {65541.0, 5},     {-65537.0, -1},   {1e19, 0},        {-1e19, 0},       {9223372036854775808.0, 0},
+        {9223372036854774784.0, -1024}, // the largest double below 2^63
+        {std::numeric_limits<double>::infinity(), 0},          {std::nan(""), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TruncateTo16(c.in), c.out) << c.in;
+}
+
+} // namespace
