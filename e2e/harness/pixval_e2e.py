@@ -1,0 +1,418 @@
+#!/usr/bin/env python3
+"""End-to-end sessions: a private X server, D-Bus session and home for driving the built programs.
+
+Used as a module from Python tests:
+
+    from pixval_e2e import Session
+    with Session() as s:
+        app = s.start(s.program("pixval"))
+        win = s.wait_window("^Pixval - Untitled$")
+        s.key("ctrl+o", window=win)
+        s.file_dialog("/some/picture.bmp")
+        s.screenshot("loaded")
+
+or from the command line, running any command inside such a session (shell tests):
+
+    pixval_e2e.py run [--wm] [--timeout S] -- sh my-test.sh
+
+Everything the session starts is killed when it ends, whatever happens: children get SIGKILL
+when the harness dies (parent-death signal), every wait is bounded, and a watchdog ends a
+session that runs past its time.
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = "1280x1024x24"
+_PR_SET_PDEATHSIG = 1
+
+
+class E2eError(AssertionError):
+    """A failed expectation or a step that did not happen in time."""
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec: own process group, killed when the harness goes.
+    os.setsid()
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+    except OSError:
+        pass
+
+
+def _need(tool):
+    path = shutil.which(tool)
+    if not path:
+        raise E2eError(f"{tool} is not installed; run `make deps`")
+    return path
+
+
+class Session:
+    """A private X server (optionally with openbox), D-Bus session bus and temporary home."""
+
+    def __init__(self, wm=None, timeout=None, artifacts=None, keep=False):
+        # Defaults come from the test's registration (pixval_add_e2e ... WM TIMEOUT).
+        self.wm = os.environ.get("PIXVAL_E2E_WM") == "1" if wm is None else wm
+        self.timeout = float(os.environ.get("PIXVAL_E2E_TIMEOUT", 240)) if timeout is None else timeout
+        self.keep = keep
+        self.artifacts = artifacts or os.environ.get("PIXVAL_E2E_ARTIFACTS") or None
+        self.display = None
+        self.env = None
+        self.root = None
+        self._procs = []          # (name, Popen), started in order, stopped in reverse
+        self._old_alarm = None
+
+    # ---- life cycle -------------------------------------------------------------------------
+    def __enter__(self):
+        try:
+            self.open()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc is not None and self.artifacts:
+            try:
+                self.screenshot("failure")
+            except Exception as err:   # the original failure matters more
+                print(f"e2e: no failure screenshot: {err}", file=sys.stderr)
+        self.close()
+        return False
+
+    def open(self):
+        for tool in ("Xvfb", "xdotool", "dbus-daemon"):
+            _need(tool)
+        self._arm_watchdog()
+        self.root = tempfile.mkdtemp(prefix="pixval-e2e-")
+        dirs = {}
+        for name in ("home", "config", "data", "cache", "runtime", "work"):
+            dirs[name] = os.path.join(self.root, name)
+            os.mkdir(dirs[name], 0o700)
+        self.home, self.work = dirs["home"], dirs["work"]
+        self.config_home = dirs["config"]
+        self.data_home = dirs["data"]
+        self.runtime_dir = dirs["runtime"]
+
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "DBUS_", "WAYLAND_", "QT_", "SESSION_MANAGER"))}
+        env.pop("DISPLAY", None)
+        env.update(HOME=dirs["home"], XDG_CONFIG_HOME=dirs["config"], XDG_DATA_HOME=dirs["data"],
+                   XDG_CACHE_HOME=dirs["cache"], XDG_RUNTIME_DIR=dirs["runtime"],
+                   XDG_DATA_DIRS="/usr/local/share:/usr/share", XDG_CONFIG_DIRS="/etc/xdg",
+                   LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1",
+                   QT_ACCESSIBILITY="0")
+        self.env = env
+        self._start_x()
+        self._start_bus()
+        if self.wm:
+            self._start_wm()
+        return self
+
+    def close(self):
+        for name, proc in reversed(self._procs):
+            self._stop(proc)
+        self._procs.clear()
+        self._disarm_watchdog()
+        if self.root and not self.keep:
+            shutil.rmtree(self.root, ignore_errors=True)
+        self.root = None
+
+    def _arm_watchdog(self):
+        if not self.timeout:
+            return
+
+        def expired(signum, frame):
+            raise E2eError(f"e2e session ran longer than {self.timeout} s")
+        try:
+            self._old_alarm = signal.signal(signal.SIGALRM, expired)
+            signal.alarm(int(self.timeout))
+        except ValueError:   # not the main thread: rely on the bounded waits
+            self._old_alarm = None
+
+    def _disarm_watchdog(self):
+        if self._old_alarm is not None:
+            signal.alarm(0)
+            signal.signal(signal.SIGALRM, self._old_alarm)
+            self._old_alarm = None
+
+    @staticmethod
+    def _stop(proc, grace=3.0):
+        if proc.poll() is not None:
+            return
+        for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 5.0)):
+            try:
+                os.killpg(proc.pid, sig)
+            except ProcessLookupError:
+                pass
+            try:
+                proc.wait(timeout=wait)
+                return
+            except subprocess.TimeoutExpired:
+                continue
+
+    def _spawn(self, name, argv, env=None, cwd=None, stdout=None, stderr=None, pass_fds=()):
+        proc = subprocess.Popen(argv, env=env or self.env, cwd=cwd or self.work,
+                                stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
+                                pass_fds=pass_fds, preexec_fn=_die_with_parent)
+        self._procs.append((name, proc))
+        return proc
+
+    def _start_x(self):
+        rfd, wfd = os.pipe()
+        try:
+            xlog = open(os.path.join(self.root, "xvfb.log"), "wb")
+            proc = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0", SCREEN,
+                                        "-nolisten", "tcp", "-noreset"],
+                               stdout=xlog, stderr=xlog, pass_fds=(wfd,))
+            xlog.close()
+            os.close(wfd)
+            wfd = -1
+            number = self._read_line(rfd, 20.0, proc, "Xvfb")
+        finally:
+            if wfd >= 0:
+                os.close(wfd)
+            os.close(rfd)
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
+
+    def _start_bus(self):
+        rfd, wfd = os.pipe()
+        try:
+            proc = self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                               f"--print-address={wfd}"],
+                               stderr=subprocess.DEVNULL, pass_fds=(wfd,))
+            os.close(wfd)
+            wfd = -1
+            address = self._read_line(rfd, 10.0, proc, "dbus-daemon")
+        finally:
+            if wfd >= 0:
+                os.close(wfd)
+            os.close(rfd)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_wm(self):
+        _need("openbox")
+        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        _need("xprop")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            # openbox announces itself on the root window once it manages the screen.
+            props = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True, timeout=5).stdout
+            if "window id" in props:
+                return
+            time.sleep(0.05)
+        raise E2eError("openbox did not come up within 10 s")
+
+    @staticmethod
+    def _read_line(fd, timeout, proc, what):
+        import select
+        data = b""
+        deadline = time.monotonic() + timeout
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or proc.poll() is not None:
+                raise E2eError(f"{what} did not start (exit status {proc.poll()})")
+            ready, _, _ = select.select([fd], [], [], min(left, 0.2))
+            if ready:
+                chunk = os.read(fd, 256)
+                if not chunk:
+                    if proc.poll() is None:
+                        time.sleep(0.05)
+                        continue
+                    raise E2eError(f"{what} did not start (exit status {proc.poll()})")
+                data += chunk
+        return data.decode().strip()
+
+    # ---- programs ---------------------------------------------------------------------------
+    @staticmethod
+    def program(name):
+        """Path of a built program in the build's bin directory (PIXVAL_BIN_DIR)."""
+        bindir = os.environ.get("PIXVAL_BIN_DIR")
+        if not bindir:
+            raise E2eError("PIXVAL_BIN_DIR is not set (run through ctest)")
+        path = os.path.join(bindir, name)
+        if not os.access(path, os.X_OK):
+            raise E2eError(f"{path} is not built")
+        return path
+
+    def start(self, program, *args, env=None, cwd=None, name=None):
+        """Start a program in the session; its output goes to <root>/<name>.log."""
+        full_env = dict(self.env)
+        full_env.update(env or {})
+        name = name or os.path.basename(program)
+        log = open(os.path.join(self.root, f"{name}.{len(self._procs)}.log"), "wb")
+        proc = self._spawn(name, [program, *map(str, args)], env=full_env, cwd=cwd,
+                           stdout=log, stderr=subprocess.STDOUT)
+        proc.log_path = log.name
+        log.close()
+        return proc
+
+    @staticmethod
+    def output(proc):
+        """What a started program has written so far (stdout and stderr)."""
+        with open(proc.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def wait_exit(self, proc, timeout=20.0):
+        try:
+            return proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise E2eError(f"{proc.args[0]} did not exit within {timeout} s") from None
+
+    # ---- X ----------------------------------------------------------------------------------
+    def xdotool(self, *args, check=True, timeout=15.0):
+        try:
+            res = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                                 text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise E2eError(f"xdotool {' '.join(map(str, args))} hung") from None
+        if check and res.returncode != 0:
+            raise E2eError(f"xdotool {' '.join(map(str, args))} failed: {res.stderr.strip()}")
+        return res.stdout
+
+    def windows(self, title_regex, visible=True):
+        """Ids of the windows whose title matches (a regular expression as xdotool takes it)."""
+        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--name", title_regex]
+        return [int(w) for w in self.xdotool(*args, check=False).split()]
+
+    def wait_window(self, title_regex, timeout=20.0, proc=None):
+        """The first visible window whose title matches; fails after `timeout` seconds, or at
+        once when `proc` ends first."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = self.windows(title_regex)
+            if found:
+                return found[0]
+            if proc is not None and proc.poll() is not None:
+                raise E2eError(f"{proc.args[0]} exited ({proc.returncode}) before a window "
+                               f"'{title_regex}' appeared:\n{self.output(proc)}")
+            if time.monotonic() > deadline:
+                raise E2eError(f"no window '{title_regex}' within {timeout} s; visible: "
+                               f"{self.visible_titles()}")
+            time.sleep(0.1)
+
+    def wait_gone(self, title_regex, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        while self.windows(title_regex):
+            if time.monotonic() > deadline:
+                raise E2eError(f"window '{title_regex}' still there after {timeout} s")
+            time.sleep(0.1)
+
+    def title(self, window):
+        return self.xdotool("getwindowname", window).rstrip("\n")
+
+    def visible_titles(self):
+        return [self.title(w) for w in self.windows(".", visible=True)
+                if self.xdotool("getwindowname", w, check=False).strip()]
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def focus(self, window):
+        if self.wm:
+            self.xdotool("windowactivate", "--sync", window, check=False, timeout=5)
+        self.xdotool("windowfocus", "--sync", window, timeout=5)
+
+    def key(self, *keys, window=None, delay_ms=30):
+        """Key strokes as xdotool names them ("ctrl+o", "Return", "alt+f")."""
+        if window is not None:
+            self.focus(window)
+        self.xdotool("key", "--delay", delay_ms, *keys)
+
+    def type(self, text, window=None, delay_ms=12):
+        if window is not None:
+            self.focus(window)
+        self.xdotool("type", "--delay", delay_ms, "--", text)
+
+    def click(self, window, x, y, button=1, repeat=1):
+        """Click at (x, y) relative to the window's top-left corner."""
+        self.xdotool("mousemove", "--sync", "--window", window, x, y)
+        self.xdotool("click", "--repeat", repeat, button)
+
+    def move(self, window, x, y):
+        self.xdotool("mousemove", "--sync", "--window", window, x, y)
+
+    def close_window(self, window):
+        """Ask the window to close as the window manager's close button does."""
+        if self.wm:
+            self.xdotool("windowclose", window, check=False)
+            self.key("alt+F4", window=window)
+        else:
+            self.xdotool("windowclose", window, check=False)
+
+    def file_dialog(self, path, title_regex="Open|Save|Load|Browse", timeout=20.0):
+        """Type a full path into the file dialog that is (or is about to be) shown and accept."""
+        win = self.wait_window(title_regex, timeout=timeout)
+        self.focus(win)
+        time.sleep(0.2)
+        # The file name field has the focus when a file dialog opens: replace its text.
+        self.xdotool("key", "ctrl+a", "BackSpace")
+        self.type(path)
+        self.xdotool("key", "Return")
+        return win
+
+    def screenshot(self, name):
+        """A PNG of the whole screen in the artifacts directory (or the session root)."""
+        folder = self.artifacts or self.root
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, f"{name}.png")
+        _need("import")
+        res = subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                             env=self.env, capture_output=True, timeout=30)
+        if res.returncode != 0:
+            raise E2eError(f"screenshot failed: {res.stderr.decode(errors='replace')}")
+        return path
+
+
+def expect(condition, message):
+    if not condition:
+        raise E2eError(message)
+
+
+def expect_eq(actual, expected, what="value"):
+    if actual != expected:
+        raise E2eError(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def _main(argv):
+    parser = argparse.ArgumentParser(description="run a command in a private X and D-Bus session")
+    sub = parser.add_subparsers(dest="cmd", required=True)
+    run = sub.add_parser("run", help="run COMMAND with DISPLAY, D-Bus and a temporary home set")
+    run.add_argument("--wm", action="store_true", help="start openbox as window manager")
+    run.add_argument("--timeout", type=float, default=240, help="seconds before the session ends")
+    run.add_argument("--keep", action="store_true", help="keep the temporary directories")
+    run.add_argument("command", nargs=argparse.REMAINDER)
+    opts = parser.parse_args(argv)
+    command = opts.command[1:] if opts.command[:1] == ["--"] else opts.command
+    if not command:
+        parser.error("no command given")
+    try:
+        with Session(wm=opts.wm, timeout=opts.timeout, keep=opts.keep) as s:
+            env = dict(s.env)
+            env.update(PIXVAL_E2E_ROOT=s.root, PIXVAL_E2E_WORK=s.work,
+                       PIXVAL_E2E_HARNESS=os.path.dirname(os.path.abspath(__file__)),
+                       PIXVAL_E2E_WM="1" if opts.wm else "0")
+            proc = s._spawn("test", command, env=env)
+            return proc.wait()
+    except E2eError as err:
+        print(f"e2e: {err}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(_main(sys.argv[1:]))

@@ -1,0 +1,96 @@
+"""The harness itself: a session comes up, finds and drives a window, and leaves nothing behind."""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+from pixval_e2e import E2eError, Session, expect, expect_eq
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    # A zombie still answers kill 0; it is gone for our purposes.
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().split(")")[-1].split()[0] != "Z"
+
+
+def test_window_keys_and_cleanup(wm):
+    with Session(wm=wm, timeout=60) as s:
+        expect(s.display.startswith(":"), f"display {s.display}")
+        expect(s.env["HOME"].startswith(s.root), "HOME is the session's own")
+        expect(s.env["DBUS_SESSION_BUS_ADDRESS"], "bus address set")
+        app = s.start("xmessage", "-name", "probe", "-title", "harness probe", "-buttons",
+                      "okay:7", "-default", "okay", "hello")
+        win = s.wait_window("^harness probe$", proc=app)
+        expect_eq(s.title(win), "harness probe", "title")
+        x, y, w, h = s.geometry(win)
+        expect(w > 0 and h > 0, f"geometry {w}x{h}")
+        shot = s.screenshot("probe")
+        expect(os.path.getsize(shot) > 0, "screenshot written")
+        s.key("Return", window=win)   # the default button
+        expect_eq(s.wait_exit(app, 10), 7, "exit status of the button pressed")
+        pids = [p.pid for _, p in s._procs]
+        root = s.root
+    expect(not any(alive(p) for p in pids), "every process of the session is gone")
+    expect(not os.path.exists(root), "temporary directories removed")
+
+
+def test_missing_window_fails_bounded():
+    start = time.monotonic()
+    try:
+        with Session(wm=False, timeout=60) as s:
+            s.wait_window("^never shown$", timeout=1.0)
+    except E2eError as err:
+        expect("never shown" in str(err), f"message names the window: {err}")
+    else:
+        raise AssertionError("waiting for a window that never comes must fail")
+    expect(time.monotonic() - start < 20, "the failed wait is bounded")
+
+
+def test_watchdog_kills_a_hanging_session():
+    pids = []
+    try:
+        with Session(wm=False, timeout=2) as s:
+            hang = s.start("sleep", "600")
+            pids = [p.pid for _, p in s._procs]
+            hang.wait()
+    except E2eError as err:
+        expect("longer than" in str(err), f"watchdog message: {err}")
+    else:
+        raise AssertionError("the watchdog must end the session")
+    expect(pids and not any(alive(p) for p in pids), "watchdog left nothing running")
+
+
+def test_shell_run_mode():
+    here = os.path.dirname(os.path.abspath(__file__))
+    harness = os.path.join(os.path.dirname(here), "pixval_e2e.py")
+    script = os.path.join(here, "shell_probe.sh")
+    res = subprocess.run([sys.executable, harness, "run", "--timeout", "60", "--", "sh", script],
+                         capture_output=True, text=True, timeout=90)
+    expect_eq(res.returncode, 0, f"shell probe status (stderr: {res.stderr})")
+    expect("probe ok" in res.stdout, f"shell probe output: {res.stdout}")
+    res = subprocess.run([sys.executable, harness, "run", "--timeout", "60", "--", "sh", "-c",
+                          "exit 3"], capture_output=True, text=True, timeout=90)
+    expect_eq(res.returncode, 3, "the command's status is the run's status")
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+    cases = [("window, keys and clean-up without a window manager", lambda: test_window_keys_and_cleanup(False)),
+             ("window, keys and clean-up under openbox", lambda: test_window_keys_and_cleanup(True)),
+             ("missing window fails in bounded time", test_missing_window_fails_bounded),
+             ("watchdog ends a hanging session", test_watchdog_kills_a_hanging_session),
+             ("shell run mode", test_shell_run_mode)]
+    failed = 0
+    for name, case in cases:
+        try:
+            case()
+            print(f"ok   {name}")
+        except Exception as err:
+            failed += 1
+            print(f"FAIL {name}: {err}")
+    sys.exit(1 if failed else 0)
