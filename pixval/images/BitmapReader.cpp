@@ -1,0 +1,126 @@
+#include "images/BitmapReader.h"
+
+#include "gdi/DibFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+// The largest header (124 bytes) with 16 bytes of masks behind it.
+constexpr std::size_t kLongestHeader = 140;
+
+std::size_t ReadFully(BitmapSource &source, std::uint8_t *buffer, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t n = source.Read(buffer + done, count - done);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// Where the header, masks and colour table end, when the header is one the block can describe.
+std::optional<std::uint32_t> TableEnd(const std::vector<std::uint8_t> &prefix)
+{
+    if (prefix.size() < 4)
+        return std::nullopt;
+    const std::uint32_t size = gdi::ReadU32(prefix.data());
+    if (size == kBitmapCoreHeaderSize ? prefix.size() < 12
+                                      : prefix.size() < std::max<std::size_t>(40, size) ||
+                                            !gdi::IsInfoHeaderKind(size, gdi::ReadU32(prefix.data() + 16)))
+        return std::nullopt;
+    return PackedDibBitsOffset(prefix.data());
+}
+
+// The gap between the colour table and the rows that the file's offset asks for, when the
+// offset lies behind the table and the rows fit in the file from there.
+std::uint64_t Gap(const std::vector<std::uint8_t> &head, std::uint32_t tableEnd, std::uint32_t offBits,
+                  std::uint64_t rest)
+{
+    if (offBits < kFileHeaderSize || offBits - kFileHeaderSize <= tableEnd || offBits - kFileHeaderSize >= rest)
+        return 0;
+    const auto format = gdi::ParseDibFormat(std::span<const std::uint8_t>(head.data(), tableEnd));
+    if (!format || format->bitsOffset != tableEnd)
+        return 0;
+    const std::uint64_t rowsAt = offBits - kFileHeaderSize;
+    if (!format->IsRle() && rowsAt + format->ImageBytes() > rest)
+        return 0;
+    return rowsAt - tableEnd;
+}
+
+} // namespace
+
+PackedDib ReadBitmap(BitmapSource &source)
+{
+    const std::uint64_t length = source.Length();
+    std::uint8_t fileHeader[kFileHeaderSize];
+    if (ReadFully(source, fileHeader, kFileHeaderSize) < kFileHeaderSize || fileHeader[0] != 'B' ||
+        fileHeader[1] != 'M' || length < kFileHeaderSize || length > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    const std::uint64_t rest = length - kFileHeaderSize;
+
+    // The header and its colour table come first, into a small buffer, to learn where the rows go.
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(rest, kLongestHeader));
+    if (ReadFully(source, head.data(), head.size()) != head.size())
+        return {};
+    const auto tableEnd = TableEnd(head);
+    if (tableEnd && *tableEnd > head.size() && *tableEnd <= rest) {
+        const std::size_t had = head.size();
+        head.resize(*tableEnd);
+        if (ReadFully(source, head.data() + had, head.size() - had) != head.size() - had)
+            return {};
+    }
+    const std::uint64_t gap = tableEnd ? Gap(head, *tableEnd, gdi::ReadU32(fileHeader + 10), rest) : 0;
+    if (gap > 0) {
+        head.resize(*tableEnd);
+        source.Seek(kFileHeaderSize + *tableEnd + gap);
+    }
+
+    const std::uint64_t content = rest - gap;
+    PackedDib dib = PackedDib::Allocate(content + kFileHeaderSize, PackedDib::Fill::Uninitialised);
+    if (dib.IsEmpty())
+        return {};
+    std::memcpy(dib.Data(), head.data(), head.size());
+    const std::size_t remaining = content - head.size();
+    if (ReadFully(source, dib.Data() + head.size(), remaining) != remaining)
+        return {};
+    std::memset(dib.Data() + content, 0, kFileHeaderSize);
+    return dib;
+}
+
+namespace {
+
+class MemorySource : public BitmapSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    std::uint64_t Length() override { return m_bytes.size(); }
+    std::size_t Read(void *buffer, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, m_bytes.size() - m_position);
+        if (n == 0)
+            return 0;
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+        m_position += n;
+        return n;
+    }
+    void Seek(std::uint64_t position) override { m_position = std::min<std::uint64_t>(position, m_bytes.size()); }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+};
+
+} // namespace
+
+PackedDib ReadBitmapBytes(std::span<const std::uint8_t> file)
+{
+    MemorySource source(file);
+    return ReadBitmap(source);
+}

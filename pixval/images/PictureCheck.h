@@ -1,0 +1,14 @@
+#pragma once
+
+#include "images/PackedDib.h"
+
+// The one check every picture passes before the document keeps it (from a file or the
+// clipboard). After Ok the header operations, the palette and the painter read only inside
+// the block.
+enum class PictureCheckResult {
+    Ok,
+    TooLarge,  // width or height outside 0 ... 32767: "DIB is too large"
+    Malformed, // a header kind or coding the painter does not take, or rows the block does not hold
+};
+
+PictureCheckResult CheckPicture(const PackedDib &dib);
