@@ -1,0 +1,152 @@
+#include "MenuFixture.h"
+
+#include "progman/ProgmanSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace progman;
+using namespace progman_test;
+
+namespace {
+
+class ProgmanSessionTest : public ::testing::Test {
+protected:
+    ProgmanSessionTest()
+        : session(MenuStore(MenuDirs::Under(t.dataHome, t.configHome)),
+              dos::DriveMap::FromSettings("[Drives]\nD=" + (t.root / "d").string() + "\n", t.home.string()),
+              "/opt/bin/winhelp")
+    {
+    }
+
+    bool Run(const std::string &text)
+    {
+        std::string error;
+        const bool ok = session.Execute(text, &error);
+        last = error;
+        return ok;
+    }
+
+    std::vector<std::string> MenuOrder() const
+    {
+        const Group group = MenuStore(MenuDirs::Under(t.dataHome, t.configHome)).Load("pixval");
+        return group.items;
+    }
+
+    TempHome t;
+    ProgmanSession session;
+    std::string last;
+};
+
+}
+
+TEST_F(ProgmanSessionTest, InstallerCommandsMakeAGroupWithSixItemsThatStartTheRightPrograms)
+{
+    for (const std::string &command : InstallerCommands())
+        ASSERT_TRUE(Run(command)) << command << ": " << last;
+
+    const auto directory = EntryKeys(t.Directories() / "progman-pixval.directory");
+    EXPECT_EQ(directory.at("Type"), "Directory");
+    EXPECT_EQ(directory.at("Name"), "Pixval");
+    const std::string menu = ReadText(t.Menus() / "progman-pixval.menu");
+    EXPECT_NE(menu.find("<Name>Applications</Name>"), std::string::npos);
+    EXPECT_NE(menu.find("<Directory>progman-pixval.directory</Directory>"), std::string::npos);
+
+    std::vector<std::string> order;
+    for (const ExpectedItem &item : ExpectedInstallerItems(t, "/opt/bin/winhelp")) {
+        const auto keys = EntryKeys(t.Applications() / item.file);
+        ASSERT_FALSE(keys.empty()) << item.file;
+        EXPECT_EQ(keys.at("Type"), "Application");
+        EXPECT_EQ(keys.at("Name"), item.name);
+        EXPECT_EQ(ParseExecLine(keys.at("Exec")), item.argv) << keys.at("Exec");
+        EXPECT_NE(menu.find("<Filename>" + item.file + "</Filename>"), std::string::npos) << item.file;
+        order.push_back(item.file);
+    }
+    EXPECT_EQ(EntryKeys(t.Applications() / "progman-pixval-pixval.desktop").at("Path"), (t.home / "pixval").string());
+    EXPECT_EQ(MenuOrder(), order);
+
+    // Running the installation again leaves the same menu.
+    const auto before = Snapshot(t.root);
+    for (const std::string &command : InstallerCommands())
+        ASSERT_TRUE(Run(command)) << command;
+    EXPECT_EQ(Snapshot(t.root), before);
+}
+
+TEST_F(ProgmanSessionTest, ItemArgumentsAndTheOtherCommands)
+{
+    ASSERT_TRUE(Run("[CreateGroup(\"Tools, old\")][AddItem(c:\\pixval\\pixval.exe c:\\pixval\\readme.txt /x,"
+                    "Viewer,c:\\pixval\\icon.png,0,10,10,d:\\work,0,1,0)]"))
+        << last;
+    const auto keys = EntryKeys(t.Applications() / "progman-tools_2c_20old-viewer.desktop");
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(ParseExecLine(keys.at("Exec")),
+        (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), (t.home / "pixval/readme.txt").string(), "/x"}));
+    EXPECT_EQ(keys.at("Path"), (t.root / "d/work").string());
+    EXPECT_EQ(keys.at("Icon"), (t.home / "pixval/icon.png").string());
+
+    // A Windows program of its own opens its document with the desktop's handler.
+    ASSERT_TRUE(Run("[AddItem(write.exe c:\\pixval\\pixval.wri,Guide)]")) << last;
+    EXPECT_EQ(ParseExecLine(EntryKeys(t.Applications() / "progman-tools_2c_20old-guide.desktop").at("Exec")),
+        (std::vector<std::string>{"xdg-open", (t.home / "pixval/pixval.wri").string()}));
+
+    // ReplaceItem: the next AddItem takes the replaced item's place.
+    ASSERT_TRUE(Run("[CreateGroup(Pixval)][AddItem(c:\\pixval\\readme.txt,A)][AddItem(c:\\pixval\\readme.txt,B)]"
+                    "[AddItem(c:\\pixval\\readme.txt,C)]"));
+    ASSERT_TRUE(Run("[ReplaceItem(B)][AddItem(c:\\pixval\\license.wri,D)]")) << last;
+    EXPECT_EQ(MenuOrder(), (std::vector<std::string>{"progman-pixval-a.desktop", "progman-pixval-d.desktop",
+                               "progman-pixval-c.desktop"}));
+    EXPECT_FALSE(fs::exists(t.Applications() / "progman-pixval-b.desktop"));
+    ASSERT_TRUE(Run("[DeleteItem(a)]"));
+    EXPECT_FALSE(fs::exists(t.Applications() / "progman-pixval-a.desktop"));
+    EXPECT_FALSE(Run("[DeleteItem(a)]")) << "deleting a missing item is refused";
+
+    // ShowGroup makes a group active again; DeleteGroup removes it with its items.
+    ASSERT_TRUE(Run("[ShowGroup(\"tools, OLD\",1)][DeleteItem(Guide)][Reload][DeleteGroup(Pixval)]")) << last;
+    EXPECT_FALSE(fs::exists(t.Applications() / "progman-tools_2c_20old-guide.desktop"));
+    EXPECT_FALSE(fs::exists(t.Directories() / "progman-pixval.directory"));
+    EXPECT_FALSE(fs::exists(t.Menus() / "progman-pixval.menu"));
+    EXPECT_FALSE(fs::exists(t.Applications() / "progman-pixval-c.desktop"));
+    EXPECT_TRUE(fs::exists(t.Applications() / "progman-tools_2c_20old-viewer.desktop"));
+    EXPECT_FALSE(session.ExitRequested());
+    ASSERT_TRUE(Run("[ExitProgman(1)]"));
+    EXPECT_TRUE(session.ExitRequested());
+}
+
+TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
+{
+    for (const std::string &command : InstallerCommands())
+        ASSERT_TRUE(Run(command));
+    const auto before = Snapshot(t.root);
+    const std::string hostile[] = {
+        "[CreateGroup(../../../home/evil)]",         // becomes a safe name: accepted, checked below
+        "[CreateGroup(ok)][AddItem(q:\\nodrive.exe,X)]",  // the second fails: the first is not applied
+        "[CreateGroup(a\nName=evil)]",
+        "[AddItem(c:\\pixval\\readme.txt,\"Read\nExec=rm -rf ~\")]",
+        "[AddItem(c:\\pixval\\readme.txt,\"unbalanced)]",
+        "[AddItem(c:\\pixval\\readme.txt,x) [DeleteGroup(Pixval)]",
+        "[DeleteGroup(Pixval)][Frobnicate]",
+        "[ShowGroup(nosuchgroup,1)][AddItem(c:\\pixval\\readme.txt)]",
+        "[AddItem(c:\\pixval\\readme.txt extra,x)]",
+        "[AddItem(relative\\path.exe,x)]",
+        "[DeleteGroup(nosuchgroup)]",
+    };
+    for (std::size_t i = 1; i < std::size(hostile); ++i) {
+        EXPECT_FALSE(Run(hostile[i])) << hostile[i];
+        EXPECT_FALSE(last.empty()) << hostile[i];
+        EXPECT_EQ(Snapshot(t.root), before) << hostile[i];
+    }
+    EXPECT_EQ(session.ActiveGroup(), "pixval") << "a refused execute moved the active group";
+
+    ASSERT_TRUE(Run(hostile[0]));
+    for (const auto &[path, text] : Snapshot(t.root)) {
+        EXPECT_TRUE(path.rfind("data/", 0) == 0 || path.rfind("config/", 0) == 0 || path.rfind("home/pixval/", 0) == 0) << path;
+        EXPECT_EQ(path.find("evil/"), std::string::npos) << path;
+    }
+    EXPECT_EQ(EntryKeys(t.Directories() / "progman-_2e_2e_2f_2e_2e_2f_2e_2e_2fhome_2fevil.directory").at("Name"),
+        "../../../home/evil");
+}
+
+TEST_F(ProgmanSessionTest, AddItemWithoutAGroupIsRefused)
+{
+    EXPECT_FALSE(Run("[AddItem(c:\\pixval\\readme.txt)]"));
+    EXPECT_FALSE(fs::exists(t.Applications()));
+}
