@@ -1,0 +1,10 @@
+#pragma once
+
+#include "images/PackedDib.h"
+
+class QPainter;
+
+// PaintPackedDib on a bare painter: the picture drawn unstretched when both rectangles have
+// the same size, stretched (nearest pixel) otherwise; only what the painter can reach is drawn.
+// A palette changes nothing on a true-colour display: the picture's own colour table is used.
+int PaintPackedDib(QPainter &painter, const DibRect &dest, const PackedDib &dib, const DibRect &source);
