@@ -1,0 +1,151 @@
+// PixelToValue and ValueToPixel over a million points, as the document converts many points (the
+// calibration's terms worked out once), each against a plain loop of the same arithmetic.
+#include "RatioReporter.h"
+
+#include "core/AxisCalibration.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kPoints = 1'000'000;
+
+AxisCalibration Frame()
+{
+    AxisCalibration c;
+    c.originPixel = {100, 400};
+    c.xLimitPixel = {500, 380};
+    c.yLimitPixel = {120, 50};
+    c.originX = 0;
+    c.xLimitValue = 10;
+    c.originY = 0;
+    c.yLimitValue = 100;
+    c.ComputeAxisDirections();
+    return c;
+}
+
+const std::vector<PixelPoint> &Pixels()
+{
+    static const std::vector<PixelPoint> pixels = [] {
+        std::vector<PixelPoint> v;
+        v.reserve(kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            v.push_back({static_cast<std::int16_t>(i % 1000), static_cast<std::int16_t>(i / 1000)});
+        return v;
+    }();
+    return pixels;
+}
+
+const std::vector<GraphValue> &Values()
+{
+    static const std::vector<GraphValue> values = [] {
+        const AxisCalibration c = Frame();
+        std::vector<GraphValue> v;
+        v.reserve(kPoints);
+        for (PixelPoint p : Pixels())
+            v.push_back(c.PixelToValue(p));
+        return v;
+    }();
+    return values;
+}
+
+void BM_PixelToValue(benchmark::State &state)
+{
+    const AxisCalibration c = Frame();
+    const auto &pixels = Pixels();
+    for (auto _ : state) {
+        double sum = 0;
+        const AxisCalibration::Terms terms = c.ConversionTerms();
+        for (PixelPoint p : pixels) {
+            const GraphValue v = c.PixelToValue(terms, p);
+            sum += v.x + v.y;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_PixelToValueReference(benchmark::State &state)
+{
+    const AxisCalibration c = Frame();
+    const auto &pixels = Pixels();
+    for (auto _ : state) {
+        double sum = 0;
+        for (PixelPoint p : pixels) {
+            const double dx = p.x - c.originPixel.x;
+            const double dy = c.originPixel.y - p.y;
+            const double dX = c.cosX * (c.xLimitPixel.x - c.originPixel.x) + c.sinX * (c.originPixel.y - c.xLimitPixel.y);
+            const double dY = c.cosY * (c.yLimitPixel.x - c.originPixel.x) + c.sinY * (c.originPixel.y - c.yLimitPixel.y);
+            const double x = (c.cosX * dx + c.sinX * dy) / dX * (c.xLimitValue - c.originX) + c.originX;
+            const double y = (c.cosY * dx + c.sinY * dy) / dY * (c.yLimitValue - c.originY) + c.originY;
+            sum += x + y;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_ValueToPixel(benchmark::State &state)
+{
+    const AxisCalibration c = Frame();
+    const auto &values = Values();
+    for (auto _ : state) {
+        long sum = 0;
+        const AxisCalibration::Terms terms = c.ConversionTerms();
+        for (const GraphValue &v : values) {
+            const auto p = c.ValueToPixel(terms, v.x, v.y);
+            sum += p ? p->x + p->y : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+std::int16_t Low16(double v)
+{
+    if (!(v > -9223372036854775808.0 && v < 9223372036854775808.0))
+        return 0;
+    return static_cast<std::int16_t>(static_cast<long long>(v));
+}
+
+void BM_ValueToPixelReference(benchmark::State &state)
+{
+    const AxisCalibration c = Frame();
+    const auto &values = Values();
+    for (auto _ : state) {
+        long sum = 0;
+        for (const GraphValue &v : values) {
+            const double rX = c.xLimitValue - c.originX, uX = v.x - c.originX;
+            const double rY = c.yLimitValue - c.originY, uY = v.y - c.originY;
+            const double DX = c.cosX * (c.xLimitPixel.x - c.originPixel.x) + c.sinX * (c.originPixel.y - c.xLimitPixel.y);
+            const double DY = c.cosY * (c.yLimitPixel.x - c.originPixel.x) + c.sinY * (c.originPixel.y - c.yLimitPixel.y);
+            double det = (c.cosX * c.sinY - c.sinX * c.cosY) * rY * rX;
+            if (det == 0.0)
+                det = 0.000001;
+            const double NX = c.sinY * DX * rY * uX - c.sinX * DY * rX * uY;
+            const double NY = c.cosX * DY * rX * uY - c.cosY * DX * rY * uX;
+            const auto px = static_cast<std::int16_t>(c.originPixel.x + Low16(NX / det + 0.5));
+            const auto py = static_cast<std::int16_t>(c.originPixel.y - Low16(NY / det + 0.5));
+            sum += px + py;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+BENCHMARK(BM_PixelToValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelToValueReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueToPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueToPixelReference)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatios({{"BM_PixelToValue", "BM_PixelToValueReference"},
+                          {"BM_ValueToPixel", "BM_ValueToPixelReference"}},
+                         1.5);
+    return 0;
+}
