@@ -1,0 +1,61 @@
+#pragma once
+
+// Dialogs built from a template description: modal (DoModal gives IDOK / IDCANCEL) or modeless
+// (Create / DestroyWindow). Enter presses the default button, Escape cancels. Controls are found
+// by id; the background is the colour set with CWinApp::SetDialogBkColor.
+
+#include "framework/CmdTarget.h"
+#include "framework/DataExchange.h"
+
+#include <QDialog>
+
+class CDialog : public QDialog, public CCmdTarget, public CControlContainer {
+    Q_OBJECT
+public:
+    // The template registered under `templateId` in AfxResources.
+    explicit CDialog(UINT templateId, QWidget *parent = nullptr);
+    // A template given directly (tests, small dialogs); `templateId` is its help id.
+    CDialog(const DialogTemplate &dialog, UINT templateId, QWidget *parent = nullptr);
+    ~CDialog() override;
+
+    // Modal run: builds the controls, OnInitDialog, then the dialog's loop.
+    virtual int DoModal();
+    // Modeless: builds and shows the dialog; false when the template is missing.
+    virtual bool Create(QWidget *parent = nullptr);
+    // Closes a modeless dialog; PostNcDestroy runs after.
+    virtual bool DestroyWindow();
+    void EndDialog(int result);
+
+    // Gives true to put the focus on the first control of the tab chain.
+    virtual bool OnInitDialog();
+    // UpdateData(true), then EndDialog(IDOK) when it succeeded.
+    virtual void OnOK();
+    virtual void OnCancel();
+    // Called after a modeless dialog's window is gone (a prompt may delete itself here).
+    virtual void PostNcDestroy() {}
+
+    // The resource id of the template (help context 0x20000 + id).
+    UINT GetTemplateId() const { return m_templateId; }
+    bool IsModal() const { return m_modal; }
+    int Result() const { return m_result; }
+
+    // The colours every dialog uses.
+    static void SetDialogColors(COLORREF background, COLORREF text);
+    static COLORREF BackgroundColor();
+
+protected:
+    void OnControlCommand(UINT id) override;
+    void OnControlNotify(UINT id, UINT code) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool Build();
+
+    const DialogTemplate *m_given = nullptr;
+    DialogTemplate m_own;
+    bool m_built = false;
+    bool m_modal = false;
+    int m_result = IDCANCEL;
+};

@@ -1,0 +1,182 @@
+#include "framework/UserPrompts.h"
+
+#include "framework/StringTable.h"
+#include "framework/WinApp.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class QtPrompts final : public UserPrompts {
+public:
+    int MessageBox(const MessageBoxRequest &request) override;
+    std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+};
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int QtPrompts::MessageBox(const MessageBoxRequest &request)
+{
+    QWidget *owner = request.owner ? request.owner : QApplication::activeWindow();
+    QMessageBox box(IconOf(request.type), request.caption, request.text, QMessageBox::NoButton, owner);
+    const auto buttons = ButtonsOf(request.type);
+    QMessageBox::StandardButtons all;
+    for (const auto &b : buttons)
+        all |= b.button;
+    box.setStandardButtons(all);
+    const std::size_t defIndex = (request.type & MB_DEFMASK) >> 8;
+    if (defIndex < buttons.size())
+        box.setDefaultButton(buttons[defIndex].button);
+    // Escape answers Cancel where there is one, as the system's boxes do; an OK-only box closes with OK.
+    for (const auto &b : buttons)
+        if (b.result == IDCANCEL || buttons.size() == 1)
+            box.setEscapeButton(b.button);
+    const auto pressed = QMessageBox::StandardButton(box.exec());
+    for (const auto &b : buttons)
+        if (b.button == pressed)
+            return b.result;
+    return buttons.size() == 1 ? IDOK : IDCANCEL;
+}
+
+QString QtFilterText(const std::vector<FileFilter> &filters)
+{
+    QStringList parts;
+    for (const auto &f : filters)
+        parts << QStringLiteral("%1 (%2)").arg(f.description.trimmed(), f.patterns.join(QLatin1Char(' ')));
+    return parts.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtPrompts::FileDialog(const FileDialogRequest &request)
+{
+    QWidget *owner = request.owner ? request.owner : QApplication::activeWindow();
+    QFileDialog dialog(owner, request.title);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                           : QFileDialog::AnyFile);
+    // Replacing is confirmed by the framework through the seam.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Names match their patterns whatever their case, as on the system the patterns come from.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (!request.filters.empty())
+        dialog.setNameFilter(QtFilterText(request.filters));
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(request.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+UserPrompts *&Installed()
+{
+    static UserPrompts *installed = nullptr;
+    return installed;
+}
+
+} // namespace
+
+void UserPrompts::ModalDialogStarted(CDialog &dialog) { (void)dialog; }
+
+UserPrompts &UserPrompts::Current()
+{
+    static QtPrompts qt;
+    return Installed() ? *Installed() : qt;
+}
+
+UserPrompts *UserPrompts::Install(UserPrompts *prompts)
+{
+    UserPrompts *previous = Installed();
+    Installed() = prompts;
+    return previous;
+}
+
+std::vector<FileFilter> ParseFileFilter(const QString &filterText)
+{
+    std::vector<FileFilter> filters;
+    const QStringList fields = filterText.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < fields.size(); i += 2) {
+        if (fields[i].isEmpty() && fields[i + 1].isEmpty())
+            break; // the "||" that ends the list
+        FileFilter filter;
+        filter.description = fields[i];
+        for (const QString &p : fields[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (!pattern.isEmpty())
+                filter.patterns << pattern;
+        }
+        filters.push_back(filter);
+    }
+    return filters;
+}
+
+int AfxPromptMessageBox(QWidget *owner, const QString &text, const QString &caption, UINT type)
+{
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.type = type;
+    return UserPrompts::Current().MessageBox(request);
+}
+
+int AfxMessageBox(const QString &text, UINT type, UINT helpId)
+{
+    if (CWinApp *app = AfxGetApp())
+        return app->DoMessageBox(text, type, helpId);
+    UINT withIcon = type;
+    if ((type & MB_ICONMASK) == 0) {
+        const UINT buttons = type & MB_TYPEMASK;
+        if (buttons == MB_OK || buttons == MB_OKCANCEL)
+            withIcon |= MB_ICONEXCLAMATION;
+        else if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
+            withIcon |= MB_ICONQUESTION;
+    }
+    return AfxPromptMessageBox(nullptr, text, CStringTable::Load(AFX_IDS_APP_TITLE), withIcon);
+}
+
+int AfxMessageBox(UINT promptId, UINT type, UINT helpId)
+{
+    return AfxMessageBox(CStringTable::Load(promptId), type, helpId == UINT(-1) ? promptId : helpId);
+}

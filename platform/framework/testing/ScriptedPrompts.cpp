@@ -1,0 +1,91 @@
+#include "framework/testing/ScriptedPrompts.h"
+
+#include "framework/Dialog.h"
+
+#include <QTimer>
+
+ScriptedPrompts::ScriptedPrompts() : m_previous(UserPrompts::Install(this)) {}
+
+ScriptedPrompts::~ScriptedPrompts() { UserPrompts::Install(m_previous); }
+
+void ScriptedPrompts::QueueMessageBoxAnswer(int answer)
+{
+    m_boxAnswers.push_back([answer](const MessageBoxRequest &) { return answer; });
+}
+
+void ScriptedPrompts::QueueMessageBoxHandler(MessageBoxHandler handler) { m_boxAnswers.push_back(std::move(handler)); }
+
+void ScriptedPrompts::QueueFileDialogAnswer(const QString &path) { m_fileAnswers.emplace_back(path); }
+
+void ScriptedPrompts::QueueFileDialogCancel() { m_fileAnswers.emplace_back(std::nullopt); }
+
+void ScriptedPrompts::QueueDialogAction(DialogAction action) { m_dialogActions.push_back({std::move(action)}); }
+
+void ScriptedPrompts::QueueDialogActions(std::vector<DialogAction> actions) { m_dialogActions.push_back(std::move(actions)); }
+
+QStringList ScriptedPrompts::MessageTexts() const
+{
+    QStringList texts;
+    for (const auto &box : m_boxes)
+        texts << box.text;
+    return texts;
+}
+
+std::size_t ScriptedPrompts::UnusedAnswers() const
+{
+    return m_boxAnswers.size() + m_fileAnswers.size() + m_dialogActions.size();
+}
+
+void ScriptedPrompts::Clear()
+{
+    m_boxes.clear();
+    m_fileDialogs.clear();
+    m_boxAnswers.clear();
+    m_fileAnswers.clear();
+    m_dialogActions.clear();
+    m_dialogsRun = 0;
+    m_dialogsLeftOpen = 0;
+}
+
+int ScriptedPrompts::MessageBox(const MessageBoxRequest &request)
+{
+    m_boxes.push_back(request);
+    if (!m_boxAnswers.empty()) {
+        MessageBoxHandler handler = std::move(m_boxAnswers.front());
+        m_boxAnswers.pop_front();
+        return handler(request);
+    }
+    return request.Buttons() == MB_OK ? IDOK : IDCANCEL;
+}
+
+std::optional<QString> ScriptedPrompts::FileDialog(const FileDialogRequest &request)
+{
+    m_fileDialogs.push_back(request);
+    if (m_fileAnswers.empty())
+        return std::nullopt;
+    std::optional<QString> answer = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedPrompts::ModalDialogStarted(CDialog &dialog)
+{
+    ++m_dialogsRun;
+    std::vector<DialogAction> actions;
+    if (!m_dialogActions.empty()) {
+        actions = std::move(m_dialogActions.front());
+        m_dialogActions.pop_front();
+    }
+    // Runs once the dialog's own loop has started, so that EndDialog ends that loop.
+    QTimer::singleShot(0, &dialog, [this, &dialog, actions = std::move(actions)] {
+        for (const auto &action : actions) {
+            if (!dialog.isVisible())
+                break;
+            action(dialog);
+        }
+        if (dialog.isVisible()) {
+            ++m_dialogsLeftOpen;
+            dialog.EndDialog(IDCANCEL);
+        }
+    });
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// For tests: installed for its scope, records every message box and file dialog and answers
+// them from queues the test fills. A box with no queued answer gets IDOK when it has only an OK
+// button and IDCANCEL otherwise; a file dialog with no queued answer is cancelled. Modal
+// dialogs (CDialog::DoModal) run the queued dialog actions once they are filled; a dialog still
+// open after its last action is ended with IDCANCEL and counted in DialogsLeftOpen().
+
+#include "framework/UserPrompts.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ScriptedPrompts : public UserPrompts {
+public:
+    using DialogAction = std::function<void(CDialog &)>;
+    using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
+
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+    ScriptedPrompts(const ScriptedPrompts &) = delete;
+    ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
+
+    void QueueMessageBoxAnswer(int answer);
+    // A handler answers instead of the queue (for acting while the box is "shown").
+    void QueueMessageBoxHandler(MessageBoxHandler handler);
+    void QueueFileDialogAnswer(const QString &path);
+    void QueueFileDialogCancel();
+    // Runs on the next modal dialog, in queue order; several may be queued for one dialog with
+    // QueueDialogActions.
+    void QueueDialogAction(DialogAction action);
+    void QueueDialogActions(std::vector<DialogAction> actions);
+
+    const std::vector<MessageBoxRequest> &MessageBoxes() const { return m_boxes; }
+    const std::vector<FileDialogRequest> &FileDialogs() const { return m_fileDialogs; }
+    // Texts of the message boxes in order, for short assertions.
+    QStringList MessageTexts() const;
+    int DialogsRun() const { return m_dialogsRun; }
+    int DialogsLeftOpen() const { return m_dialogsLeftOpen; }
+    // Answers queued but never used.
+    std::size_t UnusedAnswers() const;
+    void Clear();
+
+    int MessageBox(const MessageBoxRequest &request) override;
+    std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+    void ModalDialogStarted(CDialog &dialog) override;
+
+private:
+    UserPrompts *m_previous = nullptr;
+    std::vector<MessageBoxRequest> m_boxes;
+    std::vector<FileDialogRequest> m_fileDialogs;
+    std::deque<MessageBoxHandler> m_boxAnswers;
+    std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<std::vector<DialogAction>> m_dialogActions;
+    int m_dialogsRun = 0;
+    int m_dialogsLeftOpen = 0;
+};
