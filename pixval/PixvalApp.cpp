@@ -1,0 +1,98 @@
+#include "PixvalApp.h"
+
+#include "AboutDlg.h"
+#include "MainFrame.h"
+#include "Resources.h"
+
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/FileDialog.h"
+#include "framework/UserPrompts.h"
+#include "framework/View.h"
+
+#if __has_include("vbx/Vbx.h")
+#include "vbx/Vbx.h"
+#define PIXVAL_HAVE_VBX 1
+#endif
+
+#if __has_include("PixvalDoc.h") && __has_include("PixvalView.h")
+#include "PixvalDoc.h"
+#include "PixvalView.h"
+#else
+// Stand-ins until the digitizer's document and view are part of the build.
+class CPixvalDoc : public CDocument {};
+class CPixvalView : public CView {
+protected:
+    void OnDraw(CDC *) override {}
+};
+#endif
+
+UINT VBN_KEYDOWN = 0;
+UINT VBN_DBLCLICK = 0;
+UINT VBN_KEYPRESS = 0;
+
+void RegisterVbxEvents()
+{
+#ifdef PIXVAL_HAVE_VBX
+    VBN_KEYDOWN = AfxRegisterVBEvent("KEYDOWN");
+    VBN_DBLCLICK = AfxRegisterVBEvent("DBLCLICK");
+    VBN_KEYPRESS = AfxRegisterVBEvent("KEYPRESS");
+#endif
+}
+
+namespace {
+
+// Only a start-up test that the grid control can be loaded; the Edit Data dialog loads it for real.
+bool GridControlLoads()
+{
+#ifdef PIXVAL_HAVE_VBX
+    if (LoadVBXFile(kGridControlFile) <= 32)
+        return false;
+    UnloadVBXFile(kGridControlFile);
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+CPixvalApp::CPixvalApp()
+{
+    RegisterVbxEvents();
+    RegisterCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    RegisterCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+bool CPixvalApp::InitInstance()
+{
+    RegisterPixvalResources();
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+    LoadStdProfileSettings(4);
+#ifdef PIXVAL_HAVE_VBX
+    EnableVBX();
+#endif
+    if (!GridControlLoads()) {
+        AfxPromptMessageBox(nullptr, QString::fromLatin1(kCannotLoadGrid), m_pszAppName, MB_OK);
+        return false;
+    }
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CPixvalDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CPixvalView)));
+    // The command line is not looked at: the program always starts with an empty document.
+    CWinApp::OnFileNew();
+    return m_pMainWnd != nullptr;
+}
+
+void CPixvalApp::OnFileOpen()
+{
+    CFileDialog dialog(true, QString(), QString(), OFN_HIDEREADONLY, QString::fromLatin1(kLoadBitmapFilter), nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    OpenDocumentFile(dialog.GetPathName());
+}
+
+void CPixvalApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}

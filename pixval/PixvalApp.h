@@ -1,0 +1,32 @@
+#pragma once
+// The digitizer's application object: start-up checks, the document template, Load Bitmap and
+// the About box.
+
+#include "framework/WinApp.h"
+
+#include <QString>
+
+// Event ids of the grid control, registered once at process start (the Edit Data dialog routes
+// the grid's double click through VBN_DBLCLICK).
+extern UINT VBN_KEYDOWN;
+extern UINT VBN_DBLCLICK;
+extern UINT VBN_KEYPRESS;
+// Registers "KEYDOWN", "DBLCLICK" and "KEYPRESS", in that order, into the three ids.
+void RegisterVbxEvents();
+
+// The grid control's module file; loadable or the program does not start.
+inline constexpr const char *kGridControlFile = "grid.vbx";
+// The filter of the Load Bitmap dialog, blanks around the bars kept as written.
+inline constexpr const char *kLoadBitmapFilter =
+    "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||";
+inline constexpr const char *kCannotLoadGrid = "Cannot load GRID.VBX.\nPlease place the file on the path.\n";
+
+class CPixvalApp : public CWinApp {
+public:
+    CPixvalApp();
+
+    bool InitInstance() override;
+
+    void OnFileOpen();
+    void OnAppAbout();
+};

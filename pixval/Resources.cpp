@@ -1,0 +1,125 @@
+#include "Resources.h"
+
+#include "ResourcesImages.h"
+
+#include "framework/Resources.h"
+#include "framework/StringTable.h"
+
+#include <QKeySequence>
+
+namespace {
+
+void RegisterStrings()
+{
+    CStringTable::Register({
+        {IDR_MAINFRAME, "Pixval\nUntitled\nPIXVAL Document"},
+        {IDS_PROMPT_ORIGIN, "Click with the RIGHT mouse button on the origin of your plot."},
+        {IDS_PROMPT_XAXIS, "Click with the right mouse button on the last labelled point on the X axis of your plot"},
+        {IDS_PROMPT_YAXIS, "Click with the right mouse button on the last labelled point on the Y Axis of your plot"},
+        {IDS_CONFIRM_CLEAR_ALL, "Are you sure that you want to delete all digitized points?"},
+        {IDS_PCX_UNSUPPORTED,
+         "Could not read PCX file.  Pixval supports only monochrome and 256 color PCX files.  Try converting to "
+         "BMP format with Paintbrush or other conversion program"},
+        {AFX_IDS_APP_TITLE, "PIXVAL Windows Application"},
+        {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
+        {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
+        {ID_INDICATOR_CAPS, "CAP"},
+        {ID_INDICATOR_NUM, "NUM"},
+        {ID_INDICATOR_SCRL, "SCRL"},
+        // Status-bar prompts of the commands.
+        {ID_FILE_NEW, "Create a new document"},
+        {ID_FILE_OPEN, "Open an existing document"},
+        {ID_FILE_SAVE, "Save the active document"},
+        {ID_FILE_SAVE_AS, "Save the active document with a new name"},
+        {ID_FILE_MRU_FILE1, "Open this document"},
+        {ID_FILE_MRU_FILE2, "Open this document"},
+        {ID_FILE_MRU_FILE3, "Open this document"},
+        {ID_FILE_MRU_FILE4, "Open this document"},
+        {ID_APP_EXIT, "Quit the application; prompts to save documents"},
+        {ID_EDIT_AXIS_SETTINGS, "Change settings for axis position and limits"},
+        {ID_EDIT_DATA, "Edit the digitized data"},
+        {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
+        {ID_EDIT_PASTE, "Insert Clipboard contents"},
+        {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
+        {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+        {ID_HELP_INDEX, "List Help topics"},
+        {ID_HELP_USING, "Display instructions about how to use help"},
+        {ID_APP_ABOUT, "Display program information, version number and copyright"},
+        {ID_HELP, "Display help for current task or command"},
+        {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows"},
+        {ID_NEXT_PANE, "Switch to the next window pane"},
+        {ID_PREV_PANE, "Switch back to the previous window pane"},
+        {ID_EDIT_UNDO, "Undo the last action"},
+    });
+}
+
+MenuItemDef Item(UINT id, const char *text)
+{
+    return {id, QString::fromLatin1(text), {}, false};
+}
+
+void RegisterMenu()
+{
+    MenuItemDef recent = Item(ID_FILE_MRU_FILE1, "Recent File");
+    recent.grayed = true;
+    AfxResources::RegisterMenu(
+        IDR_MAINFRAME,
+        {
+            MenuItemDef::Popup("&File", {Item(ID_FILE_NEW, "&New\tCtrl+N"), Item(ID_FILE_OPEN, "&Load Bitmap\tCtrl+O"),
+                                         Item(ID_FILE_SAVE, "&Save\tCtrl+S"), Item(ID_FILE_SAVE_AS, "Save &As..."),
+                                         MenuItemDef::Separator(), recent, MenuItemDef::Separator(),
+                                         Item(ID_APP_EXIT, "E&xit")}),
+            MenuItemDef::Popup("&Edit", {Item(ID_EDIT_AXIS_SETTINGS, "&Axis Settings"), Item(ID_EDIT_DATA, "&Data"),
+                                         MenuItemDef::Separator(), Item(ID_EDIT_COPY, "&Copy Bitmap\tCtrl+C"),
+                                         Item(ID_EDIT_PASTE, "&Paste Bitmap\tCtrl+V")}),
+            MenuItemDef::Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar")}),
+            MenuItemDef::Popup("&Help", {Item(ID_HELP_INDEX, "&Index"), Item(ID_HELP_USING, "&Using Help"),
+                                         MenuItemDef::Separator(), Item(ID_APP_ABOUT, "&About PIXVAL...")}),
+        });
+}
+
+void RegisterAccelerators()
+{
+    AfxResources::RegisterAccelerators(IDR_MAINFRAME, {
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+                                                          {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
+                                                          {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE},
+                                                          {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+                                                          {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+                                                          {QKeySequence(Qt::Key_F1), ID_HELP},
+                                                          {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
+                                                      });
+}
+
+void RegisterAboutDialog()
+{
+    DialogTemplate about;
+    about.caption = QStringLiteral("About PIXVAL");
+    about.rect = QRect(34, 22, 217, 127);
+    about.controls = {
+        {ControlKind::Icon, 0xFFFF, QString::number(IDR_MAINFRAME), QRect(179, 10, 18, 20), WS_VISIBLE, {}},
+        {ControlKind::Static, 0xFFFF, QStringLiteral("Pixval Version 1.0"), QRect(40, 50, 137, 8),
+         WS_VISIBLE | SS_CENTER, {}},
+        {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(92, 103, 32, 14), WS_VISIBLE | WS_TABSTOP,
+         {}},
+    };
+    AfxResources::RegisterDialog(IDD_ABOUTBOX, std::move(about));
+}
+
+} // namespace
+
+void RegisterPixvalResources()
+{
+    RegisterStrings();
+    RegisterMenu();
+    RegisterAccelerators();
+    AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());
+    AfxResources::RegisterIcon(IDR_MAINFRAME, DrawProgramIcon());
+    RegisterAboutDialog();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The digitizer's resource ids: its own commands, dialogs and strings. The framework's ids
+// (ID_FILE_NEW, IDR_MAINFRAME, AFX_IDS_...) come from framework/Afx.h.
+
+#include "framework/Afx.h"
+
+// Commands of the Edit menu.
+inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
+inline constexpr UINT ID_EDIT_DATA = 32769;
+
+// Dialog templates.
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDD_PROMPT = 101;
+
+// The program's own strings (string 2 is IDR_MAINFRAME, the template's string).
+inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
+inline constexpr UINT IDS_PROMPT_XAXIS = 4;
+inline constexpr UINT IDS_PROMPT_YAXIS = 5;
+inline constexpr UINT IDS_CONFIRM_CLEAR_ALL = 6;
+inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+
+// Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
+void RegisterPixvalResources();
