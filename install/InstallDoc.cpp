@@ -1,0 +1,3 @@
+#include "InstallDoc.h"
+
+bool CInstallDoc::OnNewDocument() { return CDocument::OnNewDocument(); }

@@ -1,0 +1,180 @@
+#include "InstallSteps.h"
+
+#include "ProgmanGroup.h"
+
+#include "dos/DosNames.h"
+#include "dos/DosRuntime.h"
+#include "framework/File.h"
+
+#include <sys/stat.h>
+
+#include <list>
+#include <vector>
+
+namespace {
+
+constexpr UINT kCopyBlock = 1000;
+
+std::string Local(const QString &text) { return text.toStdString(); }
+
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+QString Upper(const QString &path) { return QString::fromStdString(dos::AnsiUpper(Local(path))); }
+
+} // namespace
+
+const QStringList &InstallFileList()
+{
+    static const QStringList files = {
+        QStringLiteral("pixval.exe"), QStringLiteral("pixval.hlp"),  QStringLiteral("pixval.wri"),
+        QStringLiteral("readme.txt"), QStringLiteral("license.wri"), QStringLiteral("register.txt"),
+    };
+    return files;
+}
+
+QString JoinPath(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty() || !dir.endsWith(QLatin1Char('\\')))
+        return dir + QLatin1Char('\\') + name;
+    return dir + name;
+}
+
+bool IsValidPathComponent(const QString &component)
+{
+    const qsizetype dot = component.indexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? component : component.left(dot);
+    const QString extension = dot < 0 ? QString() : component.mid(dot + 1);
+    if (base.isEmpty() || base.size() > 8 || extension.size() > 3)
+        return false;
+    for (const QChar c : QStringLiteral(" &*:+"))
+        if (base.contains(c) || extension.contains(c))
+            return false;
+    return true;
+}
+
+bool CreateTargetDirectory(InstallForm &form)
+{
+    QString path = form.m_destPath;
+    if (path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    if (path.size() >= 2 && path[1] == QLatin1Char(':')) {
+        const int drive = Upper(path.left(1))[0].unicode() - 64;
+        path.remove(0, 2);
+        dos::_chdrive(drive);
+        if (dos::_getdrive() != drive)
+            return false;
+    }
+    std::list<QString> components;
+    for (qsizetype slash = path.lastIndexOf(QLatin1Char('\\')); slash >= 0;
+         slash = path.lastIndexOf(QLatin1Char('\\'))) {
+        const QString component = path.mid(slash + 1);
+        if (!IsValidPathComponent(component))
+            return false;
+        components.push_front(component);
+        path.truncate(slash);
+    }
+    const bool rooted = path.isEmpty();
+    if (!rooted)
+        components.push_front(path);
+    else if (!components.empty())
+        components.front().prepend(QLatin1Char('\\'));
+
+    std::list<QString> created;
+    for (const QString &component : components) {
+        if (dos::chdir(Local(component)) == 0)
+            continue;
+        if (dos::mkdir(Local(component)) == 0) {
+            created.push_front(component);
+            if (dos::chdir(Local(component)) == 0)
+                continue;
+        }
+        for (const QString &made : created) {
+            dos::chdir("..");
+            dos::rmdir(Local(made));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool SourceIsTarget(InstallForm &form)
+{
+    const auto dest = dos::_fullpath(Local(form.m_destPath));
+    const auto source = dos::_fullpath(Local(form.m_sourcePath));
+    return dest && source && dos::AnsiUpper(*dest) == dos::AnsiUpper(*source);
+}
+
+bool CopyOneFile(InstallForm &form, const QString &fileName)
+{
+    form.SetStatusText(QStringLiteral("Copying ") + fileName);
+    const auto sourceHost = dos::Runtime().HostPath(Local(JoinPath(form.m_sourcePath, fileName)));
+    const auto targetHost = dos::Runtime().HostPath(Local(JoinPath(form.m_destPath, fileName)));
+    if (!sourceHost || !targetHost)
+        return false;
+    CFile source;
+    if (!source.Open(QString::fromStdString(*sourceHost), CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    // The target must not be the source under another name: creating it would empty the source.
+    CFile target;
+    if (SameFile(*sourceHost, *targetHost) ||
+        !target.Open(QString::fromStdString(*targetHost), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
+        source.Abort();
+        return false;
+    }
+    try {
+        std::vector<char> buffer(kCopyBlock);
+        UINT read = 0;
+        do {
+            read = source.Read(buffer.data(), kCopyBlock);
+            target.Write(buffer.data(), read);
+        } while (read == kCopyBlock);
+        target.Close();
+        source.Close();
+    } catch (const CException &) {
+        // A read or write error (a full disk) fails this file and with it the installation.
+        target.Abort();
+        source.Abort();
+        return false;
+    }
+    return true;
+}
+
+bool CopyInstallFiles(InstallForm &form)
+{
+    if (SourceIsTarget(form))
+        return true;
+    for (const QString &file : InstallFileList())
+        if (!CopyOneFile(form, file))
+            return false;
+    return true;
+}
+
+bool RunInstallation(InstallForm &form)
+{
+    return CopyInstallFiles(form) && CreateProgramGroup(form);
+}
+
+InstallOutcome InstallFromForm(InstallForm &form)
+{
+    if (form.m_destPath.isEmpty())
+        return InstallOutcome::TargetNotCreated;
+    // Full paths first, so that the copies and the Program Manager items name the directory that
+    // is made, whatever CreateTargetDirectory leaves current.
+    const auto dest = dos::_fullpath(Local(JoinPath(form.m_destPath, {})));
+    const auto source = dos::_fullpath(Local(JoinPath(form.m_sourcePath, {})));
+    if (!dest || !CanNameInProgmanCommand(JoinPath(QString::fromStdString(*dest), {})) ||
+        form.m_destPath.contains(QLatin1Char('"')))
+        return InstallOutcome::TargetNotCreated;
+    if (!CreateTargetDirectory(form))
+        return InstallOutcome::TargetNotCreated;
+    form.m_destPath = QString::fromStdString(*dest);
+    if (source)
+        form.m_sourcePath = QString::fromStdString(*source);
+    return RunInstallation(form) ? InstallOutcome::Installed : InstallOutcome::Failed;
+}

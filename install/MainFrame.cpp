@@ -1,0 +1,8 @@
+#include "MainFrame.h"
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT &cs)
+{
+    CFrameWnd::PreCreateWindow(cs);
+    cs.hasMenu = false;
+    return true;
+}

@@ -1,0 +1,238 @@
+#include "InstallSteps.h"
+#include "ProgmanGroup.h"
+
+#include "InstallFixture.h"
+
+#include "dde/testing/DdeTesting.h"
+#include "dos/DosRuntime.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <sys/mount.h>
+
+using dde::testing::PrivateBus;
+using dde::testing::RecordingServer;
+using dde::testing::SilentServer;
+
+namespace {
+
+QByteArray WithNul(const char *text) { return QByteArray(text, static_cast<qsizetype>(qstrlen(text)) + 1); }
+
+} // namespace
+
+TEST(ProgmanGroup, CommandTextsForOrdinaryAndAwkwardDirectories)
+{
+    const std::vector<QByteArray> ordinary = {
+        "[CreateGroup(Pixval)]",
+        "[AddItem(c:\\pixval\\pixval.exe,Pixval)]",
+        "[AddItem(winhelp.exe c:\\pixval\\pixval.hlp,Pixval Help)]",
+        "[AddItem(c:\\pixval\\pixval.wri)]",
+        "[AddItem(c:\\pixval\\register.txt)]",
+        "[AddItem(c:\\pixval\\readme.txt)]",
+        "[AddItem(c:\\pixval\\license.wri)]",
+    };
+    EXPECT_EQ(ProgmanCommands("c:\\pixval\\"), ordinary);
+    EXPECT_EQ(ProgmanCommands("c:\\")[1], "[AddItem(c:\\pixval.exe,Pixval)]");
+    EXPECT_EQ(ordinary[0].size(), 21);
+
+    const auto awkward = ProgmanCommands(QString::fromUtf8("C:\\a,b(1)\\caf\u00e9\\"));
+    EXPECT_EQ(awkward[1], "[AddItem(\"C:\\a,b(1)\\caf\xe9\\pixval.exe\",Pixval)]");
+    EXPECT_EQ(awkward[2], "[AddItem(\"winhelp.exe C:\\a,b(1)\\caf\xe9\\pixval.hlp\",Pixval Help)]");
+    EXPECT_EQ(awkward[6], "[AddItem(\"C:\\a,b(1)\\caf\xe9\\license.wri\")]");
+
+    EXPECT_TRUE(CanNameInProgmanCommand(QString::fromUtf8("C:\\caf\u00e9 x&y\\")));
+    for (const char *bad : {"C:\\a\"b\\", "C:\\a\nb\\", "C:\\\u4e00\\"})
+        EXPECT_FALSE(CanNameInProgmanCommand(QString::fromUtf8(bad))) << bad;
+}
+
+class Installation : public InstallFixture {
+protected:
+    // The installation set in home/setup, the form as the installer fills it.
+    void Prepare(const QString &dest, const QStringList &skip = {})
+    {
+        MakeInstallationSet(home.path() + "/setup", skip);
+        form.m_sourcePath = "C:\\setup";
+        form.m_destPath = dest;
+    }
+    QString Target(const QString &name) const { return home.path() + "/pixval/" + name; }
+    RecordingForm form;
+};
+
+TEST_F(Installation, CopiesTheSixFilesAndRequestsTheGroup)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.IsRunning());
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval");
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    for (const QString &name : InstallFileList())
+        EXPECT_EQ(ReadFile(Target(name)), "bytes of " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(form.statusTexts, QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri",
+                                             "Copying readme.txt", "Copying license.wri", "Copying register.txt"}));
+    EXPECT_EQ(form.m_destPath, "c:\\pixval\\");
+
+    std::vector<QByteArray> expected;
+    for (const QByteArray &command : ProgmanCommands("c:\\pixval\\"))
+        expected.push_back(command + '\0');
+    EXPECT_EQ(progman.Executes(), expected);
+    const auto events = progman.Events();
+    ASSERT_EQ(events.size(), 21u) << "one conversation per command";
+    for (std::size_t i = 0; i < events.size(); i += 3) {
+        EXPECT_EQ(events[i].kind, "connect PROGMAN");
+        EXPECT_EQ(events[i + 2].kind, "disconnect");
+    }
+}
+
+TEST_F(Installation, BlockBoundariesAndAnExistingTargetAreCopiedExactly)
+{
+    PrivateBus bus; // no Program Manager on it
+    for (const int size : {0, 999, 1000, 1001, 2000, 5321}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 7 + size) % 251);
+        WriteFile(home.path() + "/setup/pixval.exe", bytes);
+        WriteFile(Target("pixval.exe"), QByteArray(4000, 'x')); // overwritten without a question
+        form.m_sourcePath = "C:\\setup";
+        form.m_destPath = "C:\\Pixval\\";
+        EXPECT_TRUE(CopyOneFile(form, "pixval.exe"));
+        EXPECT_EQ(ReadFile(Target("pixval.exe")), bytes);
+    }
+}
+
+TEST_F(Installation, AMissingFileEndsTheCopyAndNoGroupIsMade)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval", {"readme.txt"});
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Failed);
+    EXPECT_EQ(form.statusTexts.last(), "Copying readme.txt");
+    EXPECT_EQ(Tree(home.path() + "/pixval"), (Entries{"pixval.exe", "pixval.hlp", "pixval.wri"}));
+    EXPECT_TRUE(progman.Events().empty());
+}
+
+TEST_F(Installation, StartedFromTheTargetCopiesNothingAndStillMakesTheGroup)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    MakeInstallationSet(home.path() + "/PixVal");
+    for (const char *dest : {"c:\\pixval", "C:\\PIXVAL\\", "c:\\x\\..\\pixval"}) {
+        SCOPED_TRACE(dest);
+        form.statusTexts.clear();
+        form.m_sourcePath = "C:\\PixVal";
+        form.m_destPath = dest;
+        if (QString(dest).contains(".."))
+            EXPECT_EQ(InstallFromForm(form), InstallOutcome::TargetNotCreated) << "\"..\" fails the name check";
+        else
+            EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+        EXPECT_TRUE(form.statusTexts.isEmpty());
+        EXPECT_EQ(ReadFile(home.path() + "/PixVal/pixval.exe"), "bytes of pixval.exe");
+    }
+    EXPECT_EQ(progman.Executes().size(), 14u);
+}
+
+TEST_F(Installation, TheSourceIsNeverTruncatedThroughAnotherName)
+{
+    // D: is the installation set's own directory, so d:\ and c:\setup are one directory that the
+    // path comparison cannot see.
+    MakeInstallationSet(home.path() + "/setup");
+    WriteDrives("D=" + home.path() + "/setup\n");
+    PrivateBus bus;
+    form.m_sourcePath = "C:\\setup";
+    form.m_destPath = "d:\\";
+    EXPECT_FALSE(SourceIsTarget(form));
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Failed);
+    EXPECT_EQ(form.statusTexts, QStringList{"Copying pixval.exe"});
+    EXPECT_EQ(ReadFile(home.path() + "/setup/pixval.exe"), "bytes of pixval.exe");
+}
+
+TEST_F(Installation, RefusedDestinationsMakeNothing)
+{
+    PrivateBus bus;
+    MakeInstallationSet(home.path() + "/setup");
+    const Entries before = Tree(home.path());
+    for (const char *dest : {"", "c:\\pix\"val", "c:\\a\"b\\c"}) {
+        form.m_sourcePath = "C:\\setup";
+        form.m_destPath = dest;
+        EXPECT_EQ(InstallFromForm(form), InstallOutcome::TargetNotCreated) << dest;
+        EXPECT_EQ(form.m_destPath, dest);
+    }
+    EXPECT_EQ(Tree(home.path()), before);
+}
+
+TEST_F(Installation, ARelativeDestinationIsMadeFullBeforeTheCopies)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("apps\\pixval");
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    EXPECT_EQ(Tree(home.path() + "/apps"), (Entries{"pixval", "pixval/pixval.exe", "pixval/pixval.hlp", "pixval/pixval.wri",
+                                                    "pixval/readme.txt", "pixval/license.wri", "pixval/register.txt"}));
+    ASSERT_EQ(progman.Executes().size(), 7u);
+    EXPECT_EQ(progman.Executes()[1], WithNul("[AddItem(C:\\apps\\pixval\\pixval.exe,Pixval)]"));
+}
+
+TEST_F(Installation, AFullDiskFailsTheInstallation)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    MakeInstallationSet(home.path() + "/setup");
+    WriteFile(home.path() + "/setup/pixval.exe", QByteArray(256 * 1024, 'p'));
+    const QString small = data.path() + "/small";
+    QDir().mkpath(small);
+    const bool mounted = ::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted) // no mount here: the target file is the full device itself
+        ASSERT_TRUE(QFile::link("/dev/full", small + "/pixval.exe"));
+    WriteDrives("D=" + small + "\n");
+    form.m_sourcePath = "C:\\setup";
+    form.m_destPath = "d:\\";
+    const InstallOutcome outcome = InstallFromForm(form);
+    if (mounted)
+        ::umount(small.toLocal8Bit().constData());
+    EXPECT_EQ(outcome, InstallOutcome::Failed);
+    EXPECT_EQ(form.statusTexts, QStringList{"Copying pixval.exe"});
+    EXPECT_TRUE(progman.Events().empty());
+}
+
+TEST_F(Installation, WithoutProgramManagerTheInstallationStillSucceeds)
+{
+    PrivateBus bus;
+    Prepare("c:\\pixval");
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    EXPECT_EQ(ReadFile(Target("license.wri")), "bytes of license.wri");
+}
+
+TEST_F(Installation, AProgramManagerThatNeverAnswersCostsAboutASecondACommand)
+{
+    PrivateBus bus;
+    SilentServer progman(dde::ServiceBusName("PROGMAN"));
+    ASSERT_TRUE(progman.Begin());
+    form.m_destPath = "c:\\pixval\\";
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(CreateProgramGroup(form));
+    const qint64 waited = timer.elapsed();
+    EXPECT_EQ(progman.Executes(), 7);
+    EXPECT_GE(waited, 7 * 900);
+    EXPECT_LT(waited, 7 * 4000);
+}
+
+TEST_F(Installation, WithoutASessionBusTheInstallationFails)
+{
+    const QByteArray oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
+    Prepare("c:\\pixval");
+    const InstallOutcome outcome = InstallFromForm(form);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", oldAddress);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    EXPECT_EQ(outcome, InstallOutcome::Failed);
+    EXPECT_EQ(ReadFile(Target("register.txt")), "bytes of register.txt") << "the files stay copied";
+}
