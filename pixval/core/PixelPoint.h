@@ -15,3 +15,11 @@ struct GraphValue {
     double x = 0.0;
     double y = 0.0;
 };
+
+// Size of a picture in pixels, signed 16 bits each.
+struct PictureSize {
+    std::int16_t cx = 1;
+    std::int16_t cy = 1;
+
+    friend bool operator==(const PictureSize &, const PictureSize &) = default;
+};
