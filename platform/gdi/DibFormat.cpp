@@ -196,8 +196,12 @@ std::optional<std::size_t> WalkRle(std::span<const std::uint8_t> bits, const Dib
     while (true) {
         if (y >= rows || y >= stopRow)
             return pos;
-        if (pos + 2 > n)
+        if (pos + 2 > n) {
+            // Data that ends cleanly in the last row lacks only its end marks.
+            if (pos == n && y + 1 >= rows && x > 0)
+                return pos;
             return std::nullopt;
+        }
         const std::uint8_t c = b[pos], v = b[pos + 1];
         pos += 2;
         if (c > 0) {
