@@ -34,7 +34,7 @@ test: build
 	dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b" || exit 1; fi; done
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DPIXVAL_FUZZ=ON -DPIXVAL_TESTS=OFF -DPIXVAL_BENCH=OFF \

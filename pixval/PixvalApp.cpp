@@ -60,13 +60,14 @@ bool GridControlLoads()
 CPixvalApp::CPixvalApp()
 {
     RegisterVbxEvents();
+    // Before the framework derives the application title from string 57344.
+    RegisterPixvalResources();
     RegisterCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     RegisterCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
 bool CPixvalApp::InitInstance()
 {
-    RegisterPixvalResources();
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings(4);
 #ifdef PIXVAL_HAVE_VBX
