@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 
@@ -156,6 +157,67 @@ TEST(CrtFormatG, AgreesWithTheCLibraryApartFromTheExponentWidth)
         if (e != std::string::npos && expected.size() - e == 4) // e+06 -> e+006
             expected.insert(e + 2, "0");
         EXPECT_EQ(crt::FormatG(v), expected) << v;
+    }
+}
+
+// Values over the whole range of magnitudes, the same every run.
+std::vector<double> SampleValues()
+{
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 307);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        double v = mantissa(random) * std::pow(10.0, exponent(random));
+        if (i % 3 == 0 && v < 1e15)
+            v = std::round(v * 1e6) / 1e6; // short decimals, where rounding ties show
+        values.push_back(i % 2 ? -v : v);
+    }
+    return values;
+}
+
+std::string WidenedExponent(std::string text)
+{
+    const auto e = text.find('e');
+    if (e != std::string::npos && text.size() - e == 4)
+        text.insert(e + 2, "0");
+    return text;
+}
+
+TEST(CrtFormatG, SampledValuesAgreeWithTheCLibrary)
+{
+    for (double v : SampleValues()) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        ASSERT_EQ(crt::FormatG(v), WidenedExponent(buffer)) << v;
+    }
+}
+
+TEST(CrtFormatGcvt15, SampledValuesReadBackAsTheirFifteenDigits)
+{
+    for (double v : SampleValues()) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14e", v);
+        const std::string text = crt::FormatGcvt15(v);
+        const auto parsed = crt::Strtod(text);
+        ASSERT_EQ(parsed.consumed, text.size()) << text;
+        ASSERT_EQ(parsed.value, std::strtod(buffer, nullptr)) << text;
+        ASSERT_NE(text.find('.'), std::string::npos) << text;
+    }
+}
+
+TEST(CrtStrtod, SampledTextsAgreeWithTheCLibrary)
+{
+    for (double v : SampleValues()) {
+        for (const char *format : {"%.17g", "%.3e", "%.10f", "%g"}) {
+            char buffer[400];
+            std::snprintf(buffer, sizeof buffer, format, v);
+            char *end = nullptr;
+            const double expected = std::strtod(buffer, &end);
+            const auto parsed = crt::Strtod(buffer);
+            ASSERT_EQ(parsed.value, expected) << buffer;
+            ASSERT_EQ(parsed.consumed, static_cast<std::size_t>(end - buffer)) << buffer;
+        }
     }
 }
 
