@@ -125,10 +125,9 @@ TEST_F(Installation, StartedFromTheTargetCopiesNothingAndStillMakesTheGroup)
         form.statusTexts.clear();
         form.m_sourcePath = "C:\\PixVal";
         form.m_destPath = dest;
-        if (QString(dest).contains(".."))
-            EXPECT_EQ(InstallFromForm(form), InstallOutcome::TargetNotCreated) << "\"..\" fails the name check";
-        else
-            EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+        const InstallOutcome expected = QString(dest).contains("..") ? InstallOutcome::TargetNotCreated // the name check
+                                                                     : InstallOutcome::Installed;
+        EXPECT_EQ(InstallFromForm(form), expected);
         EXPECT_TRUE(form.statusTexts.isEmpty());
         EXPECT_EQ(ReadFile(home.path() + "/PixVal/pixval.exe"), "bytes of pixval.exe");
     }
@@ -187,8 +186,10 @@ TEST_F(Installation, AFullDiskFailsTheInstallation)
     const QString small = data.path() + "/small";
     QDir().mkpath(small);
     const bool mounted = ::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0;
-    if (!mounted) // no mount here: the target file is the full device itself
+    RecordProperty("full_disk", mounted ? "tmpfs of 64 KiB" : "/dev/full");
+    if (!mounted) { // no mount here: the target file is the full device itself
         ASSERT_TRUE(QFile::link("/dev/full", small + "/pixval.exe"));
+    }
     WriteDrives("D=" + small + "\n");
     form.m_sourcePath = "C:\\setup";
     form.m_destPath = "d:\\";

@@ -1,0 +1,116 @@
+// Copying a 200 MB file through the installer's CopyOneFile (1000-byte blocks) against cp(1) of
+// the same file, in the same run; prints the ratio of their times.
+#include "InstallSteps.h"
+
+#include "dos/DosRuntime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::size_t kFileSize = 200u * 1024u * 1024u;
+
+class QuietForm : public InstallForm {
+public:
+    void SetStatusText(const QString &) override {}
+};
+
+std::string g_home;
+
+void MakeSourceFile()
+{
+    std::filesystem::create_directories(g_home + "/src");
+    std::filesystem::create_directories(g_home + "/dst");
+    std::ofstream out(g_home + "/src/pixval.exe", std::ios::binary);
+    std::vector<char> block(1 << 20);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<char>(i * 31 + 7);
+    for (std::size_t written = 0; written < kFileSize; written += block.size())
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
+
+void BM_CopyOneFile(benchmark::State &state)
+{
+    QuietForm form;
+    form.m_sourcePath = "C:\\src";
+    form.m_destPath = "C:\\dst";
+    for (auto _ : state)
+        if (!CopyOneFile(form, "pixval.exe"))
+            state.SkipWithError("CopyOneFile failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+void BM_cp(benchmark::State &state)
+{
+    const std::string source = g_home + "/src/pixval.exe";
+    const std::string target = g_home + "/dst/pixval.exe";
+    for (auto _ : state) {
+        char *argv[] = {const_cast<char *>("cp"), const_cast<char *>(source.c_str()),
+                        const_cast<char *>(target.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            status != 0)
+            state.SkipWithError("cp failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+BENCHMARK(BM_CopyOneFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void PrintRatio() const
+    {
+        const auto copy = m_seconds.find("BM_CopyOneFile/iterations:5");
+        const auto cp = m_seconds.find("BM_cp/iterations:5");
+        if (copy != m_seconds.end() && cp != m_seconds.end() && cp->second > 0)
+            std::printf("CopyOneFile / cp time ratio: %.2f (goal <= 3)\n", copy->second / cp->second);
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "copybenchXXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    g_home = pattern;
+    setenv("HOME", g_home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
+    dos::ResetRuntime();
+    MakeSourceFile();
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(g_home);
+    return 0;
+}
