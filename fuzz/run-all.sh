@@ -5,8 +5,8 @@ build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 src=$(cd "$(dirname "$0")" && pwd)
 status=0
-for f in "$build"/fuzz/*; do
-    [ -x "$f" ] || continue
+for f in "$build"/fuzz/bin/*; do
+    [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
     work=$(mktemp -d)
     [ -d "$src/$name/corpus" ] && cp -r "$src/$name/corpus/." "$work/"
