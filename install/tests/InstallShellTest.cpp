@@ -1,0 +1,90 @@
+#include "InstallResources.h"
+#include "InstallSteps.h"
+#include "installview.h"
+
+#include "InstallFixture.h"
+
+#include "dde/testing/DdeTesting.h"
+#include "dos/DosRuntime.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class InstallShell : public InstallFixture {
+protected:
+    void SetUp() override
+    {
+        InstallFixture::SetUp();
+        RegisterInstallResources();
+    }
+    static QLineEdit *Edit(installview &view, UINT id) { return qobject_cast<QLineEdit *>(view.GetDlgItem(id)); }
+};
+
+TEST_F(InstallShell, TheFormShowsTheProgramsDirectoryAndTheDefaultDestination)
+{
+    installview view;
+    view.OnInitialUpdate();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    const std::string self = dos::ModuleFileName().value();
+    const QString expectedSource = QString::fromStdString(self.substr(0, self.rfind('\\')));
+    ASSERT_NE(Edit(view, IDC_SOURCE_PATH), nullptr);
+    EXPECT_EQ(Edit(view, IDC_SOURCE_PATH)->text(), expectedSource);
+    EXPECT_EQ(Edit(view, IDC_DEST_PATH)->text(), "c:\\pixval");
+    EXPECT_EQ(view.GetDlgItemText(IDC_STATUS), " ");
+    EXPECT_EQ(qobject_cast<QPushButton *>(view.GetDlgItem(IDC_OK))->text(), "OK");
+    EXPECT_EQ(qobject_cast<QPushButton *>(view.GetDlgItem(IDC_CANCEL))->text(), "Cancel");
+    EXPECT_FALSE(Edit(view, IDC_SOURCE_PATH)->isReadOnly());
+    EXPECT_EQ(Edit(view, IDC_DEST_PATH)->maxLength(), QLineEdit().maxLength()) << "no length limit";
+}
+
+TEST_F(InstallShell, OkWithABadDestinationKeepsTheFormAndItsFields)
+{
+    installview view;
+    view.OnInitialUpdate();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ScriptedPrompts prompts;
+    prompts.QueueMessageBoxAnswer(IDOK);
+    Edit(view, IDC_DEST_PATH)->setText("c:\\my dir");
+    Edit(view, IDC_SOURCE_PATH)->setFocus();
+    QTest::mouseClick(view.GetDlgItem(IDC_OK), Qt::LeftButton);
+
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    const MessageBoxRequest &box = prompts.MessageBoxes()[0];
+    EXPECT_EQ(box.text, kCouldNotCreateTarget);
+    EXPECT_EQ(box.caption, "Vektorum Install");
+    EXPECT_EQ(box.Buttons(), MB_OK);
+    EXPECT_EQ(box.Icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(view.m_destPath, "c:\\my dir");
+    EXPECT_EQ(Edit(view, IDC_DEST_PATH)->text(), "c:\\my dir");
+    EXPECT_TRUE(Edit(view, IDC_DEST_PATH)->hasFocus());
+    EXPECT_EQ(Tree(home.path()), Entries{}) << "nothing was made";
+}
+
+TEST_F(InstallShell, OkInstallsShowingEachFileOnTheStatusLine)
+{
+    dde::testing::PrivateBus bus;
+    MakeInstallationSet(home.path() + "/setup");
+    installview view;
+    view.OnInitialUpdate();
+    view.show();
+    ScriptedPrompts prompts;
+    QString statusDuringMessage;
+    prompts.QueueMessageBoxHandler([&](const MessageBoxRequest &) {
+        statusDuringMessage = view.GetDlgItemText(IDC_STATUS);
+        return IDOK;
+    });
+    Edit(view, IDC_SOURCE_PATH)->setText("c:\\setup");
+    Edit(view, IDC_DEST_PATH)->setText("c:\\target");
+    QTest::mouseClick(view.GetDlgItem(IDC_OK), Qt::LeftButton);
+
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{kInstallSucceeded});
+    EXPECT_EQ(statusDuringMessage, "Copying register.txt");
+    EXPECT_EQ(ReadFile(home.path() + "/target/readme.txt"), "bytes of readme.txt");
+}
