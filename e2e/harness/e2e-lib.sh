@@ -65,6 +65,9 @@ e2e_click() {
     timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" && timeout 5 xdotool click "${4:-1}"
 }
 
+# e2e_close WINDOW  asks the window to close, as a window manager's close button does
+e2e_close() { timeout 10 python3 "$PIXVAL_E2E_HARNESS/pixval_e2e.py" close "$1"; }
+
 # e2e_file_dialog PATH [TITLE-REGEX]  types a full path into the file dialog and accepts it
 e2e_file_dialog() {
     _w=$(e2e_wait_window "${2:-Open|Save|Load|Browse}") || return 1

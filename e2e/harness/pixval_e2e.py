@@ -348,12 +348,8 @@ class Session:
         self.xdotool("mousemove", "--sync", "--window", window, x, y)
 
     def close_window(self, window):
-        """Ask the window to close as the window manager's close button does."""
-        if self.wm:
-            self.xdotool("windowclose", window, check=False)
-            self.key("alt+F4", window=window)
-        else:
-            self.xdotool("windowclose", window, check=False)
+        """Ask the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+        _send_delete_window(self.display, window)
 
     def file_dialog(self, path, title_regex="Open|Save|Load|Browse", timeout=20.0):
         """Type a full path into the file dialog that is (or is about to be) shown and accept."""
@@ -379,6 +375,46 @@ class Session:
         return path
 
 
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _send_delete_window(display, window):
+    """The WM_DELETE_WINDOW client message, through libX11 (xdotool only destroys windows)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise E2eError(f"cannot open display {display}")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33   # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0   # CurrentTime
+        if not x11.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event)):
+            raise E2eError("XSendEvent failed")
+        x11.XFlush(dpy)
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
 def expect(condition, message):
     if not condition:
         raise E2eError(message)
@@ -397,7 +433,16 @@ def _main(argv):
     run.add_argument("--timeout", type=float, default=240, help="seconds before the session ends")
     run.add_argument("--keep", action="store_true", help="keep the temporary directories")
     run.add_argument("command", nargs=argparse.REMAINDER)
+    close = sub.add_parser("close", help="ask a window of $DISPLAY to close (WM_DELETE_WINDOW)")
+    close.add_argument("window", type=int)
     opts = parser.parse_args(argv)
+    if opts.cmd == "close":
+        try:
+            _send_delete_window(os.environ.get("DISPLAY", ""), opts.window)
+            return 0
+        except E2eError as err:
+            print(f"e2e: {err}", file=sys.stderr)
+            return 1
     command = opts.command[1:] if opts.command[:1] == ["--"] else opts.command
     if not command:
         parser.error("no command given")

@@ -39,6 +39,15 @@ def test_window_keys_and_cleanup(wm):
     expect(not os.path.exists(root), "temporary directories removed")
 
 
+def test_close_window_asks_the_client():
+    with Session(wm=False, timeout=60) as s:
+        app = s.start("xmessage", "-title", "close probe", "hello")
+        win = s.wait_window("^close probe$", proc=app)
+        s.close_window(win)
+        s.wait_exit(app, 10)
+        s.wait_gone("^close probe$", timeout=5)
+
+
 def test_missing_window_fails_bounded():
     start = time.monotonic()
     try:
@@ -82,6 +91,7 @@ if __name__ == "__main__":
     signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     cases = [("window, keys and clean-up without a window manager", lambda: test_window_keys_and_cleanup(False)),
              ("window, keys and clean-up under openbox", lambda: test_window_keys_and_cleanup(True)),
+             ("closing a window asks its client", test_close_window_asks_the_client),
              ("missing window fails in bounded time", test_missing_window_fails_bounded),
              ("watchdog ends a hanging session", test_watchdog_kills_a_hanging_session),
              ("shell run mode", test_shell_run_mode)]
