@@ -225,6 +225,24 @@ void HeldLines(const Source &s, std::uint64_t &from, std::uint64_t &to)
     }
 }
 
+void DrawBand(QPainter &painter, const QRectF &dest, const QRect &source, double sx, double sy, const Band &band,
+              std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows)
+{
+    const QRectF target(dest.left() + (double(left) - source.left()) / sx, dest.top() + (double(top) - source.top()) / sy,
+                        width / sx, rows / sy);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (band.flipped) {
+        painter.translate(0, target.top() + target.bottom());
+        painter.scale(1, -1);
+    }
+    if (sx == 1.0 && sy == 1.0)
+        painter.drawImage(target.topLeft(), band.image);
+    else
+        painter.drawImage(target, band.image, QRectF(band.image.rect()));
+    painter.restore();
+}
+
 // Draws the source rectangle (picture coordinates from the top line) into dest, limited to
 // what the painter can reach.
 void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Source &s)
@@ -246,29 +264,27 @@ void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Sour
     y1 = std::min<std::int64_t>({y1, std::int64_t(source.top()) + source.height(), std::int64_t(heldTo)});
     if (x0 >= x1 || y0 >= y1)
         return;
-    std::uint32_t left = std::uint32_t(x0), width = std::uint32_t(x1 - x0);
-    const auto top = std::uint32_t(y0), rows = std::uint32_t(y1 - y0);
-    Band band = MakeBand(s, top, rows, left, width);
-    if (band.image.isNull())
-        return;
-    const QRectF target(dest.left() + (double(left) - source.left()) / sx, dest.top() + (double(top) - source.top()) / sy,
-                        width / sx, rows / sy);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (band.flipped) {
-        painter.translate(0, target.top() + target.bottom());
-        painter.scale(1, -1);
+    // Bands of at most this many pixels keep a conversion small whatever part is drawn.
+    constexpr std::uint64_t kBandPixels = 1u << 22;
+    const auto bandWidth = std::uint64_t(x1 - x0);
+    const auto rowsPerBand = std::uint32_t(std::max<std::uint64_t>(1, kBandPixels / bandWidth));
+    for (auto top = std::uint32_t(y0); top < std::uint32_t(y1);) {
+        const std::uint32_t rows = std::min<std::uint32_t>(rowsPerBand, std::uint32_t(y1) - top);
+        std::uint32_t left = std::uint32_t(x0), width = std::uint32_t(bandWidth);
+        Band band = MakeBand(s, top, rows, left, width);
+        if (!band.image.isNull())
+            DrawBand(painter, dest, source, sx, sy, band, left, top, width, rows);
+        top += rows;
     }
-    if (sx == 1.0 && sy == 1.0)
-        painter.drawImage(target.topLeft(), band.image);
-    else
-        painter.drawImage(target, band.image, QRectF(band.image.rect()));
-    painter.restore();
 }
 
+// The system's pictures are at most 32767 pixels each way; larger ones are not drawn.
 std::optional<DibFormat> Parse(std::span<const std::uint8_t> info)
 {
-    return ParseDibFormat(info);
+    auto f = ParseDibFormat(info);
+    if (f && (f->width > 32767 || f->AbsHeight() > 32767))
+        return std::nullopt;
+    return f;
 }
 
 Source MakeSource(const DibFormat &f, std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "images/PackedDib.h"
+
+class QImage;
+class CPalette;
+
+// The picture's side of Copy Bitmap and Paste Bitmap. Each call runs while the caller holds the
+// clipboard open (OpenClipboard ... CloseClipboard); SetClipboardPackedDib also needs it emptied.
+
+// Puts the block on the clipboard as CF_DIB; the clipboard keeps its own copy. False when
+// there is no block or the clipboard does not take it.
+bool SetClipboardPackedDib(const PackedDib &dib);
+
+// A private copy of the clipboard's CF_DIB block; empty when none is offered.
+PackedDib GetClipboardPackedDib();
+
+// The clipboard's CF_BITMAP (with its CF_PALETTE, which this platform never has) as an 8-bit
+// picture; empty when there is no bitmap or no memory.
+PackedDib ClipboardBitmapToPackedDib();
+
+// A bitmap as an 8-bit picture whose colour table is the palette (the default palette when
+// none is given, cut to 256 entries) and whose pixels are the entries nearest to the bitmap's.
+// Empty for a null bitmap, a bit count other than 8, or no memory.
+PackedDib BitmapToPackedDib(const QImage &bitmap, int bitsPerPixel, const CPalette *palette);

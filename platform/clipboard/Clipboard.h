@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+class QObject;
+
+// The clipboard calls over QClipboard. CF_DIB is a BMP file (image/bmp): the 14-byte file header
+// is added when a DIB is put on the clipboard and taken off when one is read. CF_BITMAP is any
+// other picture the clipboard offers that Qt can decode. There is no CF_PALETTE here. CF_TEXT is
+// text/plain.
+//
+// Which formats are offered is read when the clipboard changes and kept, so asking does not
+// wait on the clipboard's owner. Data set while the clipboard is open is handed over when it is
+// closed.
+
+inline constexpr unsigned CF_TEXT = 1;
+inline constexpr unsigned CF_BITMAP = 2;
+inline constexpr unsigned CF_DIB = 8;
+inline constexpr unsigned CF_PALETTE = 9;
+
+// Starts keeping the offered formats (the program calls it at start; the first query does too).
+void StartClipboardWatch();
+
+// False when the clipboard is already open.
+bool OpenClipboard(QObject *owner);
+bool CloseClipboard();
+// Takes the clipboard over, with nothing on it until data is set.
+bool EmptyClipboard();
+bool IsClipboardFormatAvailable(unsigned format);
+
+// CF_DIB: the packed DIB; CF_TEXT: the text's bytes up to its first NUL (Latin-1). False when
+// the clipboard is not open and emptied by the caller, or the format is not one of these.
+bool SetClipboardData(unsigned format, const QByteArray &data);
+// CF_DIB: the packed DIB behind the file header; CF_TEXT: the text as Latin-1 bytes. Empty when
+// the format is not offered or the clipboard is not open.
+QByteArray GetClipboardData(unsigned format);
+// CF_BITMAP: the picture decoded; a null image when none is offered.
+QImage GetClipboardBitmap();
