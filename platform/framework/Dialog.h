@@ -9,6 +9,9 @@
 
 #include <QDialog>
 
+// Gives a dialog or form page the colours set with SetDialogBkColor.
+void AfxApplyDialogColors(QWidget *page);
+
 class CDialog : public QDialog, public CCmdTarget, public CControlContainer {
     Q_OBJECT
 public:

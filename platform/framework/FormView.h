@@ -27,6 +27,7 @@ public:
 protected:
     void OnControlCommand(UINT id) override;
     void OnControlNotify(UINT id, UINT code) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_built = false;

@@ -1,5 +1,7 @@
 #include "framework/StringTable.h"
 
+#include <QStringList>
+
 #include <map>
 
 namespace {

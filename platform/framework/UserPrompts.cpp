@@ -165,15 +165,7 @@ int AfxMessageBox(const QString &text, UINT type, UINT helpId)
 {
     if (CWinApp *app = AfxGetApp())
         return app->DoMessageBox(text, type, helpId);
-    UINT withIcon = type;
-    if ((type & MB_ICONMASK) == 0) {
-        const UINT buttons = type & MB_TYPEMASK;
-        if (buttons == MB_OK || buttons == MB_OKCANCEL)
-            withIcon |= MB_ICONEXCLAMATION;
-        else if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
-            withIcon |= MB_ICONQUESTION;
-    }
-    return AfxPromptMessageBox(nullptr, text, CStringTable::Load(AFX_IDS_APP_TITLE), withIcon);
+    return AfxPromptMessageBox(nullptr, text, CStringTable::Load(AFX_IDS_APP_TITLE), AfxDefaultMessageBoxIcon(type));
 }
 
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId)

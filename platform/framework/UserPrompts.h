@@ -74,4 +74,6 @@ int AfxPromptMessageBox(QWidget *owner, const QString &text, const QString &capt
 // asked for, the exclamation icon for OK / OK-Cancel boxes and the question icon for Yes-No ones.
 // `helpId` is the help context F1 gives while the box is shown (0: the main window's).
 int AfxMessageBox(const QString &text, UINT type = MB_OK, UINT helpId = 0);
+// The style with the icon the application's box adds when none is asked for.
+UINT AfxDefaultMessageBoxIcon(UINT type);
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = UINT(-1));

@@ -63,9 +63,12 @@ std::optional<QString> ScriptedPrompts::FileDialog(const FileDialogRequest &requ
     m_fileDialogs.push_back(request);
     if (m_fileAnswers.empty())
         return std::nullopt;
-    std::optional<QString> answer = m_fileAnswers.front();
+    const bool cancelled = !m_fileAnswers.front().has_value();
+    const QString path = m_fileAnswers.front().value_or(QString());
     m_fileAnswers.pop_front();
-    return answer;
+    if (cancelled)
+        return std::nullopt;
+    return path;
 }
 
 void ScriptedPrompts::ModalDialogStarted(CDialog &dialog)

@@ -1,0 +1,64 @@
+#include "framework/FileDialog.h"
+
+#include "framework/StringTable.h"
+#include "framework/UserPrompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+CFileDialog::CFileDialog(bool openFileDialog, const QString &defaultExt, const QString &fileName, UINT flags,
+                         const QString &filter, QWidget *parent)
+    : m_flags(flags), m_open(openFileDialog), m_defaultExt(defaultExt), m_fileName(fileName), m_filter(filter),
+      m_parent(parent)
+{
+}
+
+int CFileDialog::DoModal()
+{
+    FileDialogRequest request;
+    request.owner = m_parent;
+    request.open = m_open;
+    request.title = m_title.isEmpty() ? AfxLoadString(m_open ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE) : m_title;
+    request.initialPath = m_fileName;
+    request.defaultExt = m_defaultExt;
+    request.flags = m_flags;
+    request.filterText = m_filter;
+    request.filters = ParseFileFilter(m_filter);
+    for (;;) {
+        std::optional<QString> chosen = UserPrompts::Current().FileDialog(request);
+        if (!chosen || chosen->isEmpty())
+            return IDCANCEL;
+        QString path = *chosen;
+        if (!m_defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+            path += QLatin1Char('.') + m_defaultExt;
+        const QFileInfo info(path);
+        if ((m_flags & OFN_PATHMUSTEXIST) && !info.absoluteDir().exists()) {
+            AfxPromptMessageBox(m_parent, AfxFormatString1(AFX_IDP_FAILED_INVALID_PATH, path), request.title,
+                                MB_OK | MB_ICONEXCLAMATION);
+            request.initialPath = path;
+            continue;
+        }
+        if (m_open && (m_flags & OFN_FILEMUSTEXIST) && !info.isFile()) {
+            AfxPromptMessageBox(m_parent, AfxFormatString1(AFX_IDP_FAILED_INVALID_PATH, path), request.title,
+                                MB_OK | MB_ICONEXCLAMATION);
+            request.initialPath = path;
+            continue;
+        }
+        if (!m_open && (m_flags & OFN_OVERWRITEPROMPT) && info.exists()) {
+            const int answer = AfxPromptMessageBox(m_parent, AfxFormatString1(AFX_IDS_REPLACE_FILE, path),
+                                                   request.title, MB_YESNO | MB_ICONEXCLAMATION);
+            if (answer != IDYES) {
+                request.initialPath = path;
+                continue;
+            }
+        }
+        m_path = info.absoluteFilePath();
+        return IDOK;
+    }
+}
+
+QString CFileDialog::GetFileName() const { return QFileInfo(m_path).fileName(); }
+
+QString CFileDialog::GetFileExt() const { return QFileInfo(m_path).suffix(); }
+
+QString CFileDialog::GetFileTitle() const { return QFileInfo(m_path).completeBaseName(); }

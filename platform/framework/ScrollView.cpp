@@ -1,0 +1,111 @@
+#include "framework/ScrollView.h"
+
+#include "framework/DC.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+CScrollView::CScrollView(QWidget *parent)
+    : CView(parent), m_hBar(new QScrollBar(Qt::Horizontal, this)), m_vBar(new QScrollBar(Qt::Vertical, this))
+{
+    m_hBar->hide();
+    m_vBar->hide();
+    auto scrolled = [this](int) { update(); };
+    connect(m_hBar, &QScrollBar::valueChanged, this, scrolled);
+    connect(m_vBar, &QScrollBar::valueChanged, this, scrolled);
+}
+
+CScrollView::~CScrollView() = default;
+
+void CScrollView::SetScrollSizes(int mapMode, QSize total, QSize page, QSize line)
+{
+    (void)mapMode; // one pixel per unit is the only mapping the programs use
+    m_total = QSize(std::max(total.width(), 0), std::max(total.height(), 0));
+    m_page = page.isEmpty() ? QSize(std::max(m_total.width() / 10, 1), std::max(m_total.height() / 10, 1)) : page;
+    m_line = line.isEmpty() ? QSize(std::max(m_page.width() / 10, 1), std::max(m_page.height() / 10, 1)) : line;
+    UpdateBars();
+    update();
+}
+
+QPoint CScrollView::GetScrollPosition() const
+{
+    return {!m_hBar->isHidden() ? m_hBar->value() : 0, !m_vBar->isHidden() ? m_vBar->value() : 0};
+}
+
+void CScrollView::ScrollToPosition(QPoint position)
+{
+    m_hBar->setValue(position.x());
+    m_vBar->setValue(position.y());
+}
+
+QRect CScrollView::ClientRect() const
+{
+    const int w = width() - (!m_vBar->isHidden() ? m_vBar->sizeHint().width() : 0);
+    const int h = height() - (!m_hBar->isHidden() ? m_hBar->sizeHint().height() : 0);
+    return QRect(0, 0, std::max(w, 0), std::max(h, 0));
+}
+
+void CScrollView::UpdateBars()
+{
+    const int barW = m_vBar->sizeHint().width();
+    const int barH = m_hBar->sizeHint().height();
+    // A bar is needed when the total does not fit; one bar can make the other needed.
+    bool needH = m_total.width() > width();
+    bool needV = m_total.height() > height();
+    if (needH && !needV)
+        needV = m_total.height() > height() - barH;
+    if (needV && !needH)
+        needH = m_total.width() > width() - barW;
+    const int clientW = std::max(width() - (needV ? barW : 0), 0);
+    const int clientH = std::max(height() - (needH ? barH : 0), 0);
+
+    m_hBar->setVisible(needH);
+    m_vBar->setVisible(needV);
+    m_hBar->setGeometry(0, clientH, clientW, barH);
+    m_vBar->setGeometry(clientW, 0, barW, clientH);
+    m_hBar->setRange(0, std::max(m_total.width() - clientW, 0));
+    m_vBar->setRange(0, std::max(m_total.height() - clientH, 0));
+    m_hBar->setPageStep(std::max(std::min(m_page.width(), clientW), 1));
+    m_vBar->setPageStep(std::max(std::min(m_page.height(), clientH), 1));
+    m_hBar->setSingleStep(m_line.width());
+    m_vBar->setSingleStep(m_line.height());
+}
+
+void CScrollView::OnPrepareDC(CDC *pDC)
+{
+    pDC->SetViewportOrg(-GetScrollPosition());
+    CView::OnPrepareDC(pDC);
+}
+
+void CScrollView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRegion exposed = event->region().intersected(ClientRect());
+    if (exposed.isEmpty())
+        return;
+    painter.setClipRegion(exposed);
+    CDC dc(&painter);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+void CScrollView::resizeEvent(QResizeEvent *event)
+{
+    CView::resizeEvent(event);
+    UpdateBars();
+}
+
+void CScrollView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint steps = event->angleDelta() / 120;
+    if (steps.y() != 0 && !m_vBar->isHidden())
+        m_vBar->setValue(m_vBar->value() - steps.y() * m_line.height() * 3);
+    else if (steps.x() != 0 && !m_hBar->isHidden())
+        m_hBar->setValue(m_hBar->value() - steps.x() * m_line.width() * 3);
+    event->accept();
+}
