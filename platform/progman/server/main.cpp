@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kIdleMilliseconds = 5 * 60 * 1000;
+constexpr int kExitGraceMilliseconds = 2000;
 
 progman::ProgmanSession *g_session = nullptr;
 QTimer *g_idle = nullptr;
@@ -46,10 +47,16 @@ HDDEDATA Callback(UINT type, UINT, HCONV, HSZ topic, HSZ, HDDEDATA data, DWORD, 
             && g_session->Execute(std::string_view(reinterpret_cast<const char *>(bytes), size), &error);
         if (!ok)
             std::fprintf(stderr, "progman: command refused: %s\n", error.c_str());
+        // End after the client has closed the conversation: a call to the name once it is
+        // gone would have the bus start a new progman.
         if (g_session->ExitRequested())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(kExitGraceMilliseconds, qApp, [] { QCoreApplication::exit(0); });
         return Acknowledge(ok);
     }
+    case XTYP_DISCONNECT:
+        if (g_session->ExitRequested())
+            QCoreApplication::exit(0);
+        return nullptr;
     default:
         return nullptr;
     }

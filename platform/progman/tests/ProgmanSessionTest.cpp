@@ -128,6 +128,8 @@ TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
         "[AddItem(c:\\pixval\\readme.txt extra,x)]",
         "[AddItem(relative\\path.exe,x)]",
         "[DeleteGroup(nosuchgroup)]",
+        "[DeleteGroup(Pixval)][DeleteItem(]",
+        "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
     };
     for (std::size_t i = 1; i < std::size(hostile); ++i) {
         EXPECT_FALSE(Run(hostile[i])) << hostile[i];
