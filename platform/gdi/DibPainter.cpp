@@ -243,6 +243,49 @@ void DrawBand(QPainter &painter, const QRectF &dest, const QRect &source, double
     painter.restore();
 }
 
+// Draws a shrunk picture one destination pixel at a time from the source pixel nearest its
+// centre, converting one source line at a time, so the cost follows the area drawn.
+void DrawSampled(QPainter &painter, const QRectF &dest, const QRect &source, double sx, double sy, const QRectF &reach,
+                 const Source &s, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1)
+{
+    const int left = int(std::floor(reach.left())), top = int(std::floor(reach.top()));
+    const int right = int(std::ceil(reach.right())), bottom = int(std::ceil(reach.bottom()));
+    if (right <= left || bottom <= top)
+        return;
+    QImage out(right - left, bottom - top, QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    std::vector<std::int64_t> columns(std::size_t(out.width()));
+    for (int i = 0; i < out.width(); ++i)
+        columns[std::size_t(i)] = source.left() + std::int64_t(std::floor((left + i + 0.5 - dest.left()) * sx));
+    std::int64_t lastLine = -1;
+    QImage line;
+    std::uint32_t lineLeft = 0;
+    for (int j = 0; j < out.height(); ++j) {
+        const std::int64_t y = source.top() + std::int64_t(std::floor((top + j + 0.5 - dest.top()) * sy));
+        if (y < y0 || y >= y1)
+            continue;
+        if (y != lastLine) {
+            std::uint32_t bandLeft = std::uint32_t(x0), width = std::uint32_t(x1 - x0);
+            Band band = MakeBand(s, std::uint32_t(y), 1, bandLeft, width);
+            // A band already in this format shares its storage, which goes with the band: copy it.
+            line = band.image.format() == QImage::Format_RGB32 ? band.image.copy()
+                                                               : band.image.convertToFormat(QImage::Format_RGB32);
+            lineLeft = bandLeft;
+            lastLine = y;
+        }
+        if (line.isNull())
+            continue;
+        const auto *from = reinterpret_cast<const QRgb *>(line.constScanLine(0));
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(j));
+        for (int i = 0; i < out.width(); ++i) {
+            const std::int64_t x = columns[std::size_t(i)];
+            if (x >= x0 && x < x1)
+                to[i] = from[x - lineLeft] | 0xFF000000u;
+        }
+    }
+    painter.drawImage(QPointF(left, top), out);
+}
+
 // Draws the source rectangle (picture coordinates from the top line) into dest, limited to
 // what the painter can reach.
 void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Source &s)
@@ -264,6 +307,10 @@ void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Sour
     y1 = std::min<std::int64_t>({y1, std::int64_t(source.top()) + source.height(), std::int64_t(heldTo)});
     if (x0 >= x1 || y0 >= y1)
         return;
+    if (sx > 1.0 || sy > 1.0) {
+        DrawSampled(painter, dest, source, sx, sy, reach, s, x0, x1, y0, y1);
+        return;
+    }
     // Bands of at most this many pixels keep a conversion small whatever part is drawn.
     constexpr std::uint64_t kBandPixels = 1u << 22;
     const auto bandWidth = std::uint64_t(x1 - x0);

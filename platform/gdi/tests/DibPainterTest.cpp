@@ -101,6 +101,20 @@ TEST(DibPainter, StretchTakesTheNearestPixel)
     }
 }
 
+TEST(DibPainter, ShrinkingTakesThePixelNearestEachCentre)
+{
+    // 2 x 3 at 32 bits shrunk to 1 x 1: the centre pixel (1, 1) of the middle, green line.
+    const Bytes info = Header(2, 3, 32);
+    QImage img = Canvas(2, 2);
+    {
+        QPainter p(&img);
+        EXPECT_EQ(gdi::StretchDIBits(p, 0, 0, 1, 1, 0, 0, 2, 3, kRows32, info), 3);
+    }
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(0, 1), qRgb(255, 255, 255));
+}
+
 TEST(DibPainter, IndicesPastTheColourTableAreBlack)
 {
     Bytes info = Header(2, 1, 8);
