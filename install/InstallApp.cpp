@@ -12,7 +12,6 @@ CInstallApp::CInstallApp() { RegisterCommand(ID_APP_ABOUT, [this] { OnAppAbout()
 
 bool CInstallApp::InitInstance()
 {
-    RegisterInstallResources();
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CInstallDoc), RUNTIME_CLASS(CMainFrame),

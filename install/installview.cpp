@@ -7,6 +7,8 @@
 #include "framework/FrameWnd.h"
 #include "framework/UserPrompts.h"
 
+#include <QFocusEvent>
+
 installview::installview() : CFormView(IDD_INSTALL_FORM)
 {
     // The directory the program was started from: its own file name up to the last backslash.
@@ -35,6 +37,13 @@ void installview::OnInitialUpdate()
     }
     if (QWidget *dest = GetDlgItem(IDC_DEST_PATH))
         dest->setFocus();
+}
+
+void installview::focusInEvent(QFocusEvent *event)
+{
+    CFormView::focusInEvent(event);
+    if (QWidget *dest = GetDlgItem(IDC_DEST_PATH))
+        dest->setFocus(event->reason());
 }
 
 void installview::SetStatusText(const QString &text) { m_status.SetWindowText(text); }

@@ -21,4 +21,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;
+    // The frame gives the view the focus when it shows it: the destination keeps it.
+    void focusInEvent(QFocusEvent *event) override;
 };
