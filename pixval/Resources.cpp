@@ -55,13 +55,12 @@ void RegisterStrings()
 
 MenuItemDef Item(UINT id, const char *text)
 {
-    return {id, QString::fromLatin1(text), {}, false};
+    return MenuItemDef(id, QString::fromLatin1(text));
 }
 
 void RegisterMenu()
 {
-    MenuItemDef recent = Item(ID_FILE_MRU_FILE1, "Recent File");
-    recent.grayed = true;
+    const MenuItemDef recent(ID_FILE_MRU_FILE1, QStringLiteral("Recent File"), true);
     AfxResources::RegisterMenu(
         IDR_MAINFRAME,
         {

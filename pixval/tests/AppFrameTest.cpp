@@ -1,0 +1,351 @@
+// The main frame of the running digitizer: its menus, keys, toolbar and status bar, Load
+// Bitmap's file dialog and the About box.
+
+#include "pixval/MainFrame.h"
+#include "pixval/PixvalDoc.h"
+#include "pixval/PixvalApp.h"
+#include "pixval/Resources.h"
+#include "pixval/ResourcesImages.h"
+
+#include "framework/Dialog.h"
+#include "framework/Document.h"
+#include "framework/Resources.h"
+#include "framework/View.h"
+#include "framework/testing/ScriptedPrompts.h"
+#include "keystate/LockKeyProvider.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class FakeLockKeys : public keystate::LockKeyProvider {
+public:
+    keystate::LockKeys Current() override { return keys; }
+    keystate::LockKeys keys;
+};
+
+class AppFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_savedPath = qgetenv("PATH");
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath);
+        m_app = std::make_unique<CPixvalApp>();
+        m_app->m_pszExeName = QStringLiteral("PIXVAL");
+        m_app->InitModuleNames();
+        ASSERT_TRUE(m_app->InitInstance());
+        m_frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        CMainFrame::SetLockKeyProvider(nullptr);
+        if (m_app)
+            m_app->ExitInstance();
+        m_app.reset();
+        qputenv("PATH", m_savedPath);
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+    }
+
+    QList<QMenu *> Popups() const
+    {
+        QList<QMenu *> menus;
+        for (QAction *a : m_frame->menuBar()->actions())
+            if (a->menu())
+                menus << a->menu();
+        return menus;
+    }
+
+    CPixvalDoc *Document() const { return dynamic_cast<CPixvalDoc *>(m_frame->GetActiveDocument()); }
+
+    static void OfferPicture(QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QApplication::clipboard()->setImage(image);
+        QApplication::processEvents();
+    }
+    static bool ClipboardHoldsAPicture()
+    {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        return data && (data->hasImage() || data->hasFormat(QStringLiteral("image/bmp")));
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_savedPath;
+    QByteArray m_savedConfig;
+    std::unique_ptr<CPixvalApp> m_app;
+    CMainFrame *m_frame = nullptr;
+};
+
+TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
+{
+    const QStringList expected[] = {
+        {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
+        {"&Axis Settings", "&Data", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
+        {"&Toolbar", "&Status Bar"},
+        {"&Index", "&Using Help", "", "&About PIXVAL..."},
+    };
+    const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
+    const QList<QMenu *> menus = Popups();
+    ASSERT_EQ(menus.size(), 4);
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(menus[m]->title(), titles[m]);
+        QStringList texts;
+        for (QAction *a : menus[m]->actions())
+            texts << (a->isSeparator() ? QString() : a->text());
+        EXPECT_EQ(texts, expected[m]) << titles[m].toStdString();
+    }
+}
+
+TEST_F(AppFrame, OpeningTheMenusSetsEnablingAndTicks)
+{
+    const QList<QMenu *> menus = Popups();
+    ASSERT_EQ(menus.size(), 4);
+    for (QMenu *menu : menus)
+        emit menu->aboutToShow();
+    auto action = [&](UINT id) { return m_frame->ActionFor(id); };
+    EXPECT_FALSE(action(ID_FILE_MRU_FILE1)->isEnabled()) << "Recent File greyed while the list is empty";
+    EXPECT_TRUE(action(ID_FILE_NEW)->isEnabled());
+    EXPECT_FALSE(action(ID_EDIT_AXIS_SETTINGS)->isEnabled()) << "greyed while no picture is loaded";
+    EXPECT_TRUE(action(ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_TRUE(action(ID_VIEW_STATUS_BAR)->isChecked());
+
+    OfferPicture(QSize(40, 30));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    emit menus[1]->aboutToShow();
+    EXPECT_TRUE(action(ID_EDIT_AXIS_SETTINGS)->isEnabled()) << "enabled with a picture";
+    m_frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(m_frame->GetToolBar()->GetButton(5)->isEnabled()) << "the toolbar's Axis Settings follows";
+
+    m_frame->DispatchCommand(ID_VIEW_TOOLBAR);
+    emit menus[2]->aboutToShow();
+    EXPECT_TRUE(m_frame->GetToolBar()->isHidden());
+    EXPECT_FALSE(action(ID_VIEW_TOOLBAR)->isChecked());
+}
+
+TEST_F(AppFrame, InsertKeysActAsCopyAndPaste)
+{
+    CView *view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ScriptedPrompts prompts;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } pasteKeys[] = {{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}},
+      copyKeys[] = {{Qt::Key_C, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ControlModifier}};
+
+    for (const auto &k : pasteKeys) {
+        const QSize size(20 + int(k.key % 7), 10);
+        prompts.QueueMessageBoxAnswer(IDNO); // the pasted picture before is not saved
+        ASSERT_TRUE(m_frame->DispatchCommand(ID_FILE_NEW));
+        ASSERT_TRUE(Document()->m_picture.IsEmpty());
+        OfferPicture(size);
+        QTest::keyClick(view, k.key, k.modifiers);
+        QApplication::processEvents();
+        ASSERT_FALSE(Document()->m_picture.IsEmpty()) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_EQ(Document()->m_pictureSize.cx, size.width());
+    }
+    for (const auto &k : copyKeys) {
+        QApplication::clipboard()->clear();
+        QApplication::processEvents();
+        ASSERT_FALSE(ClipboardHoldsAPicture());
+        QTest::keyClick(view, k.key, k.modifiers);
+        QApplication::processEvents();
+        EXPECT_TRUE(ClipboardHoldsAPicture()) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
+}
+
+TEST_F(AppFrame, UndoAndPaneKeysDoNothing)
+{
+    CView *view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ScriptedPrompts prompts;
+    OfferPicture(QSize(30, 20));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    const std::size_t pictureBytes = Document()->m_picture.Size();
+    const QString title = m_frame->windowTitle();
+    const QPair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Z, Qt::ControlModifier},
+                                                          {Qt::Key_Backspace, Qt::AltModifier},
+                                                          {Qt::Key_F6, Qt::NoModifier},
+                                                          {Qt::Key_F6, Qt::ShiftModifier}};
+    for (const auto &[key, modifiers] : keys) {
+        QTest::keyClick(view, key, modifiers);
+        QApplication::processEvents();
+    }
+    for (UINT id : {ID_EDIT_UNDO, ID_NEXT_PANE, ID_PREV_PANE})
+        EXPECT_FALSE(m_frame->ProbeCommand(id).m_bEnabled) << id;
+    EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+    EXPECT_EQ(prompts.DialogsRun(), 0);
+    EXPECT_EQ(Document()->m_picture.Size(), pictureBytes);
+    EXPECT_EQ(m_frame->windowTitle(), title);
+    EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)
+{
+    CToolBar *bar = m_frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetDlgCtrlID(), 59392u);
+    const UINT buttonIds[12] = {57600, 57601, 57603, 0, 32769, 32768, 0, 57634, 57637, 0, 57664, 57668};
+    ASSERT_EQ(bar->GetCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(bar->GetItemID(i), buttonIds[i]) << "slot " << i + 1;
+        EXPECT_EQ(bar->GetButton(i) == nullptr, buttonIds[i] == 0) << "slot " << i + 1;
+    }
+
+    const QImage *bitmap = AfxResources::Bitmap(IDR_MAINFRAME);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->size(), QSize(144, 15));
+    EXPECT_EQ(bitmap->format(), QImage::Format_Indexed8);
+    EXPECT_LE(bitmap->colorCount(), 16);
+    QSet<QByteArray> tiles;
+    for (int i = 0; i < kToolbarImageCount; ++i) {
+        const QImage tile = bitmap->copy(i * 16, 0, 16, 15);
+        QSet<int> colours;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 16; ++x)
+                colours << tile.pixelIndex(x, y);
+        EXPECT_GE(colours.size(), 3) << "image " << i << " is drawn";
+        tiles << QByteArray(reinterpret_cast<const char *>(tile.constBits()), int(tile.sizeInBytes()));
+    }
+    EXPECT_EQ(tiles.size(), kToolbarImageCount) << "every button has its own image";
+}
+
+TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
+{
+    CStatusBar *status = m_frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetDlgCtrlID(), 59393u);
+    ASSERT_EQ(status->GetCount(), 4);
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
+    OfferPicture(QSize(16, 16)); // so that Copy Bitmap is enabled
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+
+    const struct {
+        int menu;
+        UINT id;
+        const char *prompt;
+    } items[] = {
+        {0, ID_FILE_OPEN, "Open an existing document"},
+        {0, ID_APP_EXIT, "Quit the application; prompts to save documents"},
+        {0, ID_FILE_SAVE_AS, "Save the active document with a new name"},
+        {1, ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
+        {2, ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+        {3, ID_APP_ABOUT, "Display program information, version number and copyright"},
+    };
+    const QList<QMenu *> menus = Popups();
+    for (const auto &item : items) {
+        QMenu *menu = menus.value(item.menu);
+        ASSERT_NE(menu, nullptr);
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        menu->setActiveAction(m_frame->ActionFor(item.id));
+        QApplication::processEvents();
+        EXPECT_EQ(m_frame->GetMessageText(), QString::fromLatin1(item.prompt));
+        menu->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
+    }
+}
+
+TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
+{
+    auto keys = std::make_shared<FakeLockKeys>();
+    CMainFrame::SetLockKeyProvider(keys);
+    CStatusBar *status = m_frame->GetStatusBar();
+    const struct {
+        keystate::LockKeys keys;
+        const char *panes[3];
+    } states[] = {
+        {{false, false, false}, {"", "", ""}},
+        {{true, false, true}, {"CAP", "", "SCRL"}},
+        {{false, true, false}, {"", "NUM", ""}},
+        {{true, true, true}, {"CAP", "NUM", "SCRL"}},
+    };
+    for (const auto &s : states) {
+        keys->keys = s.keys;
+        m_frame->OnIdleUpdateCmdUI();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(status->GetPaneText(i + 1), QString::fromLatin1(s.panes[i])) << "pane " << i + 1;
+    }
+}
+
+TEST_F(AppFrame, LoadBitmapAsksWithItsFilterAndCancelChangesNothing)
+{
+    ScriptedPrompts prompts;
+    prompts.QueueFileDialogCancel();
+    m_frame->DispatchCommand(ID_FILE_OPEN);
+    ASSERT_EQ(prompts.FileDialogs().size(), 1u);
+    const FileDialogRequest &request = prompts.FileDialogs().front();
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.owner, nullptr);
+    EXPECT_TRUE(request.defaultExt.isEmpty());
+    EXPECT_TRUE(request.initialPath.isEmpty());
+    EXPECT_TRUE(request.flags & OFN_HIDEREADONLY);
+    EXPECT_EQ(request.filterText,
+              QStringLiteral("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files "
+                             "(*.*) | *.*||"));
+    ASSERT_EQ(request.filters.size(), 3u);
+    EXPECT_EQ(request.filters[0].description, QStringLiteral("Bitmap files (*.BMP, *.DIB) "));
+    EXPECT_EQ(request.filters[0].patterns, (QStringList{"*.bmp", "*.dib"}));
+    EXPECT_EQ(request.filters[1].patterns, (QStringList{"*.pcx"}));
+    EXPECT_EQ(request.filters[2].patterns, (QStringList{"*.*"}));
+    EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Pixval - Untitled"));
+}
+
+TEST_F(AppFrame, AboutBoxIsDialog100WithItsTextAndOk)
+{
+    ScriptedPrompts prompts;
+    QString caption, text;
+    UINT templateId = 0;
+    bool okIsDefault = false;
+    QColor background;
+    QSize size;
+    prompts.QueueDialogAction([&](CDialog &dialog) {
+        caption = dialog.windowTitle();
+        templateId = dialog.GetTemplateId();
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                text = label->text();
+        if (auto *ok = qobject_cast<QPushButton *>(dialog.GetDlgItem(IDOK)))
+            okIsDefault = ok->isDefault();
+        background = dialog.palette().color(dialog.backgroundRole());
+        size = dialog.size();
+        dialog.OnOK();
+    });
+    m_frame->DispatchCommand(ID_APP_ABOUT);
+    EXPECT_EQ(prompts.DialogsRun(), 1);
+    EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+    EXPECT_EQ(templateId, 100u);
+    EXPECT_EQ(caption, QStringLiteral("About PIXVAL"));
+    EXPECT_EQ(text, QStringLiteral("Pixval Version 1.0"));
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(background, QColor(192, 192, 192));
+    EXPECT_EQ(size, DialogUnitsToPixels(QSize(217, 127)));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Start and end of the digitizer with its real application object: the grid-control check,
+// the first window, the dialog colours, the recent-file list across a restart, and the save
+// question when the window closes.
+
+#include "pixval/MainFrame.h"
+#include "pixval/PixvalApp.h"
+
+#include "framework/Dialog.h"
+#include "framework/Document.h"
+#include "framework/RecentFileList.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class AppStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_savedPath = qgetenv("PATH");
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        GridOnPath(true);
+    }
+    void TearDown() override
+    {
+        End();
+        qputenv("PATH", m_savedPath);
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+    }
+
+    // The test program lives apart from grid.vbx; PATH decides whether start-up finds it.
+    void GridOnPath(bool found)
+    {
+        qputenv("PATH", found ? QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath : QByteArray("/usr/bin:/bin"));
+    }
+
+    bool Start()
+    {
+        m_app = std::make_unique<CPixvalApp>();
+        m_app->m_pszExeName = QStringLiteral("PIXVAL");
+        m_app->InitModuleNames();
+        return m_app->InitInstance();
+    }
+
+    // As the end of Run; the template takes the frame with it.
+    void End()
+    {
+        if (!m_app)
+            return;
+        m_app->ExitInstance();
+        m_app.reset();
+        QApplication::processEvents();
+    }
+
+    QString ProfileText() const
+    {
+        QFile file(m_config.filePath(QStringLiteral("PIXVAL.INI")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_savedPath;
+    QByteArray m_savedConfig;
+    std::unique_ptr<CPixvalApp> m_app;
+};
+
+TEST_F(AppStartup, ShowsAnEmptyUntitledDocumentInLightGreyDialogs)
+{
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(prompts.MessageTexts().isEmpty()) << prompts.MessageTexts().join(QLatin1Char('|')).toStdString();
+    auto *frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Pixval - Untitled"));
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_FALSE(frame->GetActiveDocument()->IsModified());
+    EXPECT_EQ(m_app->m_pszAppName, QStringLiteral("PIXVAL Windows Application"));
+    EXPECT_EQ(CDialog::BackgroundColor(), RGB(192, 192, 192));
+    EXPECT_TRUE(m_app->m_pszProfileName.endsWith(QStringLiteral("/PIXVAL.INI")));
+}
+
+TEST_F(AppStartup, WithoutTheGridControlOnlyTheMessageIsShown)
+{
+    GridOnPath(false);
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    const MessageBoxRequest &box = prompts.MessageBoxes().front();
+    EXPECT_EQ(box.text, QStringLiteral("Cannot load GRID.VBX.\nPlease place the file on the path.\n"));
+    EXPECT_EQ(box.caption, QStringLiteral("PIXVAL Windows Application"));
+    EXPECT_EQ(box.type, MB_OK) << "OK only, no icon";
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+}
+
+TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
+{
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Start());
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+        paths << m_config.filePath(QStringLiteral("plot%1.bmp").arg(i));
+        QFile file(paths.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        m_app->AddToRecentFileList(paths.back());
+    }
+    End();
+
+    const QString ini = ProfileText();
+    EXPECT_TRUE(ini.contains(QStringLiteral("[Recent File List]"))) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("File1=") + paths[4])) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("File4=") + paths[1])) << ini.toStdString();
+    EXPECT_FALSE(ini.contains(paths[0] + QLatin1Char('\r'))) << "the oldest is pushed out";
+
+    ASSERT_TRUE(Start());
+    ASSERT_NE(m_app->m_pRecentFileList, nullptr);
+    EXPECT_EQ(m_app->m_pRecentFileList->Paths(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+}
+
+TEST_F(AppStartup, ClosingAModifiedDocumentAsksAndCancelKeepsTheProgram)
+{
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Start());
+    auto *frame = m_app->m_pMainWnd;
+    frame->GetActiveDocument()->SetModifiedFlag(true);
+
+    prompts.QueueMessageBoxAnswer(IDCANCEL);
+    m_app->SendCommand(ID_APP_EXIT);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(prompts.MessageBoxes()[0].text.startsWith(QStringLiteral("Save Changes to ")))
+        << prompts.MessageBoxes()[0].text.toStdString();
+    EXPECT_EQ(prompts.MessageBoxes()[0].Buttons(), MB_YESNOCANCEL);
+    EXPECT_TRUE(frame->isVisible());
+
+    prompts.QueueMessageBoxAnswer(IDNO);
+    frame->close();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.MessageBoxes().size(), 2u);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+} // namespace
