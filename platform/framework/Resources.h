@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // A menu item: a command (id and text, "\t" before the key text), a separator (id 0, no text,
@@ -21,10 +22,18 @@ struct MenuItemDef {
     std::vector<MenuItemDef> items;
     bool grayed = false;
 
-    static MenuItemDef Separator() { return {}; }
-    static MenuItemDef Popup(const QString &text, std::vector<MenuItemDef> items)
+    MenuItemDef() = default;
+    MenuItemDef(UINT commandId, const QString &itemText, bool itemGrayed = false)
+        : id(commandId), text(itemText), grayed(itemGrayed)
     {
-        return {ID_SEPARATOR, text, std::move(items), false};
+    }
+    static MenuItemDef Separator() { return {}; }
+    static MenuItemDef Popup(const QString &popupText, std::vector<MenuItemDef> popupItems)
+    {
+        MenuItemDef popup;
+        popup.text = popupText;
+        popup.items = std::move(popupItems);
+        return popup;
     }
 };
 using MenuDef = std::vector<MenuItemDef>;
@@ -63,13 +72,23 @@ enum class ControlKind {
     Custom, // a control made by the factory registered for `className`
 };
 
+// Buttons, check boxes, edits and custom controls are in the tab chain, in template order;
+// statics, group boxes and icons are not.
 struct ControlTemplate {
-    ControlKind kind;
-    UINT id;           // 0xFFFF (or 0) for controls nobody refers to
+    ControlKind kind = ControlKind::Static;
+    UINT id = 0xFFFF;  // 0xFFFF (or 0) for controls nobody refers to
     QString text;
     QRect rect;        // dialog units: x, y, width, height
-    UINT style = 0;    // WS_ / ES_ / SS_ flags; WS_TABSTOP decides the tab chain
+    UINT style = 0;    // WS_ / ES_ / SS_ flags
     QString className; // for Custom controls ("GRID.VBX", ...)
+
+    ControlTemplate() = default;
+    ControlTemplate(ControlKind controlKind, UINT controlId, const QString &controlText, const QRect &units,
+                    UINT controlStyle = 0, const QString &controlClass = {})
+        : kind(controlKind), id(controlId), text(controlText), rect(units), style(controlStyle),
+          className(controlClass)
+    {
+    }
 };
 
 struct DialogTemplate {

@@ -1,0 +1,107 @@
+#include "framework/Profile.h"
+#include "framework/RecentFileList.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(FrameworkProfile, ReadsThroughJunkAndKeepsNamesLiterally)
+{
+    std::string text = "stray line before any section\r\n"
+                       "[Recent File List]\r\n"
+                       "File1=C:\\GRAPHS\\PLOT.BMP\r\n"
+                       "garbage without equals\n"
+                       "=no key\n"
+                       "  File2 =  /home/u/a b.pcx  \n"
+                       "file1=ignored duplicate\n"
+                       "[broken header\n"
+                       "Orphan=1\n"
+                       "; a comment\n"
+                       "[Other]\n"
+                       "Count=12abc\n";
+    text += std::string(CProfileFile::kMaxLine + 10, 'x') + "=overlong\n";
+    text += std::string("Nul=a\0b\n", 8);
+    text += "Last=ok"; // no line end at the end of the file
+
+    CProfileFile profile;
+    profile.Parse(text);
+    EXPECT_EQ(profile.Sections(), (std::vector<std::string>{"Recent File List", "Other"}));
+    EXPECT_EQ(profile.GetString("recent file list", "FILE1"), "C:\\GRAPHS\\PLOT.BMP");
+    EXPECT_EQ(profile.GetString("Recent File List", "File2"), "/home/u/a b.pcx");
+    EXPECT_EQ(profile.Keys("Recent File List"), (std::vector<std::string>{"File1", "File2"}));
+    EXPECT_FALSE(profile.Get("Recent File List", "Orphan"));
+    EXPECT_EQ(profile.GetInt("Other", "Count", -1), 12);
+    EXPECT_EQ(profile.Keys("Other"), (std::vector<std::string>{"Count", "Last"}));
+    EXPECT_FALSE(profile.Get("Missing Section", "File1"));
+    EXPECT_EQ(profile.GetString("Missing Section", "File1", "fallback"), "fallback");
+    EXPECT_EQ(profile.GetInt("Missing Section", "File1", 7), 7);
+}
+
+TEST(FrameworkProfile, WritesASoundFileWithCrLf)
+{
+    CProfileFile profile;
+    profile.Parse("[Recent File List]\nFile1=a\n");
+    profile.Set("Recent File List", "File2", "b\r\n[Injected]\r\nx=y");
+    profile.Set("Settings", "Key=Name", "v");
+    EXPECT_EQ(profile.Serialize(), "[Recent File List]\r\nFile1=a\r\nFile2=b[Injected]x=y\r\n\r\n"
+                                   "[Settings]\r\nKeyName=v\r\n");
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("PIXVAL.INI").toStdString();
+    ASSERT_TRUE(profile.Save(path));
+    CProfileFile again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.Serialize(), profile.Serialize());
+    EXPECT_EQ(ReadFile(path), profile.Serialize());
+
+    CProfileFile missing;
+    EXPECT_TRUE(missing.Load(dir.filePath("NONE.INI").toStdString()));
+    EXPECT_TRUE(missing.Sections().empty());
+    EXPECT_FALSE(profile.Save(dir.filePath("no/dir/X.INI").toStdString()));
+}
+
+TEST(FrameworkRecentFiles, FourEntriesNewestFirstSurvivingAReload)
+{
+    CRecentFileList list(57616, "Recent File List", "File%1", 4);
+    for (const char *path : {"/a/1.bmp", "/a/2.bmp", "/a/3.bmp", "/a/4.bmp", "/a/5.bmp"})
+        list.Add(path);
+    EXPECT_EQ(list.Paths(), QStringList({"/a/5.bmp", "/a/4.bmp", "/a/3.bmp", "/a/2.bmp"}));
+    list.Add("/a/3.bmp"); // an entry opened again moves to the top
+    EXPECT_EQ(list.Paths(), QStringList({"/a/3.bmp", "/a/5.bmp", "/a/4.bmp", "/a/2.bmp"}));
+    EXPECT_EQ(list.GetMenuText(0), "&1 /a/3.bmp");
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("PIXVAL.INI").toStdString();
+    CProfileFile profile;
+    profile.Set("Other", "Keep", "1");
+    list.WriteList(profile);
+    ASSERT_TRUE(profile.Save(path));
+    EXPECT_NE(ReadFile(path).find("[Recent File List]\r\nFile1=/a/3.bmp\r\nFile2=/a/5.bmp\r\n"), std::string::npos);
+
+    CProfileFile reread;
+    ASSERT_TRUE(reread.Load(path));
+    CRecentFileList restored(57616, "Recent File List", "File%1", 4);
+    restored.ReadList(reread);
+    EXPECT_EQ(restored.Paths(), list.Paths());
+    EXPECT_EQ(reread.GetString("Other", "Keep"), "1");
+
+    list.Remove(0);
+    list.WriteList(profile);
+    EXPECT_FALSE(profile.Get("Recent File List", "File4"));
+}
