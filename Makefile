@@ -20,13 +20,15 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The display is checked before the build, so a machine without one learns it at once.
+run: deps
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	    echo "pixval needs a graphical display, and none is set (DISPLAY is empty)."; \
 	    echo "Run it on a desktop, or under a virtual X server:"; \
 	    echo "    xvfb-run -a -s '-screen 0 1280x1024x24' make run"; \
 	    exit 1; \
 	fi
+	@$(MAKE) --no-print-directory build
 	$(BUILD)/bin/pixval
 
 # The suite runs inside a private D-Bus session, so no test reaches the user's own bus.

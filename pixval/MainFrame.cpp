@@ -5,6 +5,7 @@
 #include "keystate/LockKeyProvider.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 const UINT CMainFrame::kToolbarButtons[12] = {
     ID_FILE_NEW,  ID_FILE_OPEN, ID_FILE_SAVE,  ID_SEPARATOR, ID_EDIT_DATA, ID_EDIT_AXIS_SETTINGS,
@@ -60,5 +61,8 @@ int CMainFrame::OnCreate()
         return -1;
     CStatusBar::SetKeyStateProvider(IndicatorOn);
     SetControlBars(&m_wndToolBar, &m_wndStatusBar);
+    // The system's default placement of a new main window: three quarters of the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
     return 0;
 }

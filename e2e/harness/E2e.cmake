@@ -8,12 +8,13 @@
 # A test whose DEPENDS targets do not exist in this build is registered disabled.
 include_guard(GLOBAL)
 
-set(PIXVAL_E2E_HARNESS_DIR ${CMAKE_CURRENT_LIST_DIR})
 find_program(PIXVAL_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(PIXVAL_PYTHON3 NAMES python3)
 
 function(pixval_add_e2e)
     cmake_parse_arguments(E "WM" "NAME;SCRIPT;TIMEOUT" "DEPENDS;ARGS;ENVIRONMENT" ${ARGN})
+    # The include guard leaves variables of the first includer's scope only: find the harness here.
+    set(PIXVAL_E2E_HARNESS_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
     if(NOT PIXVAL_TESTS)
         return()
     endif()

@@ -6,6 +6,7 @@ import time
 from pixval_e2e import E2eError, Session, expect, expect_eq
 
 MESSAGE_TITLE = "^PIXVAL Windows Application$"
+MAIN_WINDOW = "^Pixval - "   # xdotool matches titles without regard to case: keep the " - "
 
 with Session() as s:
     # The program alone in a directory of its own, with a PATH that holds no grid control either.
@@ -18,8 +19,8 @@ with Session() as s:
     app = s.start(program, env={"PATH": "/usr/bin:/bin", "LD_LIBRARY_PATH": ""}, cwd=lonely)
     box = s.wait_window(MESSAGE_TITLE, proc=app)
     s.screenshot("grid-missing")
-    expect_eq(s.windows("^Pixval"), [], "no main window next to the message")
+    expect_eq(s.windows(MAIN_WINDOW), [], "no main window next to the message")
     s.key("Return", window=box)
     status = s.wait_exit(app, 20)
     expect(status != 0, f"the program reports the failed start, exit status {status}")
-    expect_eq(s.windows("^Pixval"), [], "no main window after the message")
+    expect_eq(s.windows(MAIN_WINDOW), [], "no main window after the message")
