@@ -87,7 +87,8 @@ PackedDib ReadBitmap(BitmapSource &source)
     PackedDib dib = PackedDib::Allocate(content + kFileHeaderSize, PackedDib::Fill::Uninitialised);
     if (dib.IsEmpty())
         return {};
-    std::memcpy(dib.Data(), head.data(), head.size());
+    if (!head.empty())
+        std::memcpy(dib.Data(), head.data(), head.size());
     const std::size_t remaining = content - head.size();
     if (ReadFully(source, dib.Data() + head.size(), remaining) != remaining)
         return {};

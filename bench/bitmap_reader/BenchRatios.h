@@ -1,0 +1,58 @@
+#pragma once
+
+// Runs the registered benchmarks and prints, for each pair, the time of one against the other
+// measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+struct BenchRatio {
+    std::string ours;
+    std::string reference;
+    std::string goal; // e.g. "reference / ours >= 0.8"
+    bool referenceOverOurs = false; // print reference time / our time (a speed) instead of ours / reference
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                m_seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+    }
+    double Time(const std::string &name) const
+    {
+        const auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? -1 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+inline int RunWithRatios(int argc, char **argv, const std::vector<BenchRatio> &ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const BenchRatio &r : ratios) {
+        const double ours = reporter.Time(r.ours), ref = reporter.Time(r.reference);
+        if (ours <= 0 || ref <= 0)
+            continue;
+        if (r.referenceOverOurs)
+            std::printf("ratio %s: %s / %s = %.2f (goal: %s)\n", r.ours.c_str(), r.reference.c_str(), r.ours.c_str(),
+                        ref / ours, r.goal.c_str());
+        else
+            std::printf("ratio %s: %s / %s = %.2f (goal: %s)\n", r.ours.c_str(), r.ours.c_str(), r.reference.c_str(),
+                        ours / ref, r.goal.c_str());
+    }
+    benchmark::Shutdown();
+    return 0;
+}
