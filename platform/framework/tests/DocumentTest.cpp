@@ -95,7 +95,7 @@ TEST_F(FrameworkDocument, SaveAsWritesTakesTheUpperCasedNameAndEntersTheRecentLi
     EXPECT_EQ(doc.saves, 2);
 }
 
-TEST_F(FrameworkDocument, SaveOfAVanishedOrReadOnlyPathGoesToSaveAsAndReplacingIsConfirmed)
+TEST_F(FrameworkDocument, SaveOfAVanishedPathGoesToSaveAsAndReplacingIsConfirmed)
 {
     const QString picture = dir.filePath("PLOT.BMP");
     const QString other = dir.filePath("OTHER.TXT");
@@ -119,13 +119,20 @@ TEST_F(FrameworkDocument, SaveOfAVanishedOrReadOnlyPathGoesToSaveAsAndReplacingI
     EXPECT_TRUE(doc.DoFileSave());
     EXPECT_EQ(doc.saves, 1);
     EXPECT_EQ(doc.GetPathName(), other);
+}
 
+TEST_F(FrameworkDocument, SaveOfAReadOnlyFileGoesToSaveAs)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not hold for root";
-    QFile::setPermissions(other, QFile::ReadOwner);
+    const QString path = dir.filePath("READONLY.TXT");
+    QFile(path).open(QIODevice::WriteOnly);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    doc.SetPathName(path, false);
     prompts.QueueFileDialogCancel();
     EXPECT_FALSE(doc.DoFileSave());
-    EXPECT_EQ(doc.saves, 1);
+    EXPECT_EQ(prompts.FileDialogs().size(), 1u);
+    EXPECT_EQ(doc.saves, 0);
 }
 
 TEST_F(FrameworkDocument, SaveQuestionYesNoCancel)
