@@ -1,0 +1,122 @@
+// Saving a document of 32,767 points against a plain buffered write of the same bytes with the
+// C library's stdio, in the same run.
+#include "RatioReporter.h"
+
+#include "PixvalDoc.h"
+#include "core/DataFile.h"
+#include "core/PointLists.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string g_dir;
+
+std::string DataPath(const char *name)
+{
+    return g_dir + "/" + name;
+}
+
+void FillDocument(CPixvalDoc &doc)
+{
+    AxisCalibration &c = doc.m_calibration;
+    c.originPixel = {100, 400};
+    c.xLimitPixel = {500, 380};
+    c.yLimitPixel = {120, 50};
+    c.originX = 0;
+    c.xLimitValue = 10;
+    c.originY = 0;
+    c.yLimitValue = 100;
+    c.ComputeAxisDirections();
+    // Values well away from 0, so that the C library's "%g" has no exponent to write differently.
+    for (std::size_t i = 0; i < kMaxDataPoints; ++i)
+        doc.AddDataPoint({static_cast<std::int16_t>(150 + i % 300), static_cast<std::int16_t>(20 + i / 300)});
+}
+
+CPixvalDoc &Document()
+{
+    static CPixvalDoc doc;
+    static const bool filled = (FillDocument(doc), true);
+    (void)filled;
+    return doc;
+}
+
+void PlainWrite(const std::string &path, const CPixvalDoc &doc)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        std::abort();
+    for (std::size_t i = 0; i < doc.m_xValues.size(); ++i)
+        std::fprintf(file, "%g  %g\r\n", doc.m_xValues[i], doc.m_yValues[i]);
+    if (std::fclose(file) != 0)
+        std::abort();
+}
+
+std::string FileBytes(const std::string &path)
+{
+    std::string bytes;
+    if (std::FILE *file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+void BM_SaveDocument(benchmark::State &state)
+{
+    CPixvalDoc &doc = Document();
+    const QString path = QString::fromStdString(DataPath("saved.txt"));
+    for (auto _ : state) {
+        if (!doc.OnSaveDocument(path)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+}
+
+void BM_PlainBufferedWrite(benchmark::State &state)
+{
+    const CPixvalDoc &doc = Document();
+    const std::string path = DataPath("plain.txt");
+    for (auto _ : state)
+        PlainWrite(path, doc);
+}
+
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "datafile-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    g_dir = pattern;
+
+    // Both sides must produce the same bytes, or the comparison means nothing.
+    CPixvalDoc &doc = Document();
+    PlainWrite(DataPath("plain.txt"), doc);
+    if (!doc.OnSaveDocument(QString::fromStdString(DataPath("saved.txt"))) ||
+        FileBytes(DataPath("plain.txt")) != FileBytes(DataPath("saved.txt"))) {
+        std::fprintf(stderr, "the saved file differs from the plain write\n");
+        return 1;
+    }
+    std::printf("%zu points, %zu bytes\n", doc.m_xValues.size(), FileBytes(DataPath("saved.txt")).size());
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatios({{"BM_SaveDocument", "BM_PlainBufferedWrite"}}, 1.5);
+    std::filesystem::remove_all(g_dir);
+    return 0;
+}

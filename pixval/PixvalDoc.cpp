@@ -1,0 +1,107 @@
+#include "PixvalDoc.h"
+
+#include "Resources.h"
+
+#include "core/DataFile.h"
+#include "core/PointLists.h"
+#include "framework/File.h"
+#include "framework/UserPrompts.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+CPixvalDoc::CPixvalDoc()
+{
+    RegisterCommands();
+}
+
+CPixvalDoc::~CPixvalDoc() = default;
+
+// The document's command table. The Edit menu's commands are registered here by the files that
+// implement them.
+void CPixvalDoc::RegisterCommands()
+{
+    RegisterCommand(ID_EDIT_AXIS_SETTINGS, [this] { OnAxisSettings(); });
+    RegisterUpdate(ID_EDIT_AXIS_SETTINGS, [this](CCmdUI *ui) { OnUpdateAxisSettings(ui); });
+}
+
+bool CPixvalDoc::AddDataPoint(PixelPoint p)
+{
+    const GraphValue v = m_calibration.PixelToValue(p);
+    const AppendResult result =
+        AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, v.x, v.y, std::optional<PixelPoint>(p));
+    if (result != AppendResult::Added) {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
+        return false;
+    }
+    SetModifiedFlag();
+    return true;
+}
+
+void CPixvalDoc::RebuildPixelPoints()
+{
+    m_pixelPoints.clear();
+    const std::size_t count = std::min(m_xValues.size(), m_yValues.size());
+    m_pixelPoints.reserve(count);
+    const AxisCalibration::Terms terms = m_calibration.ConversionTerms();
+    for (std::size_t i = 0; i < count; ++i)
+        m_pixelPoints.push_back(m_calibration.ValueToPixel(terms, m_xValues[i], m_yValues[i]));
+}
+
+void CPixvalDoc::DeleteContents()
+{
+    m_xValues.clear();
+    m_yValues.clear();
+    m_calibration.xLog = 0;
+    m_calibration.yLog = 0;
+    m_pixelPoints.clear();
+    m_savedPath.clear();
+}
+
+bool CPixvalDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    m_pathIsDataFile = false;
+    m_picture.Reset();
+    m_picturePalette.reset();
+    return true;
+}
+
+bool CPixvalDoc::OnSaveDocument(const QString &path)
+{
+    if (m_xValues.empty()) {
+        m_savedPath = path;
+        return true;
+    }
+    try {
+        const std::string text = DataFileText(m_xValues, m_yValues);
+        CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        file.Write(text.data(), static_cast<UINT>(text.size()));
+        // Closing raises when the last writes cannot be completed: not saved either.
+        file.Close();
+    } catch (const CFileException &) {
+        const CFileException failure(CFileException::none, -1, path);
+        ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    } catch (const std::bad_alloc &) {
+        const CMemoryException failure;
+        ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    }
+    SetModifiedFlag(false);
+    m_savedPath = path;
+    return true;
+}
+
+bool CPixvalDoc::CanSaveToPathName() const
+{
+    return m_pathIsDataFile && CDocument::CanSaveToPathName();
+}
+
+void CPixvalDoc::SetPathName(const QString &path, bool addToMRU)
+{
+    CDocument::SetPathName(path, addToMRU);
+    m_pathIsDataFile = !m_savedPath.isEmpty() && path == m_savedPath;
+}

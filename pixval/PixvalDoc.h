@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/AxisCalibration.h"
+#include "core/PixelPoint.h"
+#include "framework/Document.h"
+#include "gdi/Palette.h"
+#include "images/PackedDib.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The hint passed to the views with each update.
+inline constexpr long HINT_NEW_PICTURE = 0;  // forget the reference marks, new scroll range and palette
+inline constexpr long HINT_DATA_CHANGED = 1; // repaint only
+
+// The program's one document: the picture being digitized, the axis calibration and the points.
+// Only the points are ever written, as a data file of "%g  %g" lines.
+class CPixvalDoc : public CDocument {
+public:
+    CPixvalDoc();
+    ~CPixvalDoc() override;
+
+    // Appends the clicked point with its graph values and sets the modified flag. Refuses the
+    // point beyond 32,767 points or when memory runs out, saying so; false then, and the view
+    // draws no mark.
+    bool AddDataPoint(PixelPoint p);
+    // The pixel positions anew from the graph values, after they were edited.
+    void RebuildPixelPoints();
+
+    void DeleteContents() override;
+
+    // Opening a picture file: the PCX reader for a path holding ".PCX", else the bitmap reader.
+    bool OnOpenDocument(const QString &path) override;
+    // Checks the picture's block (size, layout), takes its size and makes its palette; a picture
+    // that fails the check is released.
+    void PreparePicture();
+    // Takes the block in place of the picture after the save question; false (block untouched)
+    // when the user cancelled.
+    bool ReplacePicture(PackedDib &block);
+
+    // Edit > Axis Settings: the Plot Axes Settings dialog over the calibration.
+    void OnAxisSettings();
+    void OnUpdateAxisSettings(CCmdUI *pCmdUI);
+    bool OnNewDocument() override;
+    bool OnSaveDocument(const QString &path) override;
+
+    // Save writes the path only when it names a data file this document wrote or chose by Save
+    // or Save As, never the picture it was opened from.
+    bool CanSaveToPathName() const override;
+    void SetPathName(const QString &path, bool addToMRU = true) override;
+    bool PathIsDataFile() const { return m_pathIsDataFile; }
+
+    PackedDib m_picture;
+    std::unique_ptr<CPalette> m_picturePalette; // none while empty
+    PictureSize m_pictureSize;
+    AxisCalibration m_calibration;
+    std::vector<double> m_xValues;
+    std::vector<double> m_yValues;
+    // Parallel to the value lists. No position for a point whose value has no logarithm on a
+    // log axis (edited to 0 or less): it keeps its values and gets no mark.
+    std::vector<std::optional<PixelPoint>> m_pixelPoints;
+
+private:
+    void RegisterCommands();
+
+    bool m_pathIsDataFile = false;
+    QString m_savedPath; // the path the last successful save went to
+};

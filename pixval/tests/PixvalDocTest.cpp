@@ -1,0 +1,467 @@
+#include "PixvalDoc.h"
+
+#include "framework/Afx.h"
+#include "framework/StringTable.h"
+#include "framework/WinApp.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Origin (100, 400) = (0, 0), X-axis limit (500, 400) = 10, Y-axis limit (100, 50) = 100.
+void Calibrate(CPixvalDoc &doc)
+{
+    AxisCalibration &c = doc.m_calibration;
+    c.originPixel = {100, 400};
+    c.xLimitPixel = {500, 400};
+    c.yLimitPixel = {100, 50};
+    c.originX = 0;
+    c.xLimitValue = 10;
+    c.originY = 0;
+    c.yLimitValue = 100;
+    c.ComputeAxisDirections();
+}
+
+class PixvalDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_doc.SetTitle(QStringLiteral("Untitled")); // as the template does for New
+        Calibrate(m_doc);
+    }
+
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+    void AddThreePoints()
+    {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(m_doc.AddDataPoint({300, 225}));
+    }
+
+    // What the open operation leaves: a picture, its path (not a data file), the points emptied.
+    void SimulateOpen(const QString &picturePath)
+    {
+        m_doc.DeleteContents();
+        m_doc.m_picture = PackedDib::Allocate(64);
+        m_doc.SetPathName(picturePath);
+        m_doc.SetModifiedFlag(false);
+    }
+
+    CWinApp m_app{QStringLiteral("Pixval")};
+    QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
+    CPixvalDoc m_doc;
+};
+
+TEST_F(PixvalDocTest, StartsEmpty)
+{
+    CPixvalDoc doc;
+    EXPECT_TRUE(doc.m_picture.IsEmpty());
+    EXPECT_EQ(doc.m_picturePalette, nullptr);
+    EXPECT_EQ(doc.m_pictureSize, (PictureSize{1, 1}));
+    EXPECT_EQ(doc.m_calibration.xLog, 0);
+    EXPECT_EQ(doc.m_calibration.yLog, 0);
+    EXPECT_TRUE(doc.m_xValues.empty());
+    EXPECT_TRUE(doc.m_yValues.empty());
+    EXPECT_TRUE(doc.m_pixelPoints.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.PathIsDataFile());
+}
+
+TEST_F(PixvalDocTest, AddDataPointAppendsValuesAndPixelAndSetsModified)
+{
+    ASSERT_TRUE(m_doc.AddDataPoint({300, 225}));
+    ASSERT_TRUE(m_doc.AddDataPoint({96, 404}));
+    EXPECT_EQ(m_doc.m_xValues, (std::vector<double>{5, -0.1}));
+    ASSERT_EQ(m_doc.m_yValues.size(), 2u);
+    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 50);
+    EXPECT_DOUBLE_EQ(m_doc.m_yValues[1], -400.0 / 350.0);
+    ASSERT_EQ(m_doc.m_pixelPoints.size(), 2u);
+    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{300, 225}));
+    EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{96, 404}));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_TRUE(m_prompts.MessageBoxes().empty());
+}
+
+TEST_F(PixvalDocTest, PointBeyondTheLimitIsRefusedWithTheMemoryMessage)
+{
+    for (int i = 0; i < 32767; ++i)
+        ASSERT_TRUE(m_doc.AddDataPoint({static_cast<std::int16_t>(i % 500), 7}));
+    m_doc.SetModifiedFlag(false);
+    EXPECT_FALSE(m_doc.AddDataPoint({1, 1}));
+    EXPECT_EQ(m_doc.m_xValues.size(), 32767u);
+    EXPECT_EQ(m_doc.m_yValues.size(), 32767u);
+    EXPECT_EQ(m_doc.m_pixelPoints.size(), 32767u);
+    EXPECT_FALSE(m_doc.IsModified());
+    ASSERT_EQ(m_prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_prompts.MessageBoxes()[0].text, QStringLiteral("Insufficient memory to perform operation."));
+}
+
+TEST_F(PixvalDocTest, RebuildPixelPointsFollowsEditedValues)
+{
+    AddThreePoints();
+    m_doc.m_xValues = {5, -0.1, 10};
+    m_doc.m_yValues = {50, -0.1, 100};
+    m_doc.RebuildPixelPoints();
+    ASSERT_EQ(m_doc.m_pixelPoints.size(), 3u);
+    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{300, 225}));
+    EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{97, 400}));
+    EXPECT_EQ(m_doc.m_pixelPoints[2], (PixelPoint{500, 50}));
+
+    m_doc.m_xValues.clear();
+    m_doc.m_yValues.clear();
+    m_doc.RebuildPixelPoints();
+    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+}
+
+TEST_F(PixvalDocTest, NonPositiveValueOnALogAxisKeepsItsValuesButHasNoPosition)
+{
+    m_doc.m_calibration.xLog = 1;
+    m_doc.m_calibration.originX = 1;
+    m_doc.m_calibration.xLimitValue = 1000;
+    m_doc.m_xValues = {31.6227766016838, 0.0, -5.0};
+    m_doc.m_yValues = {50, 50, 50};
+    m_doc.RebuildPixelPoints();
+    ASSERT_EQ(m_doc.m_pixelPoints.size(), 3u);
+    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{300, 225}));
+    EXPECT_FALSE(m_doc.m_pixelPoints[1].has_value());
+    EXPECT_FALSE(m_doc.m_pixelPoints[2].has_value());
+    EXPECT_EQ(m_doc.m_xValues, (std::vector<double>{31.6227766016838, 0.0, -5.0}));
+}
+
+TEST_F(PixvalDocTest, DeleteContentsEmptiesPointsAndLogFlagsOnly)
+{
+    AddThreePoints();
+    m_doc.m_calibration.xLog = 1;
+    m_doc.m_calibration.yLog = 1;
+    m_doc.m_picture = PackedDib::Allocate(64);
+    m_doc.m_pictureSize = {320, 200};
+    m_doc.DeleteContents();
+    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_TRUE(m_doc.m_yValues.empty());
+    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+    EXPECT_EQ(m_doc.m_calibration.xLog, 0);
+    EXPECT_EQ(m_doc.m_calibration.yLog, 0);
+    EXPECT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{320, 200}));
+    EXPECT_EQ(m_doc.m_calibration.xLimitPixel, (PixelPoint{500, 400}));
+    EXPECT_EQ(m_doc.m_calibration.yLimitValue, 100);
+}
+
+TEST_F(PixvalDocTest, NewReleasesThePictureAndKeepsItsSize)
+{
+    SimulateOpen(Path(QStringLiteral("plot.bmp")));
+    m_doc.m_picturePalette = std::make_unique<CPalette>();
+    m_doc.m_pictureSize = {320, 200};
+    AddThreePoints();
+    m_doc.m_calibration.xLog = 1;
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(m_doc.m_picturePalette, nullptr);
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{320, 200}));
+    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+    EXPECT_EQ(m_doc.m_calibration.xLog, 0);
+    EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{100, 400}));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_doc.GetPathName().isEmpty());
+    EXPECT_FALSE(m_doc.PathIsDataFile());
+}
+
+TEST_F(PixvalDocTest, SavedFileHoldsTheLinesByteForByte)
+{
+    AddThreePoints();
+    m_doc.m_xValues.push_back(1000000);
+    m_doc.m_yValues.push_back(0.000025);
+    m_doc.m_pixelPoints.push_back(std::nullopt);
+    const QString path = Path(QStringLiteral("g1.txt"));
+    WriteAll(path, "an older and much longer content that must go");
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadAll(path), QByteArray("5  50\r\n5  50\r\n5  50\r\n1e+006  2.5e-005\r\n"));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_prompts.MessageBoxes().empty());
+}
+
+TEST_F(PixvalDocTest, SaveAsWithNoPointsWritesNothingButTakesTheName)
+{
+    m_doc.SetModifiedFlag(); // as after Paste Bitmap
+    const QString path = Path(QStringLiteral("g1.txt"));
+    m_prompts.QueueFileDialogAnswer(path);
+    ASSERT_TRUE(m_doc.DoSave(QString()));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(m_doc.GetPathName(), path);
+    EXPECT_EQ(m_doc.GetTitle(), QStringLiteral("G1.TXT"));
+    EXPECT_TRUE(m_doc.IsModified());
+    ASSERT_EQ(m_prompts.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_prompts.FileDialogs()[0].initialPath, QStringLiteral("Untitled"));
+}
+
+TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesItsPathAndAsksBeforeReplacing)
+{
+    const QString picture = Path(QStringLiteral("PLOT.BMP"));
+    WriteAll(picture, "BM picture bytes");
+    SimulateOpen(picture);
+    AddThreePoints();
+
+    // The replacement refused, the dialog shown again and cancelled: the picture stays.
+    m_prompts.QueueFileDialogAnswer(picture);
+    m_prompts.QueueMessageBoxAnswer(IDNO);
+    m_prompts.QueueFileDialogCancel();
+    EXPECT_FALSE(m_doc.DoFileSave());
+    ASSERT_GE(m_prompts.FileDialogs().size(), 1u);
+    const FileDialogRequest &dialog = m_prompts.FileDialogs()[0];
+    EXPECT_FALSE(dialog.open);
+    EXPECT_EQ(dialog.title, QStringLiteral("File Save As"));
+    ASSERT_EQ(dialog.filters.size(), 1u);
+    EXPECT_EQ(dialog.filters[0].description, QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(dialog.initialPath, picture);
+    EXPECT_EQ(dialog.flags & (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT),
+              OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(ReadAll(picture), QByteArray("BM picture bytes"));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetPathName(), picture);
+
+    // Confirmed: the data file replaces the picture and from now on Save writes it directly.
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogAnswer(picture);
+    m_prompts.QueueMessageBoxAnswer(IDYES);
+    ASSERT_TRUE(m_doc.DoFileSave());
+    EXPECT_EQ(ReadAll(picture), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+    EXPECT_TRUE(m_doc.PathIsDataFile());
+    EXPECT_FALSE(m_doc.IsModified());
+
+    m_prompts.Clear();
+    ASSERT_TRUE(m_doc.AddDataPoint({500, 50}));
+    ASSERT_TRUE(m_doc.DoFileSave());
+    EXPECT_TRUE(m_prompts.FileDialogs().empty());
+    EXPECT_EQ(ReadAll(picture), QByteArray("5  50\r\n5  50\r\n5  50\r\n10  100\r\n"));
+}
+
+TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsGone)
+{
+    AddThreePoints();
+    const QString path = Path(QStringLiteral("g1.txt"));
+    m_prompts.QueueFileDialogAnswer(path);
+    ASSERT_TRUE(m_doc.DoSave(QString()));
+    ASSERT_TRUE(m_doc.PathIsDataFile());
+
+    ASSERT_TRUE(QFile::remove(path));
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogCancel();
+    EXPECT_FALSE(m_doc.DoFileSave());
+    EXPECT_EQ(m_prompts.FileDialogs().size(), 1u);
+
+}
+
+TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsReadOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: a read-only file can still be written";
+    AddThreePoints();
+    const QString path = Path(QStringLiteral("g1.txt"));
+    m_prompts.QueueFileDialogAnswer(path);
+    ASSERT_TRUE(m_doc.DoSave(QString()));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogCancel();
+    EXPECT_FALSE(m_doc.DoFileSave());
+    EXPECT_EQ(m_prompts.FileDialogs().size(), 1u);
+}
+
+TEST_F(PixvalDocTest, NewAndOpenForgetTheDataFile)
+{
+    AddThreePoints();
+    const QString path = Path(QStringLiteral("g1.txt"));
+    m_prompts.QueueFileDialogAnswer(path);
+    ASSERT_TRUE(m_doc.DoSave(QString()));
+    ASSERT_TRUE(m_doc.PathIsDataFile());
+
+    SimulateOpen(Path(QStringLiteral("plot.bmp")));
+    EXPECT_FALSE(m_doc.PathIsDataFile());
+
+    m_prompts.QueueFileDialogAnswer(path);
+    m_prompts.QueueMessageBoxAnswer(IDYES); // replace the earlier data file
+    ASSERT_TRUE(m_doc.DoSave(QString()));
+    ASSERT_TRUE(m_doc.PathIsDataFile());
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_FALSE(m_doc.PathIsDataFile());
+}
+
+// Paste Bitmap empties the points and sets the modified flag; the path keeps what it names.
+TEST_F(PixvalDocTest, PasteKeepsWhatThePathNames)
+{
+    const QString picture = Path(QStringLiteral("plot.bmp"));
+    WriteAll(picture, "BM picture bytes");
+    SimulateOpen(picture);
+    m_doc.DeleteContents();
+    m_doc.SetModifiedFlag();
+    AddThreePoints();
+    m_prompts.QueueFileDialogCancel();
+    EXPECT_FALSE(m_doc.DoFileSave());
+    EXPECT_EQ(m_prompts.FileDialogs().size(), 1u);
+    EXPECT_EQ(ReadAll(picture), QByteArray("BM picture bytes"));
+
+    const QString data = Path(QStringLiteral("g1.txt"));
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogAnswer(data);
+    ASSERT_TRUE(m_doc.DoFileSave());
+    m_doc.DeleteContents();
+    m_doc.SetModifiedFlag();
+    ASSERT_TRUE(m_doc.AddDataPoint({500, 50}));
+    m_prompts.Clear();
+    ASSERT_TRUE(m_doc.DoFileSave());
+    EXPECT_TRUE(m_prompts.FileDialogs().empty());
+    EXPECT_EQ(ReadAll(data), QByteArray("10  100\r\n"));
+}
+
+// The save question before a modified document is discarded.
+TEST_F(PixvalDocTest, SaveQuestionAnswers)
+{
+    AddThreePoints();
+    m_prompts.QueueMessageBoxAnswer(IDCANCEL);
+    EXPECT_FALSE(m_doc.SaveModified());
+    ASSERT_EQ(m_prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_prompts.MessageBoxes()[0].text, QStringLiteral("Save Changes to Untitled?"));
+    EXPECT_EQ(m_prompts.MessageBoxes()[0].Buttons(), MB_YESNOCANCEL);
+
+    m_prompts.Clear();
+    m_prompts.QueueMessageBoxAnswer(IDNO);
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Yes saves through Save As; cancelling that dialog stops the operation.
+    m_prompts.Clear();
+    m_prompts.QueueMessageBoxAnswer(IDYES);
+    m_prompts.QueueFileDialogCancel();
+    EXPECT_FALSE(m_doc.SaveModified());
+
+    const QString path = Path(QStringLiteral("g2.txt"));
+    m_prompts.Clear();
+    m_prompts.QueueMessageBoxAnswer(IDYES);
+    m_prompts.QueueFileDialogAnswer(path);
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(ReadAll(path), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+
+    ASSERT_TRUE(m_doc.AddDataPoint({300, 225}));
+    m_prompts.Clear();
+    m_prompts.QueueMessageBoxAnswer(IDNO);
+    EXPECT_TRUE(m_doc.SaveModified());
+    ASSERT_EQ(m_prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_prompts.MessageBoxes()[0].text, QStringLiteral("Save Changes to %1?").arg(path));
+
+    m_doc.SetModifiedFlag(false);
+    m_prompts.Clear();
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_TRUE(m_prompts.MessageBoxes().empty());
+}
+
+void ExpectFailedSaveKeptEverything(const ScriptedPrompts &prompts, const CPixvalDoc &doc, const QString &path,
+                                    const QString &title)
+{
+    ASSERT_FALSE(prompts.MessageBoxes().empty());
+    const MessageBoxRequest &box = prompts.MessageBoxes().back();
+    EXPECT_EQ(box.text, QStringLiteral("Failed to save document."));
+    EXPECT_EQ(box.Icon(), MB_ICONEXCLAMATION);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetTitle(), title);
+}
+
+TEST_F(PixvalDocTest, FileThatCannotBeOpenedIsNotSaved)
+{
+    AddThreePoints();
+    const QString path = Path(QStringLiteral("missing/g1.txt"));
+    EXPECT_FALSE(m_doc.OnSaveDocument(path));
+    ExpectFailedSaveKeptEverything(m_prompts, m_doc, QString(), QStringLiteral("Untitled"));
+}
+
+TEST_F(PixvalDocTest, WriteToAFullDeviceIsAFailure)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no full device here";
+    AddThreePoints();
+    EXPECT_FALSE(m_doc.OnSaveDocument(QStringLiteral("/dev/full")));
+    ExpectFailedSaveKeptEverything(m_prompts, m_doc, QString(), QStringLiteral("Untitled"));
+
+    // Through Save As, the replacement of the existing device confirmed.
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogAnswer(QStringLiteral("/dev/full"));
+    m_prompts.QueueMessageBoxAnswer(IDYES);
+    EXPECT_FALSE(m_doc.DoSave(QString()));
+    ExpectFailedSaveKeptEverything(m_prompts, m_doc, QString(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(m_doc.PathIsDataFile());
+}
+
+// A small tmpfs that fills up while the data file is written; needs the right to mount.
+class FullFileSystem {
+public:
+    explicit FullFileSystem(const QString &dir) : m_dir(QFile::encodeName(dir))
+    {
+        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") == 0;
+        m_error = errno;
+    }
+    ~FullFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_dir.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    const char *Error() const { return std::strerror(m_error); }
+
+private:
+    QByteArray m_dir;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+TEST_F(PixvalDocTest, WriteToAFullFileSystemIsAFailure)
+{
+    const QString mountPoint = Path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    FullFileSystem fs(mountPoint);
+    if (!fs.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << fs.Error();
+
+    // The earlier save fits; the next one, of many more points, does not.
+    AddThreePoints();
+    const QString path = mountPoint + QStringLiteral("/g1.txt");
+    m_prompts.QueueFileDialogAnswer(path);
+    ASSERT_TRUE(m_doc.DoSave(QString()));
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(m_doc.AddDataPoint({static_cast<std::int16_t>(i % 400), 17}));
+    m_prompts.Clear();
+    EXPECT_FALSE(m_doc.DoFileSave());
+    ExpectFailedSaveKeptEverything(m_prompts, m_doc, path, QStringLiteral("G1.TXT"));
+    EXPECT_EQ(m_doc.m_xValues.size(), 5003u);
+}
+
+} // namespace
