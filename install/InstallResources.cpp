@@ -54,21 +54,21 @@ MenuDef MainMenu()
 {
     return {
         MenuItemDef::Popup(QStringLiteral("&File"),
-                           {{ID_FILE_NEW, QStringLiteral("&New\tCtrl+N"), {}, false},
-                            {ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"), {}, false},
-                            {ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S"), {}, false},
-                            {ID_FILE_SAVE_AS, QStringLiteral("Save &As..."), {}, false},
+                           {{ID_FILE_NEW, QStringLiteral("&New\tCtrl+N")},
+                            {ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O")},
+                            {ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S")},
+                            {ID_FILE_SAVE_AS, QStringLiteral("Save &As...")},
                             MenuItemDef::Separator(),
-                            {ID_FILE_MRU_FILE1, QStringLiteral("Recent File"), {}, true},
+                            {ID_FILE_MRU_FILE1, QStringLiteral("Recent File"), true},
                             MenuItemDef::Separator(),
-                            {ID_APP_EXIT, QStringLiteral("E&xit"), {}, false}}),
+                            {ID_APP_EXIT, QStringLiteral("E&xit")}}),
         MenuItemDef::Popup(QStringLiteral("&Edit"),
-                           {{ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z"), {}, false},
+                           {{ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z")},
                             MenuItemDef::Separator(),
-                            {ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl+X"), {}, false},
-                            {ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"), {}, false},
-                            {ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V"), {}, false}}),
-        MenuItemDef::Popup(QStringLiteral("&Help"), {{ID_APP_ABOUT, QStringLiteral("&About INSTALL..."), {}, false}}),
+                            {ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl+X")},
+                            {ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C")},
+                            {ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V")}}),
+        MenuItemDef::Popup(QStringLiteral("&Help"), {{ID_APP_ABOUT, QStringLiteral("&About INSTALL...")}}),
     };
 }
 
