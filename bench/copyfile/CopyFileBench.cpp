@@ -70,8 +70,9 @@ void BM_cp(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
-BENCHMARK(BM_CopyOneFile)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Real time: cp's work is done in a child process, which the CPU time of this one does not see.
+BENCHMARK(BM_CopyOneFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -79,12 +80,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     void PrintRatio() const
     {
-        const auto copy = m_seconds.find("BM_CopyOneFile/iterations:5");
-        const auto cp = m_seconds.find("BM_cp/iterations:5");
+        const auto copy = m_seconds.find("BM_CopyOneFile");
+        const auto cp = m_seconds.find("BM_cp");
         if (copy != m_seconds.end() && cp != m_seconds.end() && cp->second > 0)
             std::printf("CopyOneFile / cp time ratio: %.2f (goal <= 3)\n", copy->second / cp->second);
     }
