@@ -127,6 +127,34 @@ TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
     EXPECT_EQ(m_app->m_pRecentFileList->Paths(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
 }
 
+TEST_F(AppStartup, ADamagedProfileNeitherStopsStartUpNorSurvivesTheEnd)
+{
+    const QByteArray junk[] = {
+        QByteArray("\x00\xff\xfe[Recent\x01File List]\r\n\x7f=\x00\n", 18),
+        QByteArray("[Recent File List]\r\nFile1=") + QByteArray(100000, 'x') + "\r\n",
+        QByteArray("[Other]\r\nkey=value\r\n"),
+        QByteArray("[Recent File List]\r\nFile1=/nowhere/missing.bmp\r\nFile9=/nowhere/also.bmp\r\n"),
+    };
+    for (const QByteArray &content : junk) {
+        {
+            QFile file(m_config.filePath(QStringLiteral("PIXVAL.INI")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(Start()) << content.left(40).toStdString();
+        EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+        const QString kept = m_config.filePath(QStringLiteral("kept.bmp"));
+        m_app->AddToRecentFileList(kept);
+        End();
+        const QString ini = ProfileText();
+        EXPECT_TRUE(ini.contains(QStringLiteral("[Recent File List]\r\nFile1=") + kept + QStringLiteral("\r\n")))
+            << ini.left(200).toStdString();
+        EXPECT_FALSE(ini.contains(QChar(0))) << "rewritten sound";
+        EXPECT_LT(ini.size(), 100000) << "the overlong entry is not written back";
+    }
+}
+
 TEST_F(AppStartup, ClosingAModifiedDocumentAsksAndCancelKeepsTheProgram)
 {
     ScriptedPrompts prompts;
