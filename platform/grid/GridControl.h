@@ -35,3 +35,4 @@ inline constexpr int GRID_MAX_SIZE_TWIPS = 1440 * 100;
 inline constexpr int GRID_DEFAULT_ROW_PIXELS = 20;
 inline constexpr int GRID_DEFAULT_COL_PIXELS = 64;
 inline constexpr int GRID_FRAME_PIXELS = 1;
+inline constexpr int GRID_SCROLLBAR_PIXELS = 13;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -49,6 +50,19 @@ unsigned VirtualKey(int key)
 
 bool IsArrow(unsigned vk) { return vk >= VK_LEFT && vk <= VK_DOWN; }
 
+// Narrow scroll bars, so that columns sized to the width less 15 pixels fit beside the vertical
+// one inside the frame.
+class GridScrollBarStyle : public QProxyStyle {
+public:
+    explicit GridScrollBarStyle(QObject *owner) { setParent(owner); }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return GRID_SCROLLBAR_PIXELS;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 GridWidget::GridWidget(QWidget *parent, const VbxHostCallbacks &host)
@@ -73,6 +87,9 @@ GridWidget::GridWidget(QWidget *parent, const VbxHostCallbacks &host)
     setFrameShadow(QFrame::Plain);
     setLineWidth(GRID_FRAME_PIXELS);
     setFocusPolicy(Qt::StrongFocus);
+    auto *barStyle = new GridScrollBarStyle(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnScrollAction(true, action); });
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
@@ -158,7 +175,7 @@ void GridWidget::EnsureVisible(int row, int col)
 void GridWidget::UpdateScrollBars()
 {
     const int frame = 2 * frameWidth();
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int extent = verticalScrollBar()->sizeHint().width();
     const int rowsLength = verticalHeader()->length();
     const int colsLength = horizontalHeader()->length();
     const int availWidth = width() - frame;
