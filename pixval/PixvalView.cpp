@@ -1,0 +1,325 @@
+#include "PixvalView.h"
+
+#include "OriginDlg.h"
+#include "PixvalDoc.h"
+#include "PromptDlg.h"
+#include "Resources.h"
+#include "XLimitDlg.h"
+#include "YLimitDlg.h"
+
+#include "framework/DC.h"
+#include "framework/DocTemplate.h"
+#include "framework/FrameWnd.h"
+#include "framework/StringTable.h"
+#include "clipboard/Clipboard.h"
+#include "gdi/Palette.h"
+#include "images/ClipboardExchange.h"
+#include "images/PackedDib.h"
+#include "images/PictureCheck.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPalette>
+
+CPixvalView::CPixvalView()
+{
+    setCursor(Qt::CrossCursor);
+    // The menu background colour, as the view's window class asks for.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    RegisterCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
+    RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
+}
+
+CPixvalView::~CPixvalView()
+{
+    delete m_pPrompt.data();
+}
+
+CPixvalDoc *CPixvalView::GetDocument() const
+{
+    return dynamic_cast<CPixvalDoc *>(CView::GetDocument());
+}
+
+void CPixvalView::OnDraw(CDC *pDC)
+{
+    CPixvalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    if (!doc->m_picture.IsEmpty()) {
+        const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
+        const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
+        const DibRect area{0, 0, w, h};
+        PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+    }
+    const AxisCalibration &cal = doc->m_calibration;
+    const QRect exposed = pDC->GetClipBox();
+    auto reference = [&](short set, PixelPoint p) {
+        if (set && exposed.intersects(ReferenceMarkBounds(p)))
+            DrawReferenceMarker(pDC, p);
+    };
+    reference(m_bOriginSet, cal.originPixel);
+    reference(m_bXLimitSet, cal.xLimitPixel);
+    reference(m_bYLimitSet, cal.yLimitPixel);
+    const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
+        if (p && exposed.intersects(DataMarkBounds(*p)))
+            DrawDataMarker(pDC, *p);
+    }
+}
+
+void CPixvalView::DrawReferenceMarker(CDC *pDC, PixelPoint p)
+{
+    CPen pen(PS_SOLID, 0, kReferenceMarkColor);
+    CPen *oldPen = pDC->SelectObject(&pen);
+    pDC->SelectStockObject(HOLLOW_BRUSH);
+    const int x = p.x;
+    const int y = p.y;
+    pDC->Ellipse(x - 4, y - 4, x + 4, y + 4);
+    pDC->MoveTo(x - 6, y);
+    pDC->LineTo(x + 6, y);
+    pDC->MoveTo(x, y - 6);
+    pDC->LineTo(x, y + 6);
+    pDC->SelectStockObject(WHITE_BRUSH);
+    pDC->SelectObject(oldPen);
+}
+
+void CPixvalView::DrawDataMarker(CDC *pDC, PixelPoint p)
+{
+    CPen pen(PS_SOLID, 0, kDataMarkColor);
+    CPen *oldPen = pDC->SelectObject(&pen);
+    const int x = p.x;
+    const int y = p.y;
+    pDC->MoveTo(x - 8, y);
+    pDC->LineTo(x + 9, y);
+    pDC->MoveTo(x, y - 8);
+    pDC->LineTo(x, y + 9);
+    pDC->SelectObject(oldPen);
+}
+
+QRect CPixvalView::ReferenceMarkBounds(PixelPoint p)
+{
+    return QRect(p.x - 6, p.y - 6, 13, 13);
+}
+
+QRect CPixvalView::DataMarkBounds(PixelPoint p)
+{
+    return QRect(p.x - 8, p.y - 8, 17, 17);
+}
+
+void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
+{
+    (void)sender;
+    (void)hintObject;
+    update();
+    if (hint == HINT_DATA_CHANGED)
+        return;
+    m_bOriginSet = 0;
+    m_bXLimitSet = 0;
+    m_bYLimitSet = 0;
+    if (CPixvalDoc *doc = GetDocument())
+        SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
+    RealizePicturePalette();
+}
+
+void CPixvalView::RealizePicturePalette()
+{
+    CPixvalDoc *doc = GetDocument();
+    if (!doc || doc->m_picture.IsEmpty() || !doc->m_picturePalette)
+        return;
+    QWidget *frame = GetParentFrame();
+    CClientDC dc(frame ? frame : static_cast<QWidget *>(this));
+    CPalette *previous = dc.SelectPalette(doc->m_picturePalette.get(), false);
+    dc.RealizePalette();
+    dc.SelectPalette(previous, true);
+}
+
+void CPixvalView::ShowStepPrompt(UINT stringId)
+{
+    const QString text = AfxLoadString(stringId);
+    DestroyPrompt();
+    auto *prompt = new CPromptDlg(this);
+    if (!prompt->Create(this)) {
+        delete prompt;
+        return;
+    }
+    prompt->SetPrompt(text);
+    m_pPrompt = prompt;
+}
+
+void CPixvalView::DestroyPrompt()
+{
+    CPromptDlg *prompt = m_pPrompt.data();
+    m_pPrompt.clear();
+    if (prompt)
+        prompt->DestroyWindow();
+}
+
+void CPixvalView::CancelCalibration()
+{
+    DestroyPrompt();
+    CPixvalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    if (CDocTemplate *docTemplate = doc->GetDocTemplate()) {
+        docTemplate->OpenDocumentFile(QString(), true);
+        return;
+    }
+    // A document outside any template (not the program's own) starts anew by itself.
+    if (!doc->SaveModified() || !doc->OnNewDocument())
+        return;
+    doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+}
+
+bool CPixvalView::AskOriginValues()
+{
+    COriginDlg dialog(this);
+    if (dialog.DoModal() != IDOK) {
+        CancelCalibration();
+        return false;
+    }
+    if (CPixvalDoc *doc = GetDocument()) {
+        doc->m_calibration.originX = dialog.m_originX;
+        doc->m_calibration.originY = dialog.m_originY;
+    }
+    return true;
+}
+
+bool CPixvalView::AskXLimitValue()
+{
+    CXLimitDlg dialog(this);
+    if (dialog.DoModal() != IDOK) {
+        CancelCalibration();
+        return false;
+    }
+    if (CPixvalDoc *doc = GetDocument())
+        doc->m_calibration.xLimitValue = dialog.m_xLimit;
+    return true;
+}
+
+bool CPixvalView::AskYLimitValue()
+{
+    CYLimitDlg dialog(this);
+    if (dialog.DoModal() != IDOK) {
+        CancelCalibration();
+        return false;
+    }
+    if (CPixvalDoc *doc = GetDocument())
+        doc->m_calibration.yLimitValue = dialog.m_yLimit;
+    return true;
+}
+
+void CPixvalView::OnRButtonDown(UINT flags, QPoint point)
+{
+    (void)flags;
+    CPixvalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    const QPoint logical = dc.DPtoLP(point);
+    const PixelPoint p{static_cast<std::int16_t>(logical.x()), static_cast<std::int16_t>(logical.y())};
+    AxisCalibration &cal = doc->m_calibration;
+    if (m_pPrompt) {
+        if (!m_bOriginSet) {
+            m_bOriginSet = 1;
+            cal.originPixel = p;
+            DestroyPrompt();
+            InvalidateMark(ReferenceMarkBounds(p));
+            if (AskOriginValues())
+                ShowStepPrompt(IDS_PROMPT_XAXIS);
+        } else if (!m_bXLimitSet) {
+            m_bXLimitSet = 1;
+            cal.xLimitPixel = p;
+            DestroyPrompt();
+            InvalidateMark(ReferenceMarkBounds(p));
+            if (AskXLimitValue())
+                ShowStepPrompt(IDS_PROMPT_YAXIS);
+        } else if (!m_bYLimitSet) {
+            m_bYLimitSet = 1;
+            cal.yLimitPixel = p;
+            DestroyPrompt();
+            InvalidateMark(ReferenceMarkBounds(p));
+            if (AskYLimitValue())
+                doc->OnAxisSettings();
+        }
+    } else if (m_bYLimitSet) {
+        if (doc->AddDataPoint(p))
+            InvalidateMark(DataMarkBounds(p));
+    }
+}
+
+void CPixvalView::InvalidateMark(const QRect &pictureArea)
+{
+    update(pictureArea.translated(-GetScrollPosition()));
+}
+
+void CPixvalView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        OnRButtonDown(0, event->position().toPoint());
+        event->accept();
+        return;
+    }
+    CScrollView::mousePressEvent(event);
+}
+
+void CPixvalView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void CPixvalView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}
+
+void CPixvalView::OnEditCopy()
+{
+    CPixvalDoc *doc = GetDocument();
+    if (!doc || !OpenClipboard(this))
+        return;
+    BeginWaitCursor();
+    EmptyClipboard();
+    // The clipboard keeps its own copy; the document's picture is untouched.
+    SetClipboardPackedDib(doc->m_picture);
+    CloseClipboard();
+    EndWaitCursor();
+}
+
+void CPixvalView::OnUpdateEditCopy(CCmdUI *pCmdUI)
+{
+    const CPixvalDoc *doc = GetDocument();
+    pCmdUI->Enable(doc && !doc->m_picture.IsEmpty());
+}
+
+void CPixvalView::OnEditPaste()
+{
+    CPixvalDoc *doc = GetDocument();
+    if (!doc || !OpenClipboard(this))
+        return;
+    BeginWaitCursor();
+    PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
+    CloseClipboard();
+    // A block the painter could not show is no picture: the document stays as it is. A picture
+    // that is only too large goes on and is refused with its message.
+    if (!block.IsEmpty() && CheckPicture(block) != PictureCheckResult::Malformed && doc->ReplacePicture(block)) {
+        doc->PreparePicture();
+        doc->SetModifiedFlag();
+        SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
+        RealizePicturePalette();
+        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+    }
+    EndWaitCursor();
+}
+
+void CPixvalView::OnUpdateEditPaste(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP));
+}

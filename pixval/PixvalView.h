@@ -1,0 +1,73 @@
+#pragma once
+// The digitizing view: the picture at its natural size under scroll bars, the red marks of the
+// reference points and the blue crosses of the digitized points. Its right mouse button drives
+// the calibration (origin, X-axis limit, Y-axis limit, each followed by its value dialog) and then
+// adds data points. It also carries Copy Bitmap and Paste Bitmap.
+
+#include "PromptDlg.h"
+
+#include "core/PixelPoint.h"
+#include "framework/ScrollView.h"
+
+#include <QPointer>
+#include <QRect>
+
+class CDC;
+class CPixvalDoc;
+
+inline constexpr COLORREF kReferenceMarkColor = RGB(255, 0, 0);
+inline constexpr COLORREF kDataMarkColor = RGB(0, 0, 255);
+
+class CPixvalView : public CScrollView {
+    Q_OBJECT
+public:
+    CPixvalView();
+    ~CPixvalView() override;
+
+    CPixvalDoc *GetDocument() const;
+
+    void OnDraw(CDC *pDC) override;
+    void OnUpdate(CView *sender, long hint, void *hintObject) override;
+
+    // The calibration workflow.
+    void OnRButtonDown(UINT flags, QPoint point);
+    void ShowStepPrompt(UINT stringId);
+    void CancelCalibration();
+    bool AskOriginValues();
+    bool AskXLimitValue();
+    bool AskYLimitValue();
+
+    void RealizePicturePalette();
+
+    static void DrawReferenceMarker(CDC *pDC, PixelPoint p);
+    static void DrawDataMarker(CDC *pDC, PixelPoint p);
+    // The pixels a mark at p can touch, in picture coordinates.
+    static QRect ReferenceMarkBounds(PixelPoint p);
+    static QRect DataMarkBounds(PixelPoint p);
+
+    // Copy Bitmap and Paste Bitmap.
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI *pCmdUI);
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI *pCmdUI);
+
+    // The step prompt on screen, none while no step is awaited.
+    CPromptDlg *Prompt() const { return m_pPrompt; }
+
+    short m_bOriginSet = 0;
+    short m_bXLimitSet = 0;
+    short m_bYLimitSet = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    // A quick second click must not add a second point.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void DestroyPrompt();
+    // Marks drawn by the workflow appear at once: their area is painted again from the data.
+    void InvalidateMark(const QRect &pictureArea);
+
+    QPointer<CPromptDlg> m_pPrompt;
+};

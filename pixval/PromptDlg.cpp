@@ -1,0 +1,52 @@
+#include "PromptDlg.h"
+
+#include "PixvalView.h"
+#include "Resources.h"
+
+CPromptDlg::CPromptDlg(CPixvalView *view) : CDialog(Template(), IDD_PROMPT, view), m_pView(view) {}
+
+const DialogTemplate &CPromptDlg::Template()
+{
+    static const DialogTemplate dialog = [] {
+        DialogTemplate d;
+        d.caption = QStringLiteral("Pixval");
+        d.rect = QRect(0, 0, 185, 62);
+        d.controls = {
+            {ControlKind::Static, IDC_PROMPT_TEXT, QStringLiteral(" "), QRect(8, 6, 169, 28), WS_VISIBLE | SS_CENTER,
+             {}},
+            {ControlKind::PushButton, IDCANCEL, QStringLiteral("Cancel"), QRect(67, 40, 50, 14),
+             WS_VISIBLE | WS_TABSTOP, {}},
+        };
+        return d;
+    }();
+    return dialog;
+}
+
+bool CPromptDlg::Create(QWidget *parent)
+{
+    if (!CDialog::Create(parent))
+        return false;
+    move(0, 0);
+    return true;
+}
+
+void CPromptDlg::SetPrompt(const QString &text)
+{
+    SetDlgItemText(IDC_PROMPT_TEXT, text);
+}
+
+QString CPromptDlg::Prompt() const
+{
+    return GetDlgItemText(IDC_PROMPT_TEXT);
+}
+
+void CPromptDlg::OnCancel()
+{
+    m_pView->CancelCalibration();
+}
+
+void CPromptDlg::PostNcDestroy()
+{
+    // Later, not here: the prompt may be destroyed from inside one of its own handlers.
+    deleteLater();
+}

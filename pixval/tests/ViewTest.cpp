@@ -1,0 +1,402 @@
+#include "PixvalDoc.h"
+#include "PixvalView.h"
+#include "PromptDlg.h"
+#include "Resources.h"
+#include "ViewTestPictures.h"
+
+#include "framework/Dialog.h"
+#include "framework/StringTable.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using viewtest::BmpFile;
+using viewtest::DibBytes;
+using viewtest::ToPackedDib;
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+void SetField(CDialog &d, UINT id, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(d.GetDlgItem(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setText(text);
+}
+
+void Press(CDialog &d, UINT id)
+{
+    QTest::mouseClick(qobject_cast<QAbstractButton *>(d.GetDlgItem(id)), Qt::LeftButton);
+}
+
+// Answers a value dialog: checks its caption, types the values into its fields in order, OK.
+ScriptedPrompts::DialogAction Answer(QString caption, std::vector<std::pair<UINT, QString>> fields)
+{
+    return [caption, fields](CDialog &d) {
+        EXPECT_EQ(d.windowTitle(), caption);
+        for (const auto &[id, text] : fields)
+            SetField(d, id, text);
+        Press(d, IDOK);
+    };
+}
+
+ScriptedPrompts::DialogAction Cancel(QString caption)
+{
+    return [caption](CDialog &d) {
+        EXPECT_EQ(d.windowTitle(), caption);
+        Press(d, IDCANCEL);
+    };
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPixvalResources();
+        m_view = std::make_unique<CPixvalView>();
+        m_doc.SetTitle(QStringLiteral("Untitled"));
+        m_doc.AddView(m_view.get());
+        m_view->resize(320, 240);
+        m_view->show();
+    }
+
+    void TearDown() override
+    {
+        m_doc.RemoveView(m_view.get());
+        m_view.reset();
+        QApplication::processEvents();
+    }
+
+    // A white picture of the given size, as opening a file leaves it: prepared, prompt 3 shown,
+    // then the framework's first update.
+    void LoadPicture(int width, int height)
+    {
+        m_doc.DeleteContents();
+        m_doc.m_picture = ToPackedDib(DibBytes(width, height, 8));
+        m_doc.PreparePicture();
+        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+        m_view->ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        m_view->OnInitialUpdate();
+    }
+
+    void RightClick(QPoint at) { QTest::mouseClick(m_view.get(), Qt::RightButton, Qt::NoModifier, at); }
+
+    // Origin (20, 200) = (0, 0), X limit (220, 200) = 10, Y limit (20, 0) = 100.
+    void Calibrate(ScriptedPrompts &prompts)
+    {
+        prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {{102, "0"}, {103, "0"}}));
+        prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {{104, "10"}}));
+        prompts.QueueDialogAction(Answer(QStringLiteral("Y Axis Limit"), {{105, "100"}}));
+        prompts.QueueDialogAction([](CDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Plot Axes Settings"));
+            EXPECT_EQ(qobject_cast<QLineEdit *>(d.GetDlgItem(110))->text(), QStringLiteral("220"));
+            Press(d, IDOK);
+        });
+        RightClick({20, 200});
+        RightClick({220, 200});
+        RightClick({20, 0});
+    }
+
+    std::vector<CPromptDlg *> VisiblePrompts() const
+    {
+        std::vector<CPromptDlg *> prompts;
+        for (CPromptDlg *p : m_view->findChildren<CPromptDlg *>())
+            if (p->isVisible())
+                prompts.push_back(p);
+        return prompts;
+    }
+
+    QString PromptText() const { return m_view->Prompt() ? m_view->Prompt()->Prompt() : QString(); }
+
+    QImage Grab() { return m_view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    CPixvalDoc m_doc;
+    std::unique_ptr<CPixvalView> m_view;
+};
+
+TEST_F(ViewTest, RightClicksWithoutAPictureOrPromptDoNothing)
+{
+    ScriptedPrompts prompts;
+    RightClick({10, 10});
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, {10, 10});
+    EXPECT_EQ(prompts.DialogsRun(), 0);
+    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_EQ(m_view->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(ViewTest, ThreeReferenceClicksThenDataPoints)
+{
+    LoadPicture(300, 220);
+    ASSERT_EQ(VisiblePrompts().size(), 1u);
+    EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_ORIGIN));
+    EXPECT_EQ(m_view->Prompt()->windowTitle(), QStringLiteral("Pixval"));
+    EXPECT_EQ(m_view->Prompt()->pos(), QPoint(0, 0));
+
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {{102, "1"}, {103, "2"}}));
+    RightClick({20, 200});
+    EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{20, 200}));
+    EXPECT_EQ(m_doc.m_calibration.originX, 1);
+    EXPECT_EQ(m_doc.m_calibration.originY, 2);
+    EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
+
+    prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {{104, "11"}}));
+    RightClick({220, 200});
+    EXPECT_EQ(m_doc.m_calibration.xLimitPixel, (PixelPoint{220, 200}));
+    EXPECT_EQ(m_doc.m_calibration.xLimitValue, 11);
+    EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_YAXIS));
+
+    prompts.QueueDialogAction(Answer(QStringLiteral("Y Axis Limit"), {{105, "102"}}));
+    prompts.QueueDialogAction(Answer(QStringLiteral("Plot Axes Settings"), {}));
+    RightClick({20, 0});
+    EXPECT_EQ(prompts.DialogsRun(), 4);
+    EXPECT_EQ(m_doc.m_calibration.yLimitValue, 102);
+    EXPECT_EQ(m_view->Prompt(), nullptr);
+    EXPECT_TRUE(VisiblePrompts().empty());
+    EXPECT_TRUE(m_view->m_bOriginSet && m_view->m_bXLimitSet && m_view->m_bYLimitSet);
+    EXPECT_DOUBLE_EQ(m_doc.m_calibration.cosX, 1.0);
+
+    RightClick({120, 100});
+    ASSERT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_doc.m_xValues[0], 6);
+    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 52);
+    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{120, 100}));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(prompts.DialogsRun(), 4);
+}
+
+// The second click of a double click arrives as a double-click event, which adds nothing.
+TEST_F(ViewTest, DoubleClickAddsOnlyOnePoint)
+{
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    const QPointF at(50, 50);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton;
+        QMouseEvent event(type, at, m_view->mapToGlobal(at), Qt::RightButton, held, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &event);
+    }
+    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+}
+
+TEST_F(ViewTest, CancellingAValueDialogStartsAnEmptyDocument)
+{
+    struct Case {
+        int clicks; // reference clicks answered with OK before the one cancelled
+        const char *cancelled;
+    };
+    for (const Case &c : {Case{0, "Origin X and Y"}, Case{1, "X Axis Limit"}, Case{2, "Y Axis Limit"}}) {
+        SCOPED_TRACE(c.cancelled);
+        LoadPicture(300, 220);
+        m_doc.SetModifiedFlag(false);
+        ScriptedPrompts prompts;
+        if (c.clicks > 0)
+            prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+        if (c.clicks > 1)
+            prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {}));
+        prompts.QueueDialogAction(Cancel(QString::fromLatin1(c.cancelled)));
+        for (int i = 0; i <= c.clicks; ++i)
+            RightClick({30 + 40 * i, 30});
+        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // no Plot Axes Settings after a cancel
+        EXPECT_TRUE(prompts.MessageBoxes().empty());   // not modified: no question
+        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(m_view->Prompt(), nullptr);
+        EXPECT_FALSE(m_view->m_bOriginSet || m_view->m_bXLimitSet || m_view->m_bYLimitSet);
+        RightClick({30, 30});
+        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
+    }
+}
+
+TEST_F(ViewTest, CancelAnsweredCancelToTheSaveQuestionKeepsThePicture)
+{
+    LoadPicture(300, 220);
+    m_doc.SetModifiedFlag(); // as a pasted picture leaves it
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Cancel(QStringLiteral("Origin X and Y")));
+    prompts.QueueMessageBoxAnswer(IDCANCEL);
+    RightClick({30, 30});
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to Untitled?")});
+    EXPECT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_view->Prompt(), nullptr);
+    EXPECT_TRUE(m_view->m_bOriginSet); // Idle with the flags as they were
+    RightClick({60, 60});
+    EXPECT_EQ(prompts.DialogsRun(), 1);
+}
+
+TEST_F(ViewTest, PromptCancelEscapeAndCloseAllCancelTheCalibration)
+{
+    const std::vector<std::pair<const char *, std::function<void(CPromptDlg *)>>> ways = {
+        {"Cancel button", [](CPromptDlg *p) { Press(*p, IDCANCEL); }},
+        {"Escape", [](CPromptDlg *p) { QTest::keyClick(p, Qt::Key_Escape); }},
+        {"close", [](CPromptDlg *p) { p->close(); }},
+    };
+    for (const auto &[name, act] : ways) {
+        SCOPED_TRACE(name);
+        LoadPicture(100, 100);
+        ScriptedPrompts prompts;
+        ASSERT_NE(m_view->Prompt(), nullptr);
+        act(m_view->Prompt());
+        QApplication::processEvents();
+        EXPECT_EQ(m_view->Prompt(), nullptr);
+        EXPECT_TRUE(VisiblePrompts().empty());
+        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+    }
+}
+
+// File > New keeps a prompt on screen: the next click is taken as the origin, whatever it says.
+TEST_F(ViewTest, NewKeepsThePromptAndTheNextClickIsTheOrigin)
+{
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+    RightClick({20, 200});
+    ASSERT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    m_view->OnInitialUpdate();
+    EXPECT_EQ(VisiblePrompts().size(), 1u);
+    EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
+    EXPECT_FALSE(m_view->m_bOriginSet);
+    prompts.QueueDialogAction(Cancel(QStringLiteral("Origin X and Y")));
+    RightClick({5, 5});
+    EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{5, 5}));
+}
+
+TEST_F(ViewTest, SecondPictureMidCalibrationLeavesExactlyOneOriginPrompt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("second.bmp"));
+    ASSERT_TRUE(viewtest::WriteFile(path, BmpFile(DibBytes(200, 100, 8))));
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+    RightClick({20, 200});
+    ASSERT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
+
+    ASSERT_TRUE(m_doc.OnOpenDocument(path));
+    m_view->OnInitialUpdate();
+    QApplication::processEvents();
+    EXPECT_EQ(VisiblePrompts().size(), 1u);
+    EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_ORIGIN));
+    EXPECT_EQ(m_view->GetTotalSize(), QSize(200, 100));
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+    RightClick({7, 8});
+    EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{7, 8}));
+}
+
+TEST_F(ViewTest, RightClickAfterScrollingIsTakenInPictureCoordinates)
+{
+    LoadPicture(1000, 800);
+    m_view->ScrollToPosition({300, 200});
+    ASSERT_EQ(m_view->GetScrollPosition(), QPoint(300, 200));
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+    RightClick({10, 20});
+    EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{310, 220}));
+}
+
+// The red mark: a circle in the box (x-4, y-4)..(x+4, y+4) without its right and bottom edges,
+// lines from x-6 to x+6 and y-6 to y+6 without their end points. The blue cross: x-8 to x+9 and
+// y-8 to y+9, end points not drawn.
+TEST_F(ViewTest, MarksArePaintedAtTheirPixels)
+{
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    RightClick({120, 100});
+    QApplication::processEvents();
+    const QImage image = Grab();
+    auto at = [&](int x, int y) { return image.pixel(x, y); };
+
+    const int x = 20, y = 200; // the origin's mark
+    for (int i = -6; i < 6; ++i) {
+        EXPECT_EQ(at(x + i, y), kRed) << i;
+        EXPECT_EQ(at(x, y + i), kRed) << i;
+    }
+    EXPECT_NE(at(x + 6, y), kRed);
+    EXPECT_NE(at(x, y + 6), kRed);
+    EXPECT_NE(at(x - 7, y), kRed);
+    int circle = 0;
+    for (int dy = -7; dy <= 7; ++dy)
+        for (int dx = -7; dx <= 7; ++dx) {
+            if (dx == 0 || dy == 0 || at(x + dx, y + dy) != kRed)
+                continue;
+            ++circle;
+            EXPECT_TRUE(dx >= -4 && dx <= 3 && dy >= -4 && dy <= 3) << dx << "," << dy;
+        }
+    EXPECT_GT(circle, 8);
+    EXPECT_EQ(at(x + 1, y + 1), qRgb(255, 255, 255)); // unfilled
+    EXPECT_EQ(at(x - 2, y - 2), qRgb(255, 255, 255));
+
+    const int px = 120, py = 100; // the data point's cross
+    for (int i = -8; i < 9; ++i) {
+        EXPECT_EQ(at(px + i, py), kBlue) << i;
+        EXPECT_EQ(at(px, py + i), kBlue) << i;
+    }
+    EXPECT_NE(at(px + 9, py), kBlue);
+    EXPECT_NE(at(px, py + 9), kBlue);
+    EXPECT_NE(at(px - 9, py), kBlue);
+    EXPECT_NE(at(px + 1, py + 1), kBlue);
+}
+
+TEST_F(ViewTest, DataMarksGoOverReferenceMarksAndScrollWithThePicture)
+{
+    LoadPicture(1000, 800);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    RightClick({20, 196}); // a data point 4 pixels above the origin: its cross covers the red line
+    m_view->ScrollToPosition({10, 100});
+    QApplication::processEvents();
+    const QImage image = Grab();
+    EXPECT_EQ(image.pixel(20 - 10, 200 - 100), kBlue);
+    EXPECT_EQ(image.pixel(20 - 10 - 5, 200 - 100), kRed);
+    EXPECT_EQ(image.pixel(20 - 10 + 8, 196 - 100), kBlue);
+}
+
+TEST_F(ViewTest, PointsWithoutAPositionGetNoMark)
+{
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    m_doc.m_xValues = {-1};
+    m_doc.m_yValues = {5};
+    m_doc.m_pixelPoints = {std::nullopt};
+    m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
+    const QImage image = Grab();
+    for (int yy = 0; yy < image.height(); ++yy)
+        for (int xx = 0; xx < image.width(); ++xx)
+            ASSERT_NE(image.pixel(xx, yy), kBlue) << xx << "," << yy;
+}
+
+TEST_F(ViewTest, UpdateHints)
+{
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
+    EXPECT_TRUE(m_view->m_bOriginSet && m_view->m_bYLimitSet);
+    m_doc.m_pictureSize = {640, 480};
+    m_doc.UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+    EXPECT_FALSE(m_view->m_bOriginSet || m_view->m_bXLimitSet || m_view->m_bYLimitSet);
+    EXPECT_EQ(m_view->GetTotalSize(), QSize(640, 480));
+    EXPECT_EQ(m_view->GetPageSize(), QSize(64, 48));
+    EXPECT_EQ(m_view->GetLineSize(), QSize(6, 4));
+    const QImage image = Grab();
+    EXPECT_NE(image.pixel(20, 200), kRed); // the reference marks are forgotten
+}
+
+} // namespace
