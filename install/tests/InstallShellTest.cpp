@@ -1,3 +1,4 @@
+#include "AboutDlg.h"
 #include "InstallResources.h"
 #include "InstallSteps.h"
 #include "installview.h"
@@ -87,4 +88,25 @@ TEST_F(InstallShell, OkInstallsShowingEachFileOnTheStatusLine)
     EXPECT_EQ(prompts.MessageTexts(), QStringList{kInstallSucceeded});
     EXPECT_EQ(statusDuringMessage, "Copying register.txt");
     EXPECT_EQ(ReadFile(home.path() + "/target/readme.txt"), "bytes of readme.txt");
+}
+
+TEST_F(InstallShell, TheAboutBoxShowsTheProgramsIconNameAndVersion)
+{
+    ScriptedPrompts prompts;
+    QString caption;
+    QStringList texts;
+    bool hasIcon = false;
+    prompts.QueueDialogAction([&](CDialog &dialog) {
+        caption = dialog.windowTitle();
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            texts << label->text();
+            hasIcon = hasIcon || !label->pixmap().isNull();
+        }
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    CAboutDlg about;
+    EXPECT_EQ(about.DoModal(), IDOK);
+    EXPECT_EQ(caption, "About INSTALL");
+    EXPECT_TRUE(texts.contains("INSTALL Application Version 1.0")) << texts.join('|').toStdString();
+    EXPECT_TRUE(hasIcon);
 }

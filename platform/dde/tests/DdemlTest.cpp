@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,32 @@ TEST(Ddeml, RefusedExecutesAndStrangersInAConversation)
     EXPECT_TRUE(DdeDisconnect(conv));
     ASSERT_EQ(server.Executes().size(), 1u);
     EXPECT_EQ(server.Executes()[0], QByteArray("[Bad]", 6));
+}
+
+TEST(Ddeml, APeerThatLeavesTheBusEndsItsConversations)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.IsRunning());
+    RecordingServer server("PROGMAN");
+    ASSERT_TRUE(server.Begin());
+    {
+        QDBusConnection peer = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("leaving"));
+        QDBusMessage call = QDBusMessage::createMethodCall(dde::ServiceBusName("PROGMAN"), dde::kObjectPath,
+                                                           dde::kInterface, QStringLiteral("Connect"));
+        call << QStringLiteral("PROGMAN");
+        const QDBusMessage reply = peer.call(call, QDBus::Block, 5000);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+        EXPECT_NE(reply.arguments().value(0).toULongLong(), 0u);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("leaving"));
+    QElapsedTimer timer;
+    timer.start();
+    while (server.Events().size() < 2 && timer.elapsed() < 5000)
+        QThread::msleep(10);
+    const auto events = server.Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, "connect PROGMAN");
+    EXPECT_EQ(events[1].kind, "disconnect");
 }
 
 TEST(Ddeml, NoServerNoConversation)
