@@ -348,4 +348,46 @@ TEST_F(AppFrame, AboutBoxIsDialog100WithItsTextAndOk)
     EXPECT_EQ(size, DialogUnitsToPixels(QSize(217, 127)));
 }
 
+// The help engine writes each call to PIXVAL_WINHELP_LOG instead of reaching a viewer.
+TEST_F(AppFrame, HelpCommandsAskForTheirTopicsInPixvalHlp)
+{
+    const QString log = m_config.filePath(QStringLiteral("help.log"));
+    qputenv("PIXVAL_WINHELP_LOG", log.toLocal8Bit());
+    CView *view = m_frame->GetActiveView();
+    ScriptedPrompts prompts;
+
+    m_frame->DispatchCommand(ID_HELP_INDEX);
+    m_frame->DispatchCommand(ID_HELP_USING);
+    QTest::keyClick(view, Qt::Key_F1); // the main window: resource 2
+    QMenu *file = Popups().value(0);
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    file->setActiveAction(m_frame->ActionFor(ID_FILE_SAVE_AS));
+    QTest::keyClick(file, Qt::Key_F1); // the highlighted item's command
+    QApplication::processEvents();
+    QTest::keyClick(view, Qt::Key_F1, Qt::ShiftModifier); // help mode: the next click picks the topic
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("Select an object on which to get Help"));
+    QWidget *copyButton = m_frame->GetToolBar()->GetButton(7);
+    ASSERT_NE(copyButton, nullptr);
+    QTest::mouseClick(copyButton, Qt::LeftButton);
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
+    prompts.QueueDialogAction([](CDialog &dialog) {
+        QTest::keyClick(&dialog, Qt::Key_F1); // the About box: dialog 100
+        dialog.OnOK();
+    });
+    m_frame->DispatchCommand(ID_APP_ABOUT);
+    qunsetenv("PIXVAL_WINHELP_LOG");
+
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected = {"0x3 0x0", "0x4 0x0", "0x1 0x20002", "0x1 0x1e104", "0x1 0x1e122", "0x1 0x20064"};
+    ASSERT_EQ(lines.size(), expected.size()) << lines.join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].startsWith(expected[i] + QLatin1Char(' '))) << lines[i].toStdString();
+        EXPECT_TRUE(lines[i].endsWith(QStringLiteral("/PIXVAL.HLP"))) << lines[i].toStdString();
+    }
+}
+
 } // namespace
