@@ -24,6 +24,8 @@ void CPixvalDoc::RegisterCommands()
 {
     RegisterCommand(ID_EDIT_AXIS_SETTINGS, [this] { OnAxisSettings(); });
     RegisterUpdate(ID_EDIT_AXIS_SETTINGS, [this](CCmdUI *ui) { OnUpdateAxisSettings(ui); });
+    RegisterCommand(ID_EDIT_DATA, [this] { OnEditData(); });
+    RegisterUpdate(ID_EDIT_DATA, [this](CCmdUI *ui) { OnUpdateEditData(ui); });
 }
 
 bool CPixvalDoc::AddDataPoint(PixelPoint p)

@@ -44,6 +44,9 @@ public:
     // Edit > Axis Settings: the Plot Axes Settings dialog over the calibration.
     void OnAxisSettings();
     void OnUpdateAxisSettings(CCmdUI *pCmdUI);
+    // Edit > Data: the Edit Data dialog over the value lists; always enabled.
+    void OnEditData();
+    void OnUpdateEditData(CCmdUI *pCmdUI);
     bool OnNewDocument() override;
     bool OnSaveDocument(const QString &path) override;
 
