@@ -102,7 +102,7 @@ void RegisterAboutDialog()
     about.caption = QStringLiteral("About PIXVAL");
     about.rect = QRect(34, 22, 217, 127);
     about.controls = {
-        {ControlKind::Icon, 0xFFFF, QString::number(IDR_MAINFRAME), QRect(179, 10, 18, 20), WS_VISIBLE, {}},
+        {ControlKind::Icon, 0xFFFF, QString::number(IDR_MAINFRAME), QRect(176, 10, 22, 20), WS_VISIBLE, {}},
         {ControlKind::Static, 0xFFFF, QStringLiteral("Pixval Version 1.0"), QRect(40, 50, 137, 8),
          WS_VISIBLE | SS_CENTER, {}},
         {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(92, 103, 32, 14), WS_VISIBLE | WS_TABSTOP,
