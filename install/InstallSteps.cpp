@@ -6,6 +6,8 @@
 #include "dos/DosRuntime.h"
 #include "framework/File.h"
 
+#include <QFile>
+
 #include <sys/stat.h>
 
 #include <list>
@@ -136,6 +138,8 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
         } while (read == kCopyBlock);
         target.Close();
         source.Close();
+        // The copy keeps the source's permissions: the installed program stays executable.
+        QFile::setPermissions(QString::fromStdString(*targetHost), QFile::permissions(QString::fromStdString(*sourceHost)));
     } catch (const CException &) {
         // A read or write error (a full disk) fails this file and with it the installation.
         target.Abort();
