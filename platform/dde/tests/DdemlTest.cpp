@@ -66,7 +66,8 @@ TEST(Ddeml, ExecutesReachTheServerByteForByteInTheirConversations)
     ASSERT_EQ(client.error, DMLERR_NO_ERROR);
 
     const QByteArray first("[CreateGroup(Pixval)]", 22); // with its terminating NUL
-    const QByteArray second("[AddItem(c:\\caf\xe9\\pixval.exe,Pixval)]\0tail", 44);
+    static const char secondText[] = "[AddItem(c:\\caf\xe9\\pixval.exe,Pixval)]\0tail"; // a NUL inside
+    const QByteArray second(secondText, sizeof secondText);                           // and at the end
     for (const QByteArray &bytes : {first, second}) {
         HCONV conv = DdeConnect(client.instance, client.progman, client.progman, nullptr);
         ASSERT_NE(conv, nullptr);
