@@ -1,0 +1,233 @@
+#include "PixvalDoc.h"
+#include "PixvalView.h"
+#include "Resources.h"
+#include "ViewTestPictures.h"
+
+#include "clipboard/Clipboard.h"
+#include "framework/StringTable.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using viewtest::BmpFile;
+using viewtest::DibBytes;
+using viewtest::ToPackedDib;
+
+QByteArray Png(QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void Offer(const QByteArray &bmp, const QByteArray &png)
+{
+    auto *mime = new QMimeData;
+    if (!bmp.isEmpty())
+        mime->setData(QStringLiteral("image/bmp"), bmp);
+    if (!png.isEmpty())
+        mime->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QApplication::processEvents();
+}
+
+QByteArray PictureBytes(const PackedDib &dib, std::size_t count)
+{
+    return QByteArray(reinterpret_cast<const char *>(dib.Data()), qsizetype(std::min(count, dib.Size())));
+}
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPixvalResources();
+        StartClipboardWatch();
+        m_doc.SetTitle(QStringLiteral("PLOT.BMP"));
+        m_doc.AddView(&m_view);
+        m_view.resize(200, 150);
+        m_doc.m_picture = ToPackedDib(DibBytes(40, 30, 8, 7));
+        m_doc.PreparePicture();
+        m_doc.m_xValues = {1};
+        m_doc.m_yValues = {2};
+        m_doc.m_pixelPoints = {PixelPoint{3, 4}};
+        m_doc.SetModifiedFlag(false);
+        m_view.OnInitialUpdate();
+    }
+    void TearDown() override
+    {
+        m_doc.RemoveView(&m_view);
+        QGuiApplication::clipboard()->clear();
+        QApplication::processEvents();
+    }
+
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        EXPECT_TRUE(m_view.OnCmdMsg(id, &ui));
+        return ui.m_bEnabled;
+    }
+
+    // What a paste that went through leaves: the points gone, modified, the origin prompt, the
+    // scroll range of the new picture, the title of the last opened file.
+    void ExpectPasted(QSize size)
+    {
+        EXPECT_TRUE(m_doc.m_xValues.empty() && m_doc.m_pixelPoints.empty());
+        EXPECT_TRUE(m_doc.IsModified());
+        ASSERT_NE(m_view.Prompt(), nullptr);
+        EXPECT_EQ(m_view.Prompt()->Prompt(), AfxLoadString(IDS_PROMPT_ORIGIN));
+        EXPECT_EQ(m_view.GetTotalSize(), size);
+        EXPECT_EQ(m_doc.GetTitle(), QStringLiteral("PLOT.BMP"));
+    }
+
+    CPixvalDoc m_doc;
+    CPixvalView m_view;
+};
+
+TEST_F(ClipboardTest, PasteIsEnabledByTheOfferedFormats)
+{
+    const QByteArray bmp = BmpFile(DibBytes(3, 2, 24));
+    const QByteArray png = Png(Qt::red, {3, 2});
+    struct Case {
+        const char *name;
+        QByteArray bmp, png;
+        bool enabled;
+    };
+    for (const Case &c : {Case{"bmp", bmp, {}, true}, Case{"png", {}, png, true}, Case{"both", bmp, png, true},
+                          Case{"neither", {}, {}, false}}) {
+        SCOPED_TRACE(c.name);
+        Offer(c.bmp, c.png);
+        EXPECT_EQ(Enabled(ID_EDIT_PASTE), c.enabled);
+    }
+    auto *text = new QMimeData;
+    text->setText(QStringLiteral("1  2"));
+    QGuiApplication::clipboard()->setMimeData(text);
+    QApplication::processEvents();
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+}
+
+TEST_F(ClipboardTest, CopyIsEnabledExactlyWhileThereIsAPicture)
+{
+    EXPECT_TRUE(Enabled(ID_EDIT_COPY));
+    m_doc.m_picture.Reset();
+    EXPECT_FALSE(Enabled(ID_EDIT_COPY));
+}
+
+TEST_F(ClipboardTest, PasteTakesTheDeviceIndependentBitmapFirst)
+{
+    const QByteArray dib = DibBytes(5, 3, 24, 0x40);
+    Offer(BmpFile(dib), Png(Qt::red, {9, 9}));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(PictureBytes(m_doc.m_picture, std::size_t(dib.size())), dib);
+    EXPECT_EQ(m_doc.m_picturePalette, nullptr);
+    ExpectPasted({5, 3});
+}
+
+TEST_F(ClipboardTest, OtherPicturesBecomeEightBitsWithTheDefaultPalette)
+{
+    Offer({}, Png(QColor(250, 5, 5), {3, 2}));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    const std::uint8_t *h = m_doc.m_picture.Data();
+    EXPECT_EQ(PackedDibBitCount(h), 8);
+    EXPECT_EQ(PackedDibColorCount(h), 20);
+    EXPECT_EQ(PackedDibRowBytes(3, 8), 4);
+    const std::uint8_t *bits = PackedDibBits(h);
+    const std::uint8_t *entry = h + 40 + 4 * bits[0];
+    EXPECT_EQ(entry[2], 255); // the nearest of the 20 colours: pure red
+    EXPECT_EQ(entry[1], 0);
+    EXPECT_EQ(entry[0], 0);
+    EXPECT_EQ(bits[1], bits[0]);
+    EXPECT_NE(m_doc.m_picturePalette, nullptr);
+    ExpectPasted({3, 2});
+}
+
+TEST_F(ClipboardTest, PasteWithNothingOfferedChangesNothing)
+{
+    Offer({}, {});
+    m_view.SendCommand(ID_EDIT_PASTE);
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
+    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_view.Prompt(), nullptr);
+}
+
+TEST_F(ClipboardTest, CopyThenPasteGivesBackTheSameBytes)
+{
+    const QByteArray before = PictureBytes(m_doc.m_picture, m_doc.m_picture.Size());
+    m_view.SendCommand(ID_EDIT_COPY);
+    QApplication::processEvents();
+    EXPECT_EQ(PictureBytes(m_doc.m_picture, m_doc.m_picture.Size()), before);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->formats(), QStringList{QStringLiteral("image/bmp")});
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    const QByteArray dib = DibBytes(40, 30, 8, 7);
+    EXPECT_EQ(PictureBytes(m_doc.m_picture, std::size_t(dib.size())), dib);
+    ExpectPasted({40, 30});
+}
+
+TEST_F(ClipboardTest, PasteOnAModifiedDocumentAsksFirst)
+{
+    m_doc.SetModifiedFlag();
+    Offer(BmpFile(DibBytes(5, 5, 8)), {});
+    ScriptedPrompts prompts;
+    prompts.QueueMessageBoxAnswer(IDCANCEL);
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to PLOT.BMP?")});
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
+    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_view.Prompt(), nullptr);
+
+    prompts.QueueMessageBoxAnswer(IDNO);
+    m_view.SendCommand(ID_EDIT_PASTE);
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 5);
+    ExpectPasted({5, 5});
+}
+
+// A pasted picture goes through the same check as a file: too large is refused with its
+// message, and the paste still ends as one (modified, prompt shown); a block the painter
+// could not show is not taken at all.
+TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
+{
+    ScriptedPrompts prompts;
+    Offer(BmpFile(DibBytes(40000, 1, 8)), {});
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
+    EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_NE(m_view.Prompt(), nullptr);
+
+    SetUp();
+    prompts.Clear();
+    QByteArray cut = DibBytes(64, 64, 8);
+    cut.truncate(40 + 1024 + 100); // rows the block does not hold
+    Offer(BmpFile(cut), {});
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
+    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+} // namespace
