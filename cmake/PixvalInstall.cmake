@@ -4,7 +4,7 @@
 # Staged set, ${PIXVAL_STAGE_DIR}: install, pixval.exe, pixval.hlp, pixval.wri, readme.txt,
 # license.wri, register.txt, plus grid.vbx and winhelp so that the staged digitizer runs.
 #
-# Installed (make install):
+# Installed (make install; all in the component "pixval"):
 #   ${bindir}/pixval             -> the digitizer (a link into the set below)
 #   ${bindir}/winhelp, progman   the help viewer and the Program Manager service
 #   ${libdir}/pixval/            the installation set with grid.vbx: the digitizer's library
@@ -38,28 +38,29 @@ if(stage_targets)
     add_dependencies(stage ${stage_targets})
 endif()
 
-install(FILES ${PIXVAL_DOCUMENTS} DESTINATION ${PIXVAL_SET_DIR})
-install(FILES pixval.wri readme.txt license.wri register.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PIXVAL_DOCUMENTS} DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
+install(FILES pixval.wri readme.txt license.wri register.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT pixval)
 if(TARGET pixval)
-    install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe)
+    install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
     file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
     install(CODE "
         file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
         file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval\" SYMBOLIC)
-        message(STATUS \"Installing: \$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval -> ${pixval_link_target}\")")
+        message(STATUS \"Installing: \$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval -> ${pixval_link_target}\")"
+        COMPONENT pixval)
 endif()
 if(TARGET install_program)
-    install(PROGRAMS $<TARGET_FILE:install_program> DESTINATION ${PIXVAL_SET_DIR} RENAME install)
+    install(PROGRAMS $<TARGET_FILE:install_program> DESTINATION ${PIXVAL_SET_DIR} RENAME install COMPONENT pixval)
 endif()
 if(TARGET grid)
-    install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR})
+    install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
 endif()
 foreach(program winhelp progman)
     if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pixval)
     endif()
 endforeach()
 if(TARGET progman)
     install(FILES ${CMAKE_BINARY_DIR}/share/dbus-1/services/org.pixval.Dde.PROGMAN.service
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services COMPONENT pixval)
 endif()
