@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The real installer, started from an installation set. Cancel ends it and changes nothing.
-Then a destination is typed, the editing keys the window takes are pressed in the field (they
+Then text is typed and dropped again by New, a destination is typed, the editing keys the window takes are pressed in the field (they
 must not reach it), OK is pressed, the outcome shown, and the six files are in the directory that
 was typed (C: is the home directory)."""
 
@@ -36,9 +36,13 @@ with Session() as s:
     app = s.start(os.path.join(setup, "install"), cwd=s.work)
     win = s.wait_window(TITLE, proc=app)
     s.screenshot("form")
-    # The destination field has the focus: replace "c:\pixval" with our own path.
-    s.key("End", "shift+Home", "BackSpace", window=win)
-    s.type(r"c:\Apps\pixval", window=win)
+    # The destination field has the focus. New (Ctrl+N) reloads the form from the document's
+    # fields, dropping what was typed; then the destination becomes c:\pixval\Apps.
+    s.key("End", window=win)
+    s.type("junk", window=win)
+    s.key("ctrl+n", window=win)
+    s.key("End", window=win)
+    s.type(r"\Apps", window=win)
     # Undo, cut and paste keys belong to the window's accelerator table, also in an edit field:
     # had they reached it, the typed text would be undone or cut.
     s.key("ctrl+z", "alt+BackSpace", "shift+Home", "shift+Delete", "ctrl+x", "End", window=win)
@@ -50,7 +54,7 @@ with Session() as s:
     s.key("Return", window=box)
     expect_eq(s.wait_exit(app), 0, "the installer ends after its message")
 
-    target = os.path.join(s.home, "Apps", "pixval")
+    target = os.path.join(s.home, "pixval", "Apps")
     expect(os.path.isdir(target), f"{target} was not made; home holds {os.listdir(s.home)}")
     for name in FILES:
         with open(os.path.join(setup, name), "rb") as a, open(os.path.join(target, name), "rb") as b:
