@@ -26,6 +26,8 @@ struct CREATESTRUCT {
     QString title;
 };
 
+// A child of its frame: keep it as a member of the derived frame (as the programs do) or make it
+// on the heap with the frame as parent, so that the frame never deletes a bar it does not own.
 class CToolBar : public QToolBar {
     Q_OBJECT
 public:
