@@ -10,6 +10,8 @@
 #include "framework/testing/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +44,20 @@ TEST_F(InstallShell, TheFormShowsTheProgramsDirectoryAndTheDefaultDestination)
     EXPECT_EQ(qobject_cast<QPushButton *>(view.GetDlgItem(IDC_CANCEL))->text(), "Cancel");
     EXPECT_FALSE(Edit(view, IDC_SOURCE_PATH)->isReadOnly());
     EXPECT_EQ(Edit(view, IDC_DEST_PATH)->maxLength(), QLineEdit().maxLength()) << "no length limit";
+}
+
+TEST_F(InstallShell, TheSourceIsTheProgramsDirectoryOnItsDeepestDrive)
+{
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    // A: is the program's own directory: the source is the drive alone, without a backslash.
+    WriteDrives("A=" + self.absolutePath() + "\n");
+    EXPECT_EQ(installview().m_sourcePath, "A:");
+    // B: two levels above it: the directory under B's root.
+    const QDir parent = self.absoluteDir();
+    QDir grandParent = parent;
+    ASSERT_TRUE(grandParent.cdUp());
+    WriteDrives("B=" + grandParent.absolutePath() + "\n");
+    EXPECT_EQ(installview().m_sourcePath, "B:\\" + parent.dirName());
 }
 
 TEST_F(InstallShell, OkWithABadDestinationKeepsTheFormAndItsFields)
