@@ -73,8 +73,8 @@ void BM_PixelToValueReference(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         for (PixelPoint p : pixels) {
-            const double dx = p.x - c.originPixel.x;
-            const double dy = c.originPixel.y - p.y;
+            const double dx = static_cast<std::int16_t>(p.x - c.originPixel.x);
+            const double dy = static_cast<std::int16_t>(c.originPixel.y - p.y);
             const double dX = c.cosX * (c.xLimitPixel.x - c.originPixel.x) + c.sinX * (c.originPixel.y - c.xLimitPixel.y);
             const double dY = c.cosY * (c.yLimitPixel.x - c.originPixel.x) + c.sinY * (c.originPixel.y - c.yLimitPixel.y);
             const double x = (c.cosX * dx + c.sinX * dy) / dX * (c.xLimitValue - c.originX) + c.originX;

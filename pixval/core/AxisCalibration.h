@@ -48,16 +48,6 @@ struct AxisCalibration {
 // Defined here so that loops over many points are compiled as one piece.
 namespace axis_detail {
 
-// Offsets in the frame whose y axis points up.
-inline double Right(PixelPoint from, PixelPoint to)
-{
-    return static_cast<double>(to.x - from.x);
-}
-
-inline double Up(PixelPoint from, PixelPoint to)
-{
-    return static_cast<double>(from.y - to.y);
-}
 
 inline double AxisUnits(double v, std::int16_t log)
 {
@@ -72,6 +62,18 @@ inline double FromAxisUnits(double u, std::int16_t log)
 inline std::int16_t Wrap16(long long v)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned long long>(v) & 0xFFFFu));
+}
+
+// Offsets in the frame whose y axis points up, as 16-bit differences: a limit point moved past
+// the edge of the 16-bit range still lies 3 pixels from the origin.
+inline double Right(PixelPoint from, PixelPoint to)
+{
+    return static_cast<double>(Wrap16(to.x - from.x));
+}
+
+inline double Up(PixelPoint from, PixelPoint to)
+{
+    return static_cast<double>(Wrap16(from.y - to.y));
 }
 
 } // namespace axis_detail

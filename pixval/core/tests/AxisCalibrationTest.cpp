@@ -124,6 +124,25 @@ TEST(AxisCalibration, LimitPointOnTheOriginMovesThreePixels)
     EXPECT_DOUBLE_EQ(c.sinY, -1.0); // the Y axis points down the picture
 }
 
+TEST(AxisCalibration, LimitPointMovedPastTheSixteenBitEdgeStaysThreePixelsAway)
+{
+    AxisCalibration c;
+    c.originPixel = {32766, 32766};
+    c.xLimitPixel = c.originPixel;
+    c.yLimitPixel = c.originPixel;
+    c.originX = 0;
+    c.xLimitValue = 3;
+    c.originY = 0;
+    c.yLimitValue = 3;
+    c.ComputeAxisDirections();
+    EXPECT_EQ(c.xLimitPixel, (PixelPoint{-32767, 32766}));
+    EXPECT_EQ(c.yLimitPixel, (PixelPoint{32766, -32767}));
+    EXPECT_DOUBLE_EQ(c.cosX, 1.0);
+    EXPECT_DOUBLE_EQ(c.sinY, -1.0);
+    EXPECT_EQ(c.PixelToValue(c.xLimitPixel).x, 3.0);
+    EXPECT_DOUBLE_EQ(c.PixelToValue({32765, 32766}).x, -1.0);
+}
+
 TEST(AxisCalibration, LogYBelowTheOriginStaysPositive)
 {
     AxisCalibration c = FirstFrame();
