@@ -1,0 +1,87 @@
+"""Other roads of a graph in the real program: a calibration cancelled at the origin dialog ends
+in an empty untitled document; a malformed file is answered with its message while the program
+goes on; a picture larger than the window is digitized after scrolling it."""
+import os
+import time
+
+from pixval_e2e import Session, expect, expect_eq
+from digitize_lib import (bmp_file, calibrate, find_colour, load, marker_on_screen, right_click_screen,
+                          save_as, screen, write)
+
+SMALL = [{"at": (100, 200), "colour": (17, 201, 93)}]
+
+# A tall picture: the reference points near its top, the last data point far below the window.
+TALL = [
+    {"at": (60, 250), "colour": (17, 201, 93)},
+    {"at": (360, 250), "colour": (201, 93, 17)},
+    {"at": (60, 150), "colour": (93, 17, 201)},
+    {"at": (210, 1850), "colour": (23, 151, 231)},  # x = 5, y = -1600
+]
+
+
+def program_windows(s):
+    """The program's visible windows, titled or not."""
+    out = s.xdotool("search", "--onlyvisible", "--class", "pixval", check=False)
+    return [int(w) for w in out.split()]
+
+
+def new_window(s, known, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        fresh = [w for w in program_windows(s) if w not in known]
+        if fresh:
+            return fresh[0]
+        time.sleep(0.1)
+    return None
+
+
+with Session() as s:
+    small = write(os.path.join(s.work, "small.bmp"), bmp_file(300, 260, SMALL))
+    tall = write(os.path.join(s.work, "tall.bmp"), bmp_file(400, 2000, TALL))
+    junk = write(os.path.join(s.work, "junk.bmp"), b"BM3456789ABCD")
+    app = s.start(s.program("pixval"))
+    win = s.wait_window("^Pixval - Untitled$", proc=app)
+
+    # Cancelled at the origin dialog: the document is new and empty, no prompt is left.
+    win = load(s, win, small, app)
+    right_click_screen(s, marker_on_screen(s, SMALL[0]))
+    dialog = s.wait_window("^Origin X and Y$", proc=app)
+    s.key("Escape", window=dialog)
+    s.wait_gone("^Origin X and Y$", timeout=10)
+    win = s.wait_window("^Pixval - Untitled$", proc=app)
+    time.sleep(0.3)
+    expect(not s.windows("^Pixval$"), "no step prompt after the cancelled calibration")
+    expect(find_colour(screen(s), SMALL[0]["colour"]) is None, "the picture is gone")
+
+    # A malformed file: its message, then the program goes on with the next picture.
+    known = set(program_windows(s))
+    s.key("ctrl+o", window=win)
+    s.file_dialog(junk)
+    s.wait_gone("Open|Load", timeout=10)
+    box = new_window(s, known)
+    expect(box is not None, "a message box for the malformed file")
+    s.screenshot("malformed")
+    s.key("Return", window=box)
+    time.sleep(0.3)
+    expect(app.poll() is None, "the program still runs after the malformed file")
+    expect_eq(s.title(win), "Pixval - Untitled", "title after the refused file")
+
+    # The tall picture: calibrate at its top, scroll down with the wheel, digitize far below.
+    win = load(s, win, tall, app)
+    where = [marker_on_screen(s, m) for m in TALL[:3]]
+    calibrate(s, app, where[0], where[1], where[2], ["0", "0", "10", "100"])
+    expect(find_colour(screen(s), TALL[3]["colour"]) is None, "the last marker starts below the window")
+    s.move(win, where[0][0], where[0][1])
+    for _ in range(60):
+        if find_colour(screen(s), TALL[3]["colour"]):
+            break
+        s.xdotool("click", "--repeat", "5", "5")
+        time.sleep(0.1)
+    right_click_screen(s, marker_on_screen(s, TALL[3]))
+    s.screenshot("scrolled")
+    data = save_as(s, win, os.path.join(s.work, "tall.txt"), app)
+    expect_eq(data, b"5  -1600\r\n", "the point digitized after scrolling")
+
+    s.key("alt+f", window=win)
+    s.key("x")
+    expect_eq(s.wait_exit(app, 20), 0, "exit status after File > Exit")
