@@ -215,13 +215,29 @@ void GridWidget::SetBlock(int startRow, int endRow, int startCol, int endCol)
     SyncSelection();
 }
 
+// The view shows the current cell and the selection once control returns to the event loop:
+// a host filling or reading the table moves the current cell for every cell.
 void GridWidget::SyncCurrent()
 {
-    selectionModel()->setCurrentIndex(model()->index(m_row, m_col), QItemSelectionModel::NoUpdate);
+    m_viewStale = true;
+    if (!m_flushPosted) {
+        m_flushPosted = true;
+        QMetaObject::invokeMethod(this, &GridWidget::FlushView, Qt::QueuedConnection);
+    }
 }
 
 void GridWidget::SyncSelection()
 {
+    SyncCurrent();
+}
+
+void GridWidget::FlushView()
+{
+    m_flushPosted = false;
+    if (!m_viewStale)
+        return;
+    m_viewStale = false;
+    selectionModel()->setCurrentIndex(model()->index(m_row, m_col), QItemSelectionModel::NoUpdate);
     const Block b = Selection();
     selectionModel()->select(QItemSelection(model()->index(b.startRow, b.startCol),
                                             model()->index(b.endRow, b.endCol)),
@@ -464,10 +480,18 @@ int GridWidget::SetNum(const QByteArray &name, std::int32_t index, std::int32_t 
         const bool rows = name == "rows";
         if (value < 1 || value > (rows ? GRID_MAX_ROWS : GRID_MAX_COLS))
             return VBX_ERR_RANGE;
-        if (rows)
+        if (rows) {
             setRowCount(value);
-        else
+        } else if (!m_anyCellMade && rowCount() > 1) {
+            // Qt's table moves every row's cells to add a column; with no cells yet, the rows
+            // can go and come back instead.
+            const int keep = rowCount();
+            setRowCount(0);
             setColumnCount(value);
+            setRowCount(keep);
+        } else {
+            setColumnCount(value);
+        }
         const int lastRow = rowCount() - 1;
         const int lastCol = columnCount() - 1;
         m_row = std::min(m_row, lastRow);
@@ -539,6 +563,7 @@ int GridWidget::SetStr(const QByteArray &name, const char *value)
         cell = new QTableWidgetItem(text);
         cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         setItem(m_row, m_col, cell);
+        m_anyCellMade = true;
     }
     return VBX_OK;
 }

@@ -59,6 +59,7 @@ private:
     void SetBlock(int startRow, int endRow, int startCol, int endCol);
     void SyncCurrent();
     void SyncSelection();
+    void FlushView();
     void UpdateScrollBars();
     void Relayout();
     int Count(bool vertical) const { return vertical ? rowCount() : columnCount(); }
@@ -72,6 +73,9 @@ private:
     int m_scrollBars = 3;
     bool m_dragging = false;
     bool m_inScrollAction = false;
+    bool m_viewStale = false;
+    bool m_flushPosted = false;
+    bool m_anyCellMade = false;
     Qt::KeyboardModifiers m_modifiers;
     QByteArray m_text;
 };

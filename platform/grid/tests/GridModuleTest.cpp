@@ -196,6 +196,11 @@ TEST_F(GridModuleTest, TextBelongsToTheCurrentCellAndShrinkingKeepsCellsInRange)
     Set("Col", 1);
     EXPECT_EQ(Text(), "-3.5e+006");
     EXPECT_EQ(m_grid->item(4, 1)->text(), QStringLiteral("-3.5e+006"));
+    // Adding a column keeps the cells.
+    ASSERT_EQ(Set("Cols", 3), VBX_OK);
+    EXPECT_EQ(Num("Rows"), 6);
+    EXPECT_EQ(Text(), "-3.5e+006");
+    ASSERT_EQ(Set("Cols", 2), VBX_OK);
     m_fn->setStr(m_control, "Text", 0, "");
     EXPECT_EQ(Text(), "");
     Set("SelEndRow", 5);
@@ -217,6 +222,7 @@ TEST_F(GridModuleTest, SelectionReadsOrderedWhateverTheWritingOrder)
     Set("SelStartRow", 0);
     EXPECT_EQ(Selection(), (std::vector<int>{0, 0, 0, 0}));
     Set("SelEndCol", 1);
+    QCoreApplication::processEvents(); // the view follows once the host is done
     const QModelIndexList shown = m_grid->selectionModel()->selectedIndexes();
     EXPECT_EQ(shown.size(), 2);
 }
