@@ -185,7 +185,7 @@ std::string ProgmanSession::ItemText(const ItemCommand &item, const std::string 
         + "\nExec=" + ExecLine(item.argv) + "\n";
     if (!item.workDir.empty())
         text += "Path=" + EscapeValue(item.workDir) + "\n";
-    text += "Icon=" + EscapeValue(icon) + "\nTerminal=false\nCategories=X-Progman;\n";
+    text += "Icon=" + EscapeValue(icon) + "\nTerminal=false\n";
     text += "X-Progman-Group=" + EscapeValue(group.name) + "\n";
     return text;
 }

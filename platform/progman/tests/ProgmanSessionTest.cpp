@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "progman/MenuNames.h"
 #include "progman/ProgmanSession.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,19 @@ using namespace progman;
 using namespace progman_test;
 
 namespace {
+
+// What desktop-file-validate says about a file: empty when it finds nothing wrong.
+std::string ValidatorComplaints(const fs::path &file)
+{
+    const fs::path report = file.parent_path() / "validate.out";
+    const std::string command = "desktop-file-validate '" + file.string() + "' > '" + report.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string text = ReadText(report);
+    fs::remove(report);
+    if (status != 0 && text.empty())
+        text = "desktop-file-validate failed with status " + std::to_string(status);
+    return text;
+}
 
 class ProgmanSessionTest : public ::testing::Test {
 protected:
@@ -63,6 +77,9 @@ TEST_F(ProgmanSessionTest, InstallerCommandsMakeAGroupWithSixItemsThatStartTheRi
     }
     EXPECT_EQ(EntryKeys(t.Applications() / "progman-pixval-pixval.desktop").at("Path"), (t.home / "pixval").string());
     EXPECT_EQ(MenuOrder(), order);
+    for (const std::string &file : order)
+        EXPECT_EQ(ValidatorComplaints(t.Applications() / file), "") << file;
+    EXPECT_EQ(ValidatorComplaints(t.Directories() / "progman-pixval.directory"), "");
 
     // Running the installation again leaves the same menu.
     const auto before = Snapshot(t.root);
@@ -145,6 +162,22 @@ TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
     }
     EXPECT_EQ(EntryKeys(t.Directories() / "progman-_2e_2e_2f_2e_2e_2f_2e_2e_2fhome_2fevil.directory").at("Name"),
         "../../../home/evil");
+}
+
+TEST_F(ProgmanSessionTest, OddNamesAndArgumentsGiveValidEntriesThatRunWhatWasAsked)
+{
+    const std::string name = " Odd; Name=$HOME %f \\ \xe9";
+    ASSERT_TRUE(Run("[CreateGroup(\"" + name + "\")][AddItem(c:\\pixval\\pixval.exe $x 100% a;b `id` \\n,\"" + name + "\")]"))
+        << last;
+    const std::string group = SafeName(" odd; name=$home %f \\ \xc3\xa9");
+    const fs::path entry = t.Applications() / ("progman-" + group + "-" + group + ".desktop");
+    ASSERT_TRUE(fs::exists(entry)) << entry;
+    EXPECT_EQ(ValidatorComplaints(entry), "");
+    EXPECT_EQ(ValidatorComplaints(t.Directories() / ("progman-" + group + ".directory")), "");
+    const auto keys = EntryKeys(entry);
+    EXPECT_EQ(keys.at("Name"), "\\sOdd; Name=$HOME %f \\\\ \xc3\xa9");
+    EXPECT_EQ(ParseExecLine(keys.at("Exec")),
+        (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "$x", "100%", "a;b", "`id`", "\\n"}));
 }
 
 TEST_F(ProgmanSessionTest, AddItemWithoutAGroupIsRefused)
