@@ -3,8 +3,6 @@
 #include "vbx/Vbx.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QStyle>
 
 #include <cmath>
 
@@ -167,21 +165,16 @@ bool CDataGrid::IsNextHidden(bool vertical, std::int32_t index)
     }
     // Twips are whole numbers of the grid's pixels: rounding gives those pixels back exactly.
     const auto pixels = static_cast<std::int32_t>(std::lround(twips * static_cast<double>(dpi) / 1440.0));
-    return pixels + Allowance(vertical, extent, fixed, j) >= extent;
+    return pixels + Allowance(vertical, extent) >= extent;
 }
 
-// The allowance is what the grid shows of its extent besides the cells, less one pixel (the
-// test counts a row that only just fits as visible). The grid's viewport tells it as drawn; a
-// control that is not a scroll area gets the reckoning of lines, border and scroll bar.
-int CDataGrid::Allowance(bool vertical, int extent, int fixed, int loopEnd)
+// The allowance is what the grid shows of its extent besides the cells (frame, scroll bar), less
+// one pixel: a row that just fits counts as visible. The grid's viewport tells it as drawn.
+int CDataGrid::Allowance(bool vertical, int extent)
 {
-    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(GetSafeHwnd())) {
-        const QWidget *viewport = area->viewport();
-        return extent - (vertical ? viewport->height() : viewport->width()) - 1;
-    }
-    int allowance = fixed + loopEnd + 2;
-    const std::int32_t bars = GetNumProperty("ScrollBars");
-    if (vertical ? (bars == 2 || bars == 3) : (bars == 1 || bars == 3))
-        allowance += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return allowance;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(GetSafeHwnd());
+    if (!area)
+        return 0;
+    const QWidget *viewport = area->viewport();
+    return extent - (vertical ? viewport->height() : viewport->width()) - 1;
 }

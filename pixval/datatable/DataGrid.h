@@ -34,7 +34,7 @@ protected:
 private:
     bool IsNextHidden(bool vertical, std::int32_t index);
     // What the grid really shows around its cells, in pixels: frame and scroll bar.
-    int Allowance(bool vertical, int extent, int fixed, int loopEnd);
+    int Allowance(bool vertical, int extent);
     void LineScroll(bool vertical, unsigned code, std::uintptr_t wParam, std::intptr_t lParam);
     void EdgeMove(bool vertical, int step);
     void PageMove(unsigned code);
