@@ -10,7 +10,7 @@ int PaintPackedDib(CDC &dc, const DibRect &dest, const PackedDib &dib, const Dib
         return 0;
     CPalette *previous = palette != nullptr ? dc.SelectPalette(palette, true) : nullptr;
     const int lines = PaintPackedDib(*dc.GetPainter(), dest, dib, source);
-    if (previous != nullptr)
+    if (palette != nullptr)
         dc.SelectPalette(previous, true);
     return lines;
 }
