@@ -130,6 +130,10 @@ TEST_F(AppFrame, OpeningTheMenusSetsEnablingAndTicks)
     EXPECT_FALSE(action(ID_FILE_MRU_FILE1)->isEnabled()) << "Recent File greyed while the list is empty";
     EXPECT_TRUE(action(ID_FILE_NEW)->isEnabled());
     EXPECT_FALSE(action(ID_EDIT_AXIS_SETTINGS)->isEnabled()) << "greyed while no picture is loaded";
+    EXPECT_TRUE(action(ID_EDIT_DATA)->isEnabled()) << "Data is always there";
+    m_frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(m_frame->GetToolBar()->GetButton(5)->isEnabled()) << "the toolbar's Axis Settings is greyed too";
+    EXPECT_TRUE(m_frame->GetToolBar()->GetButton(4)->isEnabled()) << "the toolbar's Data";
     EXPECT_TRUE(action(ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_TRUE(action(ID_VIEW_STATUS_BAR)->isChecked());
 
