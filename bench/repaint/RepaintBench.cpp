@@ -1,0 +1,166 @@
+// The repaint after a right click on an 8000 x 8000 picture holding 1,000 data marks, against
+// the repaint of the same area of the picture without marks; and the whole visible area with
+// and without the marks.
+#include "../bitmap_reader/BenchRatios.h"
+
+#include "PixvalDoc.h"
+#include "PixvalView.h"
+#include "Resources.h"
+
+#include "framework/DC.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kSide = 8000;
+constexpr std::size_t kMarks = 1000;
+const QSize kWindow(1280, 960);
+
+// Counts the paints, to show that each measured step really painted.
+class CountingView : public CPixvalView {
+public:
+    void OnDraw(CDC *pDC) override
+    {
+        ++paints;
+        CPixvalView::OnDraw(pDC);
+    }
+    long paints = 0;
+};
+
+PackedDib MakePicture()
+{
+    const std::int32_t row = PackedDibRowBytes(kSide, 8);
+    PackedDib dib = PackedDib::Allocate(40 + 1024 + std::size_t(row) * kSide, PackedDib::Fill::Uninitialised);
+    std::uint8_t *h = dib.Data();
+    std::memset(h, 0, 40 + 1024);
+    h[0] = 40;
+    std::memcpy(h + 4, &kSide, 4);
+    std::memcpy(h + 8, &kSide, 4);
+    h[12] = 1;
+    h[14] = 8;
+    for (int i = 0; i < 256; ++i)
+        h[40 + 4 * i] = h[41 + 4 * i] = h[42 + 4 * i] = std::uint8_t(i);
+    std::uint8_t *rows = h + 40 + 1024;
+    for (int y = 0; y < kSide; ++y)
+        std::memset(rows + std::size_t(y) * std::size_t(row), 128 + (y % 100), std::size_t(row));
+    return dib;
+}
+
+struct Fixture {
+    ScriptedPrompts prompts;
+    CPixvalDoc doc;
+    std::unique_ptr<CountingView> view;
+    std::vector<double> xs, ys;
+    std::vector<std::optional<PixelPoint>> pixels;
+
+    Fixture()
+    {
+        RegisterPixvalResources();
+        doc.m_picture = MakePicture();
+        doc.PreparePicture();
+        view = std::make_unique<CountingView>();
+        doc.AddView(view.get());
+        view->resize(kWindow);
+        view->show();
+        view->OnInitialUpdate();
+        AxisCalibration &c = doc.m_calibration;
+        c.originPixel = {100, 7900};
+        c.xLimitPixel = {7900, 7900};
+        c.yLimitPixel = {100, 100};
+        c.xLimitValue = 10;
+        c.yLimitValue = 10;
+        c.ComputeAxisDirections();
+        view->m_bOriginSet = view->m_bXLimitSet = view->m_bYLimitSet = 1; // digitizing
+        // Marks everywhere on the picture, some of them in the visible area.
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> anywhere(0, kSide - 1);
+        for (std::size_t i = 0; i < kMarks; ++i) {
+            const PixelPoint p{std::int16_t(anywhere(random) / (i % 4 == 0 ? 7 : 1)),
+                               std::int16_t(anywhere(random) / (i % 4 == 0 ? 7 : 1))};
+            const GraphValue v = c.PixelToValue(p);
+            xs.push_back(v.x);
+            ys.push_back(v.y);
+            pixels.push_back(p);
+        }
+        view->ScrollToPosition({200, 150});
+        QApplication::processEvents();
+    }
+
+    void Marks(bool on)
+    {
+        doc.m_xValues = on ? xs : std::vector<double>{};
+        doc.m_yValues = on ? ys : std::vector<double>{};
+        doc.m_pixelPoints = on ? pixels : std::vector<std::optional<PixelPoint>>{};
+    }
+};
+
+Fixture &TheFixture()
+{
+    static Fixture *f = new Fixture;
+    return *f;
+}
+
+const QPoint kClick(640, 480);
+
+// A right click adds the point and invalidates its mark; the event loop repaints that area.
+void RightClickRepaint(benchmark::State &state)
+{
+    Fixture &f = TheFixture();
+    f.Marks(true);
+    const long before = f.view->paints;
+    for (auto _ : state) {
+        f.doc.m_xValues.resize(kMarks);
+        f.doc.m_yValues.resize(kMarks);
+        f.doc.m_pixelPoints.resize(kMarks);
+        f.view->OnRButtonDown(0, kClick);
+        QApplication::processEvents();
+    }
+    state.counters["paints_per_click"] = double(f.view->paints - before) / double(state.iterations());
+}
+
+// The same area painted again with no marks in the document.
+void SameAreaWithoutMarks(benchmark::State &state)
+{
+    Fixture &f = TheFixture();
+    f.Marks(false);
+    const QRect area = CPixvalView::DataMarkBounds({std::int16_t(kClick.x() + 200), std::int16_t(kClick.y() + 150)})
+                           .translated(-f.view->GetScrollPosition());
+    const long before = f.view->paints;
+    for (auto _ : state) {
+        f.view->update(area);
+        QApplication::processEvents();
+    }
+    state.counters["paints_per_step"] = double(f.view->paints - before) / double(state.iterations());
+}
+
+void VisibleArea(benchmark::State &state, bool marks)
+{
+    Fixture &f = TheFixture();
+    f.Marks(marks);
+    for (auto _ : state) {
+        QPixmap shown = f.view->grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("SameAreaWithoutMarks", SameAreaWithoutMarks)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RightClickRepaint", RightClickRepaint)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("VisibleAreaWithoutMarks", VisibleArea, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("VisibleAreaWith1000Marks", VisibleArea, true)->Unit(benchmark::kMicrosecond);
+    return RunWithRatios(argc, argv,
+                         {{"RightClickRepaint", "SameAreaWithoutMarks", "at most 2"},
+                          {"VisibleAreaWith1000Marks", "VisibleAreaWithoutMarks", "at most 2"}});
+}
