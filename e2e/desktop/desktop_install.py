@@ -2,8 +2,9 @@
 """The staged installation set installed on a desktop: progman serves PROGMAN while the real
 installer runs with its default destination c:\\pixval (the home directory's pixval folder). The
 application menu then holds a Pixval group whose entries start the installed programs on the
-installed files; the digitizer started from its entry's command shows its window, and the help
-entry opens the help viewer on the installed help file."""
+installed files; the digitizer started from its entry's command shows its window, F1 there opens
+the main window's topic of the installed help file, and the help entry turns the open viewer to
+the contents."""
 
 import os
 import shutil
@@ -78,6 +79,19 @@ def wait_owner(s, name, timeout=10.0):
     raise AssertionError(f"{name} has no owner on the session bus")
 
 
+def shown_topic(s):
+    """The topic the running help viewer shows, as it answers on the session bus."""
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        res = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.pixval.WinHelp",
+                              "/org/pixval/WinHelp", "org.pixval.WinHelp.ShownTopic"],
+                             env=s.env, capture_output=True, text=True, timeout=5)
+        if res.returncode == 0 and "string" in res.stdout:
+            return res.stdout.split('string "', 1)[1].rsplit('"', 1)[0]
+        time.sleep(0.1)
+    raise AssertionError("no help viewer answers on the session bus")
+
+
 with Session() as s:
     stage = os.environ["PIXVAL_STAGE_DIR"]
     setup = os.path.join(s.work, "Setup")
@@ -124,21 +138,31 @@ with Session() as s:
         expect_eq(exec_argv(keys.get("Exec", "")), argv, f"Exec of {file}")
         expect(f"<Filename>{file}</Filename>" in menu_text, f"{file} is in the group's menu")
 
-    # The digitizer from its entry: the installed copy finds grid.vbx along its search path.
+    # The digitizer from its entry: the installed copy finds grid.vbx along its search path (the
+    # staged set is on PATH, as an installed library directory would be) and the help viewer too.
     keys = entries["progman-pixval-pixval.desktop"]
     path_env = stage + os.pathsep + s.env.get("PATH", "/usr/bin:/bin")
     app = s.start(*exec_argv(keys["Exec"]), cwd=keys.get("Path"), env={"PATH": path_env}, name="pixval")
     main = s.wait_window("^Pixval - Untitled$", proc=app)
     s.screenshot("installed-pixval")
+
+    # F1 in the main window opens its topic of the installed help file in the viewer.
+    s.key("F1", window=main)
+    viewer = s.wait_window("^Pixval Help$")
+    expect_eq(shown_topic(s), "0x20002", "the topic F1 shows for the main window")
+    s.screenshot("help-main-window")
     s.close_window(main)
     expect_eq(s.wait_exit(app, 20), 0, "the installed digitizer ends when its window closes")
 
-    # The help entry opens the viewer on the installed help file.
+    # The help entry's viewer hands its request to the viewer already open, which turns to the
+    # contents of the installed help file.
     help_viewer = s.start(*exec_argv(entries["progman-pixval-pixval_20help.desktop"]["Exec"]), name="winhelp")
-    viewer = s.wait_window("^Pixval Help$", proc=help_viewer)
+    expect_eq(s.wait_exit(help_viewer, 20), 0, "a second viewer hands over and ends")
+    expect_eq(shown_topic(s), "contents", "the topic the help entry shows")
+    expect_eq(len(s.windows("^Pixval Help$")), 1, "one help window")
     s.screenshot("help")
     s.close_window(viewer)
-    expect_eq(s.wait_exit(help_viewer, 20), 0, "the help viewer ends when its window closes")
+    s.wait_gone("^Pixval Help$")
 
     progman.terminate()
     s.wait_exit(progman)
