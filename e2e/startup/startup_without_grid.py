@@ -13,10 +13,14 @@ with Session() as s:
     lonely = os.path.join(s.work, "lonely")
     os.mkdir(lonely)
     program = shutil.copy2(s.program("pixval"), os.path.join(lonely, "pixval"))
-    for folder in ("/usr/local/lib/pixval", "/usr/lib/pixval"):
+    path = "/usr/bin:/bin"
+    searched = [os.environ.get("PIXVAL_INSTALLED_LIBDIR", "/usr/local/lib/pixval")]
+    for base in ("/usr/local/lib", "/usr/lib", "/lib"):
+        searched += [base, os.path.join(base, "x86_64-linux-gnu"), os.path.join(base, "aarch64-linux-gnu")]
+    for folder in searched + path.split(":"):
         if os.path.exists(os.path.join(folder, "grid.vbx")):
             raise E2eError(f"a grid.vbx is installed in {folder}; this test needs it absent")
-    app = s.start(program, env={"PATH": "/usr/bin:/bin", "LD_LIBRARY_PATH": ""}, cwd=lonely)
+    app = s.start(program, env={"PATH": path, "LD_LIBRARY_PATH": ""}, cwd=lonely)
     box = s.wait_window(MESSAGE_TITLE, proc=app)
     s.screenshot("grid-missing")
     expect_eq(s.windows(MAIN_WINDOW), [], "no main window next to the message")
