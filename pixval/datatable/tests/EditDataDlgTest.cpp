@@ -450,6 +450,23 @@ TEST_F(DataGridKeysTest, ArrowsReachTheGridAndScrollBarArrowsScrollOneLine)
     });
 }
 
+TEST_F(EditDataDlgTest, ReturnAndEscapeInTheTableAreTheDialogs)
+{
+    m_x = {1};
+    m_y = {2};
+    for (auto [key, expected] : {std::pair{Qt::Key_Return, IDOK}, std::pair{Qt::Key_Escape, IDCANCEL}}) {
+        const int result = Run([key = key](CEditDataDlg &d) {
+            SetCell(d, 0, 0, "6");
+            QWidget *grid = d.Grid().GetSafeHwnd();
+            grid->setFocus();
+            QTest::keyClick(grid, key);
+        });
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(m_prompts.DialogsLeftOpen(), 0);
+    }
+    EXPECT_EQ(m_x, std::vector<double>{6});
+}
+
 // The wrapper outside a dialog, recording what reaches its window.
 class RecordingGrid : public CDataGrid {
 public:
