@@ -27,6 +27,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        WinHelp(nullptr, QString(), HELP_QUIT, 0); // never leave a viewer behind on a bus that goes away
         s_daemon->kill();
         s_daemon->waitForFinished();
         delete s_daemon;
