@@ -7,11 +7,14 @@
 
 #include "framework/Dialog.h"
 #include "framework/Document.h"
+#include "framework/FrameWnd.h"
 #include "framework/RecentFileList.h"
 #include "framework/testing/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,18 @@ TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
     ASSERT_TRUE(Start());
     ASSERT_NE(m_app->m_pRecentFileList, nullptr);
     EXPECT_EQ(m_app->m_pRecentFileList->Paths(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+
+    // The File menu lists them between its separators once it opens.
+    QMenu *file = m_app->m_pMainWnd->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QStringList texts;
+    for (QAction *a : file->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    const QStringList expected = {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
+                                  "&1 " + paths[4], "&2 " + paths[3], "&3 " + paths[2], "&4 " + paths[1], "-",
+                                  "E&xit"};
+    EXPECT_EQ(texts, expected) << texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(AppStartup, ADamagedProfileNeitherStopsStartUpNorSurvivesTheEnd)
