@@ -6,8 +6,6 @@
 #include "dos/DosRuntime.h"
 #include "framework/File.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 #include <list>
@@ -25,6 +23,20 @@ bool SameFile(const std::string &a, const std::string &b)
     struct stat sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+// A copied program stays runnable: the target, made with the ordinary permissions, gets the
+// execute bits wherever it can be read when the source is executable. Nothing else of the
+// source's mode is carried over, so a read-only installation set gives writable copies.
+void KeepExecutable(const std::string &source, const std::string &target)
+{
+    struct stat s {};
+    struct stat t {};
+    if (::stat(source.c_str(), &s) != 0 || (s.st_mode & 0111) == 0 || ::stat(target.c_str(), &t) != 0 ||
+        !S_ISREG(t.st_mode))
+        return;
+    const mode_t readable = t.st_mode & 0444;
+    ::chmod(target.c_str(), (t.st_mode & 07777) | (readable >> 2));
 }
 
 QString Upper(const QString &path) { return QString::fromStdString(dos::AnsiUpper(Local(path))); }
@@ -138,8 +150,7 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
         } while (read == kCopyBlock);
         target.Close();
         source.Close();
-        // The copy keeps the source's permissions: the installed program stays executable.
-        QFile::setPermissions(QString::fromStdString(*targetHost), QFile::permissions(QString::fromStdString(*sourceHost)));
+        KeepExecutable(*sourceHost, *targetHost);
     } catch (const CException &) {
         // A read or write error (a full disk) fails this file and with it the installation.
         target.Abort();

@@ -102,6 +102,29 @@ TEST_F(Installation, BlockBoundariesAndAnExistingTargetAreCopiedExactly)
     }
 }
 
+TEST_F(Installation, ProgramsStayRunnableAndReadOnlySourcesGiveWritableCopies)
+{
+    PrivateBus bus;
+    MakeInstallationSet(home.path() + "/setup");
+    const QString program = home.path() + "/setup/pixval.exe";
+    const QString document = home.path() + "/setup/readme.txt";
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(document, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    form.m_sourcePath = "C:\\setup";
+    form.m_destPath = "C:\\pixval";
+    QDir().mkpath(home.path() + "/pixval");
+    for (int run = 0; run < 2; ++run) { // the second run overwrites the first one's copies
+        ASSERT_TRUE(CopyOneFile(form, "pixval.exe"));
+        ASSERT_TRUE(CopyOneFile(form, "readme.txt"));
+    }
+    const QFile::Permissions installed = QFile::permissions(Target("pixval.exe"));
+    EXPECT_TRUE(installed & QFile::ExeOwner);
+    EXPECT_TRUE(installed & QFile::WriteOwner);
+    const QFile::Permissions readme = QFile::permissions(Target("readme.txt"));
+    EXPECT_TRUE(readme & QFile::WriteOwner) << "not read-only like its source";
+    EXPECT_FALSE(readme & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+}
+
 TEST_F(Installation, AMissingFileEndsTheCopyAndNoGroupIsMade)
 {
     PrivateBus bus;
