@@ -21,6 +21,8 @@ public:
     // The acknowledgement: true when every command was carried out.
     bool Execute(std::string_view bytes, std::string *error = nullptr);
     bool ExitRequested() const { return m_exit; }
+    // The drive map to translate DOS paths with from now on.
+    void SetDrives(dos::DriveMap drives) { m_drives = std::move(drives); }
     const std::string &ActiveGroup() const { return m_state.active; }
 
 private:

@@ -43,6 +43,7 @@ HDDEDATA Callback(UINT type, UINT, HCONV, HSZ topic, HSZ, HDDEDATA data, DWORD, 
         DWORD size = 0;
         const unsigned char *bytes = DdeAccessData(data, &size);
         std::string error;
+        g_session->SetDrives(dos::DriveMap::FromEnvironment()); // the settings file as it is now
         const bool ok = bytes
             && g_session->Execute(std::string_view(reinterpret_cast<const char *>(bytes), size), &error);
         if (!ok)
