@@ -2,30 +2,15 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "PixvalDoc.h"
+#include "PixvalView.h"
 #include "Resources.h"
 
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/UserPrompts.h"
-#include "framework/View.h"
-
-#if __has_include("vbx/Vbx.h")
 #include "vbx/Vbx.h"
-#define PIXVAL_HAVE_VBX 1
-#endif
-
-#if __has_include("PixvalDoc.h") && __has_include("PixvalView.h")
-#include "PixvalDoc.h"
-#include "PixvalView.h"
-#else
-// Stand-ins until the digitizer's document and view are part of the build.
-class CPixvalDoc : public CDocument {};
-class CPixvalView : public CView {
-protected:
-    void OnDraw(CDC *) override {}
-};
-#endif
 
 UINT VBN_KEYDOWN = 0;
 UINT VBN_DBLCLICK = 0;
@@ -33,11 +18,9 @@ UINT VBN_KEYPRESS = 0;
 
 void RegisterVbxEvents()
 {
-#ifdef PIXVAL_HAVE_VBX
     VBN_KEYDOWN = AfxRegisterVBEvent("KEYDOWN");
     VBN_DBLCLICK = AfxRegisterVBEvent("DBLCLICK");
     VBN_KEYPRESS = AfxRegisterVBEvent("KEYPRESS");
-#endif
 }
 
 namespace {
@@ -45,14 +28,10 @@ namespace {
 // Only a start-up test that the grid control can be loaded; the Edit Data dialog loads it for real.
 bool GridControlLoads()
 {
-#ifdef PIXVAL_HAVE_VBX
-    if (LoadVBXFile(kGridControlFile) <= 32)
+    if (LoadVBXFile(QString::fromLatin1(kGridControlFile)) <= 32)
         return false;
-    UnloadVBXFile(kGridControlFile);
+    UnloadVBXFile(QString::fromLatin1(kGridControlFile));
     return true;
-#else
-    return false;
-#endif
 }
 
 } // namespace
@@ -70,9 +49,7 @@ bool CPixvalApp::InitInstance()
 {
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings(4);
-#ifdef PIXVAL_HAVE_VBX
     EnableVBX();
-#endif
     if (!GridControlLoads()) {
         AfxPromptMessageBox(nullptr, QString::fromLatin1(kCannotLoadGrid), m_pszAppName, MB_OK);
         return false;

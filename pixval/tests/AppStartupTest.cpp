@@ -10,6 +10,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/RecentFileList.h"
 #include "framework/testing/ScriptedPrompts.h"
+#include "vbx/Vbx.h"
 
 #include <QApplication>
 #include <QFile>
@@ -89,6 +90,11 @@ TEST_F(AppStartup, ShowsAnEmptyUntitledDocumentInLightGreyDialogs)
     EXPECT_EQ(m_app->m_pszAppName, QStringLiteral("PIXVAL Windows Application"));
     EXPECT_EQ(CDialog::BackgroundColor(), RGB(192, 192, 192));
     EXPECT_TRUE(m_app->m_pszProfileName.endsWith(QStringLiteral("/PIXVAL.INI")));
+    // The grid's events, as the Edit Data dialog finds them again by name.
+    EXPECT_EQ(VBN_DBLCLICK, AfxRegisterVBEvent("DBLCLICK"));
+    EXPECT_EQ(VBN_KEYDOWN, AfxRegisterVBEvent("KEYDOWN"));
+    EXPECT_EQ(VBN_KEYPRESS, AfxRegisterVBEvent("KEYPRESS"));
+    EXPECT_TRUE(VBN_KEYDOWN != VBN_DBLCLICK && VBN_DBLCLICK != VBN_KEYPRESS && VBN_KEYDOWN != VBN_KEYPRESS);
 }
 
 TEST_F(AppStartup, WithoutTheGridControlOnlyTheMessageIsShown)
