@@ -1,0 +1,169 @@
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/FormView.h"
+#include "framework/FrameWnd.h"
+#include "framework/RecentFileList.h"
+#include "framework/StringTable.h"
+#include "framework/WinApp.h"
+#include "framework/testing/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const QString ini = dir.filePath("PIXVAL.INI");
+    WriteFile(ini, QByteArray("\x01\x02junk\0\xff\n", 10) + QByteArray(10000, 'z') + "\n[Recent File List]\r\n"
+                       "File1=/g/one.bmp\r\nFile3=/g/three.pcx\r\nnonsense\r\n");
+    CWinApp app;
+    app.m_pszExeName = "PIXVAL";
+    app.InitModuleNames();
+    EXPECT_EQ(app.m_pszProfileName, ini);
+    app.LoadStdProfileSettings(4);
+    ASSERT_TRUE(app.m_pRecentFileList);
+    EXPECT_EQ(app.m_pRecentFileList->Paths(), QStringList({"/g/one.bmp", "/g/three.pcx"}));
+    app.AddToRecentFileList("/g/new.bmp");
+    app.ExitInstance();
+    EXPECT_EQ(ReadFile(ini), "[Recent File List]\r\nFile1=/g/new.bmp\r\nFile2=/g/one.bmp\r\nFile3=/g/three.pcx\r\n");
+
+    // Without XDG_CONFIG_HOME the file lives in ~/.config.
+    qunsetenv("XDG_CONFIG_HOME");
+    CWinApp other;
+    other.m_pszExeName = "INSTALL";
+    other.InitModuleNames();
+    EXPECT_EQ(other.m_pszProfileName, QDir::homePath() + "/.config/INSTALL.INI");
+    EXPECT_TRUE(other.m_pszHelpFilePath.endsWith("/INSTALL.HLP"));
+}
+
+TEST(FrameworkApp, RecentFileMenuShowsEntriesOrAGreyedPlaceholder)
+{
+    CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}});
+    AfxResources::RegisterMenu(2, {MenuItemDef::Popup("&File", {{ID_FILE_NEW, "&New"},
+                                                               MenuItemDef::Separator(),
+                                                               {ID_FILE_MRU_FILE1, "Recent File", true},
+                                                               MenuItemDef::Separator(),
+                                                               {ID_APP_EXIT, "E&xit"}})});
+    QTemporaryDir dir;
+    CWinApp app;
+    app.m_pszProfileName = dir.filePath("PIXVAL.INI");
+    app.LoadStdProfileSettings(4);
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(2));
+    QMenu *file = frame.menuBar()->actions().front()->menu();
+    auto texts = [file] {
+        QStringList t;
+        for (QAction *a : file->actions())
+            if (!a->isSeparator())
+                t << a->text() + (a->isEnabled() ? "" : " (greyed)");
+        return t;
+    };
+    emit file->aboutToShow();
+    EXPECT_EQ(texts(), QStringList({"&New", "Recent File (greyed)", "E&xit"}));
+    app.AddToRecentFileList("/a/b&c.bmp");
+    app.AddToRecentFileList("/a/second.bmp");
+    emit file->aboutToShow();
+    EXPECT_EQ(texts(), QStringList({"&New", "&1 /a/second.bmp", "&2 /a/b&&c.bmp", "E&xit"}));
+    app.m_pRecentFileList->Remove(0);
+    app.m_pRecentFileList->Remove(0);
+    emit file->aboutToShow();
+    EXPECT_EQ(texts(), QStringList({"&New", "Recent File (greyed)", "E&xit"}));
+    AfxResources::Clear();
+    CStringTable::Clear();
+}
+
+namespace {
+
+constexpr UINT IDC_DEST = 102;
+constexpr UINT IDC_OK = 104;
+
+struct EmptyDoc : CDocument {};
+
+struct Form : CFormView {
+    Form() : CFormView(101) { RegisterCommand(IDC_OK, [this] { UpdateData(true); ++oks; }); }
+    QString m_dest = "c:\\pixval";
+    int oks = 0;
+    void DoDataExchange(CDataExchange *pDX) override { DDX_Text(pDX, IDC_DEST, m_dest); }
+};
+
+Form *g_form = nullptr;
+
+struct NoMenuFrame : CFrameWnd {
+    bool PreCreateWindow(CREATESTRUCT &cs) override
+    {
+        CFrameWnd::PreCreateWindow(cs);
+        cs.hasMenu = false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(FrameworkApp, FormViewInAFrameWithoutMenu)
+{
+    CStringTable::Register({{2, "Pixval Install\n \nINSTAL Document"}});
+    AfxResources::RegisterMenu(2, {MenuItemDef::Popup("&File", {{ID_FILE_NEW, "&New"}})});
+    DialogTemplate form;
+    form.child = true;
+    form.rect = QRect(0, 0, 258, 180);
+    form.controls = {{ControlKind::DefPushButton, IDC_OK, "OK", QRect(56, 160, 50, 14), WS_TABSTOP},
+                     {ControlKind::Edit, IDC_DEST, {}, QRect(2, 105, 145, 13), WS_BORDER | WS_TABSTOP}};
+    AfxResources::RegisterDialog(101, form);
+    ScriptedPrompts prompts;
+    CWinApp app;
+    auto *docTemplate = new CSingleDocTemplate(
+        2, [] { return new EmptyDoc; }, [] { return new NoMenuFrame; }, [] { return g_form = new Form; });
+    app.AddDocTemplate(docTemplate);
+    app.OnFileNew();
+    CFrameWnd *frame = docTemplate->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "Pixval Install -  ");
+    EXPECT_TRUE(frame->menuBar()->actions().isEmpty());
+    auto *edit = qobject_cast<QLineEdit *>(g_form->GetDlgItem(IDC_DEST));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "c:\\pixval");
+
+    frame->resize(900, 100);
+    frame->RecalcLayout();
+    const int heightBefore = g_form->height();
+    g_form->ResizeParentToFit(true);
+    const QSize formSize = DialogUnitsToPixels(QSize(258, 180));
+    EXPECT_EQ(g_form->size().width(), formSize.width()); // wider than the form: shrinks
+    EXPECT_EQ(g_form->size().height(), heightBefore); // lower than the form: stays
+    EXPECT_LT(heightBefore, formSize.height());
+
+    edit->setText("d:\\target");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return); // Enter presses the default button
+    EXPECT_EQ(g_form->oks, 1);
+    EXPECT_EQ(g_form->m_dest, "d:\\target");
+    AfxResources::Clear();
+    CStringTable::Clear();
+}
