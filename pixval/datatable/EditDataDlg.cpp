@@ -6,6 +6,7 @@
 
 #include "Resources.h"
 #include "clipboard/Clipboard.h"
+#include "core/PointLists.h"
 #include "crt/CrtNumbers.h"
 #include "framework/UserPrompts.h"
 #include "vbx/Vbx.h"
@@ -159,6 +160,12 @@ void CEditDataDlg::OnOK()
         xs.push_back(CellNumber(x));
         m_grid.SetNumProperty("Col", 1);
         ys.push_back(CellNumber(m_grid.GetStrProperty("Text")));
+    }
+    // The document holds at most 32,767 points; the empty rows after a full table cannot add
+    // more. The dialog stays open with the table as it is.
+    if (xs.size() > kMaxDataPoints) {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
+        return;
     }
     m_xValues = std::move(xs);
     m_yValues = std::move(ys);

@@ -467,6 +467,22 @@ TEST_F(EditDataDlgTest, ReturnAndEscapeInTheTableAreTheDialogs)
     EXPECT_EQ(m_x, std::vector<double>{6});
 }
 
+TEST_F(EditDataDlgTest, OkRefusesMoreThanTheDocumentHolds)
+{
+    m_x.assign(32767, 1.0);
+    m_y.assign(32767, 2.0);
+    const int result = Run([](CEditDataDlg &d) {
+        SetCell(d, 32769, 0, "3");
+        Click(d, IDOK);
+        EXPECT_TRUE(d.isVisible());
+        SetCell(d, 32769, 0, "");
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_prompts.MessageTexts(), QStringList{QStringLiteral("Insufficient memory to perform operation.")});
+    EXPECT_EQ(m_x.size(), 32767u);
+}
+
 // The wrapper outside a dialog, recording what reaches its window.
 class RecordingGrid : public CDataGrid {
 public:
