@@ -558,3 +558,10 @@ void CFrameWnd::closeEvent(QCloseEvent *event)
     if (document)
         document->OnCloseDocument();
 }
+
+void CFrameWnd::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        OnQueryNewPalette();
+}

@@ -107,7 +107,9 @@ public:
     // Sends OnInitialUpdate to the views, updates the title and shows the frame.
     void InitialUpdateFrame(CDocument *document, bool makeVisible);
 
-    // Palette messages, for the view to realize its palette.
+    // Palette messages, for the view to realize its palette: OnQueryNewPalette runs each time the
+    // frame becomes the active window. Palettes of other programs never change this display's
+    // colours, so nothing sends OnPaletteChanged here; a program may call it itself.
     virtual void OnPaletteChanged(QWidget *focusWindow) { (void)focusWindow; }
     virtual bool OnQueryNewPalette() { return false; }
 
@@ -136,6 +138,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
