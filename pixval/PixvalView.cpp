@@ -7,11 +7,11 @@
 #include "XLimitDlg.h"
 #include "YLimitDlg.h"
 
+#include "clipboard/Clipboard.h"
 #include "framework/DC.h"
 #include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
 #include "framework/StringTable.h"
-#include "clipboard/Clipboard.h"
 #include "gdi/Palette.h"
 #include "images/ClipboardExchange.h"
 #include "images/PackedDib.h"
@@ -20,6 +20,8 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPalette>
+
+#include <new>
 
 CPixvalView::CPixvalView()
 {
@@ -143,7 +145,9 @@ void CPixvalView::ShowStepPrompt(UINT stringId)
 {
     const QString text = AfxLoadString(stringId);
     DestroyPrompt();
-    auto *prompt = new CPromptDlg(this);
+    auto *prompt = new (std::nothrow) CPromptDlg(this);
+    if (!prompt)
+        return;
     if (!prompt->Create(this)) {
         delete prompt;
         return;
