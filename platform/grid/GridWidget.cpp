@@ -416,9 +416,23 @@ void GridWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_dragging || !(event->buttons() & Qt::LeftButton))
         return;
-    const QModelIndex cell = indexAt(event->position().toPoint());
-    if (cell.isValid())
-        SetBlock(m_row, cell.row(), m_col, cell.column());
+    // Dragging past an edge scrolls one line a move and takes the cell at that edge.
+    QPoint at = event->position().toPoint();
+    const QRect inside = viewport()->rect().adjusted(0, 0, -1, -1);
+    if (at.y() > inside.bottom())
+        SetTopIndex(true, TopIndex(true) + 1);
+    else if (at.y() < 0)
+        SetTopIndex(true, TopIndex(true) - 1);
+    if (at.x() > inside.right())
+        SetTopIndex(false, TopIndex(false) + 1);
+    else if (at.x() < 0)
+        SetTopIndex(false, TopIndex(false) - 1);
+    at.setX(std::clamp(at.x(), 0, inside.right()));
+    at.setY(std::clamp(at.y(), 0, inside.bottom()));
+    // Below the last row or right of the last column: that row or column.
+    const int row = rowAt(at.y());
+    const int col = columnAt(at.x());
+    SetBlock(m_row, row < 0 ? rowCount() - 1 : row, m_col, col < 0 ? columnCount() - 1 : col);
 }
 
 void GridWidget::mouseReleaseEvent(QMouseEvent *event)

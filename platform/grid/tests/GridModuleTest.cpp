@@ -254,6 +254,15 @@ TEST_F(GridModuleTest, MouseSelectsAndDoubleClickRaisesItsEvent)
     QTest::mouseMove(m_grid->viewport(), CellCenter(3, 0));
     QTest::mouseRelease(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 0));
     EXPECT_EQ(Selection(), (std::vector<int>{3, 6, 0, 1}));
+    // Dragging below the view scrolls it a line a move.
+    QTest::mousePress(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(1, 0));
+    const QPoint below(10, m_grid->viewport()->height() + 5);
+    QTest::mouseMove(m_grid->viewport(), below);
+    QTest::mouseMove(m_grid->viewport(), below + QPoint(0, 1));
+    QTest::mouseRelease(m_grid->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(Num("TopRow"), 2);
+    EXPECT_EQ(Selection(), (std::vector<int>{1, 11, 0, 0}));
+    Set("TopRow", 0);
     EXPECT_TRUE(m_events.empty());
     QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(4, 1));
     ASSERT_EQ(m_events, (std::vector<std::string>{"DBLCLICK"}));
