@@ -22,9 +22,18 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                m_seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            std::string name = r.benchmark_name();
+            if (r.run_type == Run::RT_Aggregate) {
+                // With repetitions the median stands for the benchmark.
+                if (r.aggregate_name != "median")
+                    continue;
+                name = name.substr(0, name.size() - std::string("_median").size());
+            } else if (r.iterations <= 0) {
+                continue;
+            }
+            m_seconds[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+        }
     }
     double Time(const std::string &name) const
     {

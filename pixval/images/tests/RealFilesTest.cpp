@@ -265,9 +265,11 @@ protected:
 QTemporaryDir *RealFiles::s_dir = nullptr;
 bool RealFiles::s_tools = false;
 
-QImage Paint(const PackedDib &dib, int w, int h, const QRect &clip, const QPoint &scroll)
+// An RGB32 canvas takes the picture's pixels directly; an ARGB32 one goes through Qt's drawing.
+QImage Paint(const PackedDib &dib, int w, int h, const QRect &clip, const QPoint &scroll,
+             QImage::Format format = QImage::Format_RGB32)
 {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w, h, format);
     img.fill(kBackground);
     QPainter p(&img);
     p.setClipRect(clip);
@@ -311,12 +313,16 @@ TEST_P(RealFiles, PaintsAsTheWriterDecodes)
     ASSERT_EQ(QSize(w, ht), want->size());
 
     EXPECT_EQ(Compare(Paint(dib, w, ht, QRect(0, 0, w, ht), {}), *want, QRect(0, 0, w, ht)), "");
+    EXPECT_EQ(Compare(Paint(dib, w, ht, QRect(0, 0, w, ht), {}, QImage::Format_ARGB32), *want, QRect(0, 0, w, ht)), "")
+        << "through Qt's drawing";
 
     // Scrolled by (3, 2) with only a band exposed: the band shows the right part, nothing else changes.
     const QRect exposed(2, 1, w / 2, ht / 2);
     const QImage part = Paint(dib, w, ht, exposed, QPoint(3, 2));
     const QImage shifted = want->copy(3, 2, w, ht);
     EXPECT_EQ(Compare(part, shifted, exposed), "");
+    EXPECT_EQ(Compare(Paint(dib, w, ht, exposed, QPoint(3, 2), QImage::Format_ARGB32), shifted, exposed), "")
+        << "through Qt's drawing";
     QImage outside = part;
     QPainter(&outside).fillRect(exposed, kBackground);
     QImage background(outside.size(), outside.format());
