@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -124,11 +123,13 @@ bool CProfileFile::Load(const std::string &path)
         m_sections.clear();
         return ::access(path.c_str(), F_OK) != 0;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A profile is small; whatever lies beyond the first few megabytes of a broken one is ignored.
+    std::string text(kMaxFile, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
     if (in.bad())
         return false;
-    Parse(text.str());
+    text.resize(std::size_t(in.gcount()));
+    Parse(text);
     return true;
 }
 

@@ -15,6 +15,8 @@ class CProfileFile {
 public:
     // Lines longer than this are junk and skipped when reading.
     static constexpr std::size_t kMaxLine = 4096;
+    // Only this much of a file is read.
+    static constexpr std::size_t kMaxFile = 4 * 1024 * 1024;
 
     void Parse(std::string_view text);
     std::string Serialize() const;

@@ -183,3 +183,27 @@ TEST_F(FrameworkRouting, ControlBarToggleShowsItsTick)
     EXPECT_FALSE(frame->ActionFor(ID_SHARED)->isEnabled());
     frame->SetControlBars(nullptr, nullptr);
 }
+
+TEST_F(FrameworkRouting, StatusBarShowsPromptsAndTheIndicatorsTheProviderReports)
+{
+    CStringTable::Register({{ID_SHARED, "Share the thing\nShare"}});
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT panes[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    ASSERT_TRUE(status.SetIndicators(panes, 4));
+    EXPECT_EQ(status.GetPaneText(0), "For Help, press F1");
+    EXPECT_EQ(status.GetPaneText(1), ""); // off without a provider
+
+    CStatusBar::SetKeyStateProvider([](UINT id) { return id == ID_INDICATOR_NUM; });
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(status.GetPaneText(1), "");
+    EXPECT_EQ(status.GetPaneText(2), "NUM");
+    CStatusBar::SetKeyStateProvider({});
+
+    QMenu *edit = frame->menuBar()->actions().front()->menu();
+    emit edit->hovered(frame->ActionFor(ID_SHARED));
+    EXPECT_EQ(frame->GetMessageText(), "Share the thing");
+    emit edit->aboutToHide();
+    EXPECT_EQ(frame->GetMessageText(), "For Help, press F1");
+    frame->SetControlBars(nullptr, nullptr);
+}
