@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Separate allocations, so that reading past either span is seen.
     const std::vector<std::uint8_t> info(data + 10, data + 10 + infoSize);
     const std::vector<std::uint8_t> bits(data + 10 + infoSize, data + size);
-    QImage canvas(32, 24, QImage::Format_RGB32);
+    // Bit 7 of the first rectangle byte picks a canvas Qt draws on instead of one written directly.
+    QImage canvas(32, 24, (data[9] & 0x80) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QPainter painter(&canvas);
     painter.translate(s8(6), s8(7));
     gdi::SetDIBitsToDevice(painter, s8(0), s8(1), s8(2) * 4, s8(3) * 4, s8(4), s8(5), 0, 1u << (data[9] & 15),

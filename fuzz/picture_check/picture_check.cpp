@@ -31,5 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PaintPackedDib(painter, DibRect{0, 0, 40, 32}, dib, all);
     painter.translate(-std::min<int>(w / 2, 500), -std::min<int>(h / 2, 500));
     PaintPackedDib(painter, all, dib, all);
+    // A canvas the painter cannot write into directly goes through Qt's drawing.
+    QImage other(24, 20, QImage::Format_ARGB32);
+    QPainter viaQt(&other);
+    viaQt.translate(-1, -1);
+    PaintPackedDib(viaQt, all, dib, all);
     return 0;
 }
