@@ -54,6 +54,13 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     app.ExitInstance();
     EXPECT_EQ(ReadFile(ini), "[Recent File List]\r\nFile1=/g/new.bmp\r\nFile2=/g/one.bmp\r\nFile3=/g/three.pcx\r\n");
 
+    // An empty list writes no file where there was none.
+    CWinApp unused;
+    unused.m_pszProfileName = dir.filePath("UNUSED.INI");
+    unused.LoadStdProfileSettings(4);
+    unused.ExitInstance();
+    EXPECT_FALSE(QFile::exists(unused.m_pszProfileName));
+
     // Without XDG_CONFIG_HOME the file lives in ~/.config.
     qunsetenv("XDG_CONFIG_HOME");
     CWinApp other;
