@@ -471,6 +471,9 @@ TEST_F(AxisSettingsCommand, CancelKeepsTheValuesButStillComputesTheDirections)
 TEST_F(AxisSettingsCommand, OkStoresEveryFieldAndTellsTheViews)
 {
     m_doc.SetModifiedFlag(false);
+    m_doc.m_xValues = {1.5};
+    m_doc.m_yValues = {3.5};
+    m_doc.m_pixelPoints = {PixelPoint{12, 34}};
     ScriptedPrompts prompts;
     prompts.QueueDialogAction([](CDialog &d) {
         Type(d, 110, QStringLiteral("50"));
@@ -488,6 +491,9 @@ TEST_F(AxisSettingsCommand, OkStoresEveryFieldAndTellsTheViews)
     EXPECT_EQ(m_view.hints, std::vector<long>{HINT_DATA_CHANGED});
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_NEAR(c.cosX, 40 / std::hypot(40.0, 50.0), 1e-12);
+    // Points keep their values and positions until Edit Data rebuilds them.
+    EXPECT_EQ(m_doc.m_xValues, std::vector<double>{1.5});
+    EXPECT_EQ(m_doc.m_pixelPoints.front(), (PixelPoint{12, 34}));
 }
 
 TEST_F(AxisSettingsCommand, EnabledExactlyWhileThereIsAPicture)

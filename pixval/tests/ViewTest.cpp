@@ -382,6 +382,24 @@ TEST_F(ViewTest, PointsWithoutAPositionGetNoMark)
             ASSERT_NE(image.pixel(xx, yy), kBlue) << xx << "," << yy;
 }
 
+// After the values are edited and the positions rebuilt, the crosses are drawn where the values
+// now put them.
+TEST_F(ViewTest, DataChangedRedrawsTheCrossesAtTheRebuiltPositions)
+{
+    LoadPicture(300, 220);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    RightClick({120, 100});
+    QApplication::processEvents();
+    ASSERT_EQ(Grab().pixel(120 + 5, 100), kBlue);
+    m_doc.m_xValues = {8}; // x = 8 is 160 pixels right of the origin
+    m_doc.RebuildPixelPoints();
+    m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
+    const QImage image = Grab();
+    EXPECT_NE(image.pixel(120 + 5, 100), kBlue);
+    EXPECT_EQ(image.pixel(180 + 5, 100), kBlue);
+}
+
 TEST_F(ViewTest, UpdateHints)
 {
     LoadPicture(300, 220);
