@@ -27,7 +27,12 @@ QString LocateViewer(const QString &programDir)
     const QFileInfo beside(QDir(programDir).absoluteFilePath(QStringLiteral("winhelp")));
     if (beside.isFile() && beside.isExecutable())
         return beside.absoluteFilePath();
-    return QStandardPaths::findExecutable(QStringLiteral("winhelp"));
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("winhelp"));
+    if (!onPath.isEmpty())
+        return onPath;
+    // Where make install puts it, for an installed program started with a PATH that lacks it.
+    const QFileInfo installed(QStringLiteral(PIXVAL_HELP_BINDIR "/winhelp"));
+    return installed.isFile() && installed.isExecutable() ? installed.absoluteFilePath() : QString();
 }
 
 }

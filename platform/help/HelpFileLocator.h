@@ -9,7 +9,8 @@ namespace help {
 // that was looked for is returned so that the viewer can name it in its report.
 QString LocateHelpFile(const QString &helpFile, const QString &programDir);
 
-// The viewer program: beside the calling program first, then on PATH. Empty when neither has it.
+// The viewer program: beside the calling program first, then on PATH, then in the installed
+// programs' directory. Empty when none has it.
 QString LocateViewer(const QString &programDir);
 
 }
