@@ -4,7 +4,7 @@ goes on; a picture larger than the window is digitized after scrolling it."""
 import os
 import time
 
-from pixval_e2e import Session, expect, expect_eq
+from pixval_e2e import E2eError, Session, expect, expect_eq
 from digitize_lib import (bmp_file, calibrate, find_colour, load, marker_on_screen, right_click_screen,
                           save_as, screen, write)
 
@@ -25,14 +25,23 @@ def program_windows(s):
     return [int(w) for w in out.split()]
 
 
-def new_window(s, known, timeout=10.0):
+def dismiss_new_window(s, known, timeout=10.0):
+    """Waits for a window of the program that was not there before (a message box), presses
+    Enter in it and gives True once it is gone. Windows that vanish by themselves are skipped."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        fresh = [w for w in program_windows(s) if w not in known]
-        if fresh:
-            return fresh[0]
+        for w in [w for w in program_windows(s) if w not in known]:
+            try:
+                s.key("Return", window=w)
+            except E2eError:
+                continue
+            gone = time.monotonic() + 5
+            while w in program_windows(s) and time.monotonic() < gone:
+                time.sleep(0.1)
+            if w not in program_windows(s):
+                return True
         time.sleep(0.1)
-    return None
+    return False
 
 
 with Session() as s:
@@ -58,10 +67,8 @@ with Session() as s:
     s.key("ctrl+o", window=win)
     s.file_dialog(junk)
     s.wait_gone("Open|Load", timeout=10)
-    box = new_window(s, known)
-    expect(box is not None, "a message box for the malformed file")
     s.screenshot("malformed")
-    s.key("Return", window=box)
+    expect(dismiss_new_window(s, known), "a message box for the malformed file, closed with Enter")
     time.sleep(0.3)
     expect(app.poll() is None, "the program still runs after the malformed file")
     expect_eq(s.title(win), "Pixval - Untitled", "title after the refused file")
