@@ -269,7 +269,9 @@ class Session:
         try:
             return proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise E2eError(f"{proc.args[0]} did not exit within {timeout} s") from None
+            focus = self.xdotool("getwindowfocus", check=False, timeout=5).strip()
+            raise E2eError(f"{proc.args[0]} did not exit within {timeout} s; focus on window {focus}, "
+                           f"visible: {self.visible_titles()}") from None
 
     # ---- X ----------------------------------------------------------------------------------
     def xdotool(self, *args, check=True, timeout=15.0):

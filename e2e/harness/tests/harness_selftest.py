@@ -97,10 +97,11 @@ if __name__ == "__main__":
              ("shell run mode", test_shell_run_mode)]
     failed = 0
     for name, case in cases:
+        start = time.monotonic()
         try:
             case()
-            print(f"ok   {name}")
+            print(f"ok   {name} ({time.monotonic() - start:.1f} s)")
         except Exception as err:
             failed += 1
-            print(f"FAIL {name}: {err}")
+            print(f"FAIL {name} ({time.monotonic() - start:.1f} s): {err}")
     sys.exit(1 if failed else 0)
