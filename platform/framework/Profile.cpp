@@ -217,6 +217,13 @@ void CProfileFile::SetInt(std::string_view section, std::string_view key, int va
     Set(section, key, std::to_string(value));
 }
 
+void CProfileFile::AddSection(std::string_view section)
+{
+    const std::string name = Clean(section, false);
+    if (!name.empty() && !Find(name))
+        m_sections.push_back({name, {}});
+}
+
 void CProfileFile::RemoveKey(std::string_view section, std::string_view key)
 {
     if (Section *s = Find(section))

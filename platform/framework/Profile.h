@@ -31,6 +31,8 @@ public:
     // Adds the section and key when missing; keys stay in their order.
     void Set(std::string_view section, std::string_view key, std::string_view value);
     void SetInt(std::string_view section, std::string_view key, int value);
+    // Adds an empty section when there is none of that name.
+    void AddSection(std::string_view section);
     void RemoveKey(std::string_view section, std::string_view key);
     void RemoveSection(std::string_view section);
 

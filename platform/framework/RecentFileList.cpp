@@ -44,6 +44,7 @@ void CRecentFileList::WriteList(CProfileFile &profile) const
 {
     const std::string section = m_section.toStdString();
     profile.RemoveSection(section);
+    profile.AddSection(section);
     for (int i = 0; i < m_paths.size(); ++i)
         profile.Set(section, m_entryFormat.arg(i + 1).toStdString(), m_paths[i].toStdString());
 }

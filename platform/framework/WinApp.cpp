@@ -190,9 +190,6 @@ void CWinApp::SaveStdProfileSettings()
 {
     if (!m_pRecentFileList || m_pszProfileName.isEmpty())
         return;
-    // A program that never opened a file leaves no profile behind.
-    if (m_pRecentFileList->GetCount() == 0 && !QFileInfo::exists(m_pszProfileName))
-        return;
     // Keep whatever else the file holds now.
     const std::string path = QFile::encodeName(m_pszProfileName).toStdString();
     m_profile.Load(path);

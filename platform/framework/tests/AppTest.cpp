@@ -54,12 +54,12 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     app.ExitInstance();
     EXPECT_EQ(ReadFile(ini), "[Recent File List]\r\nFile1=/g/new.bmp\r\nFile2=/g/one.bmp\r\nFile3=/g/three.pcx\r\n");
 
-    // An empty list writes no file where there was none.
+    // The list is written back at the end even when it is empty.
     CWinApp unused;
-    unused.m_pszProfileName = dir.filePath("UNUSED.INI");
+    unused.m_pszProfileName = dir.filePath("sub/UNUSED.INI");
     unused.LoadStdProfileSettings(4);
     unused.ExitInstance();
-    EXPECT_FALSE(QFile::exists(unused.m_pszProfileName));
+    EXPECT_EQ(ReadFile(unused.m_pszProfileName), "[Recent File List]\r\n");
 
     // Without XDG_CONFIG_HOME the file lives in ~/.config.
     qunsetenv("XDG_CONFIG_HOME");
