@@ -45,21 +45,21 @@ const DialogTemplate &CAxisSettingsDlg::Template()
             {ControlKind::Edit, IDC_XLIMIT_PIXEL_X, QString(), QRect(20, 56, 50, 12), edit, {}},
             text("Y:", QRect(78, 58, 10, 8)),
             {ControlKind::Edit, IDC_XLIMIT_PIXEL_Y, QString(), QRect(90, 56, 50, 12), edit, {}},
-            text("X Axis \n\rLimit Value:", QRect(166, 48, 40, 20)),
-            {ControlKind::Edit, IDC_XLIMIT_VALUE, QString(), QRect(208, 54, 60, 12), edit, {}},
+            text("X Axis \n\rLimit Value:", QRect(166, 48, 56, 20)),
+            {ControlKind::Edit, IDC_XLIMIT_VALUE, QString(), QRect(224, 54, 52, 12), edit, {}},
             text("Y Axis Limit Position:", QRect(8, 80, 140, 8)),
             text("X:", QRect(8, 94, 10, 8)),
             {ControlKind::Edit, IDC_YLIMIT_PIXEL_X, QString(), QRect(20, 92, 50, 12), edit, {}},
             text("Y:", QRect(78, 94, 10, 8)),
             {ControlKind::Edit, IDC_YLIMIT_PIXEL_Y, QString(), QRect(90, 92, 50, 12), edit, {}},
-            text("Y Axis \n\rLimit Value:", QRect(166, 84, 40, 20)),
-            {ControlKind::Edit, IDC_YLIMIT_VALUE, QString(), QRect(208, 90, 60, 12), edit, {}},
+            text("Y Axis \n\rLimit Value:", QRect(166, 84, 56, 20)),
+            {ControlKind::Edit, IDC_YLIMIT_VALUE, QString(), QRect(224, 90, 52, 12), edit, {}},
             text("Change these settings if necessary.  Then right click on the points in your graph that you wish "
                  "to digitize.  You may access the data with the Edit|Data command, and save it  to a file with "
                  "the File|Save command.",
                  QRect(8, 118, 311, 44)),
-            {ControlKind::CheckBox, IDC_XLOG, QStringLiteral("Log Axis"), QRect(274, 54, 48, 12), check, {}},
-            {ControlKind::CheckBox, IDC_YLOG, QStringLiteral("Log Axis"), QRect(274, 90, 48, 12), check, {}},
+            {ControlKind::CheckBox, IDC_XLOG, QStringLiteral("Log Axis"), QRect(280, 54, 44, 12), check, {}},
+            {ControlKind::CheckBox, IDC_YLOG, QStringLiteral("Log Axis"), QRect(280, 90, 44, 12), check, {}},
         };
         return d;
     }();

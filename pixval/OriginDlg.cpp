@@ -10,7 +10,7 @@ const DialogTemplate &COriginDlg::Template()
         d.rect = QRect(0, 0, 185, 92);
         d.controls = {
             {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinates for the origin of your plot:"),
-             QRect(10, 8, 165, 10), WS_VISIBLE | SS_LEFT, {}},
+             QRect(8, 6, 172, 18), WS_VISIBLE | SS_LEFT, {}},
             {ControlKind::Static, 0xFFFF, QStringLiteral("X:"), QRect(30, 28, 12, 8), WS_VISIBLE | SS_RIGHT, {}},
             {ControlKind::Edit, IDC_ORIGIN_X, QString(), QRect(46, 26, 100, 12),
              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {}},

@@ -9,7 +9,7 @@ const DialogTemplate &CXLimitDlg::Template()
         d.caption = QStringLiteral("X Axis Limit");
         d.rect = QRect(0, 0, 185, 92);
         d.controls = {
-            {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinate of the limit of the X Axis:"), QRect(10, 8, 165, 10), WS_VISIBLE | SS_LEFT, {}},
+            {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinate of the limit of the X Axis:"), QRect(8, 6, 172, 18), WS_VISIBLE | SS_LEFT, {}},
             {ControlKind::Static, 0xFFFF, QStringLiteral("X:"), QRect(30, 34, 12, 8), WS_VISIBLE | SS_RIGHT, {}},
             {ControlKind::Edit, IDC_XLIMIT, QString(), QRect(46, 32, 100, 12),
              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {}},

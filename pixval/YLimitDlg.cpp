@@ -9,7 +9,7 @@ const DialogTemplate &CYLimitDlg::Template()
         d.caption = QStringLiteral("Y Axis Limit");
         d.rect = QRect(0, 0, 185, 92);
         d.controls = {
-            {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinate of the limit of the Y Axis:"), QRect(10, 8, 165, 10), WS_VISIBLE | SS_LEFT, {}},
+            {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinate of the limit of the Y Axis:"), QRect(8, 6, 172, 18), WS_VISIBLE | SS_LEFT, {}},
             {ControlKind::Static, 0xFFFF, QStringLiteral("Y:"), QRect(30, 34, 12, 8), WS_VISIBLE | SS_RIGHT, {}},
             {ControlKind::Edit, IDC_YLIMIT, QString(), QRect(46, 32, 100, 12),
              WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {}},
