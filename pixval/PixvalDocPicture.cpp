@@ -10,6 +10,8 @@
 #include "images/PcxReader.h"
 #include "images/PictureCheck.h"
 
+#include <QFile>
+
 #include <new>
 
 namespace {
@@ -37,7 +39,7 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         if (path.toUpper().contains(QLatin1String(".PCX"))) {
             file.Close();
             // Names are case-sensitive here: the reader gets the path as given, not upper-cased.
-            m_picture = ReadPcxFile(path.toStdString());
+            m_picture = ReadPcxFile(QFile::encodeName(path).toStdString());
             if (m_picture.IsEmpty())
                 AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
         } else {
