@@ -512,12 +512,15 @@ Source MakeSource(const DibFormat &f, std::span<const std::uint8_t> info, std::s
 
 QRectF PaintableArea(const QPainter &painter)
 {
-    QPaintDevice *device = painter.device();
+    // The engine's device is the one the device coordinates belong to: for a widget, the
+    // window's backing store, of which the widget is a part.
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine != nullptr && engine->paintDevice() != nullptr ? engine->paintDevice() : painter.device();
     if (device == nullptr)
         return {};
     const double ratio = device->devicePixelRatio();
     QRegion reach(QRect(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio))));
-    if (QPaintEngine *engine = painter.paintEngine(); engine != nullptr && !engine->systemClip().isEmpty())
+    if (engine != nullptr && !engine->systemClip().isEmpty())
         reach &= engine->systemClip();
     const QTransform toDevice = painter.deviceTransform();
     QRectF area = QRectF(reach.boundingRect());
