@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +43,57 @@ PackedDib MakePicture(int side, std::uint16_t bits)
         for (std::int32_t i = 0; i < row; ++i)
             rows[std::size_t(y) * std::size_t(row) + std::size_t(i)] = std::uint8_t(i * 13 + y * 7);
     return dib;
+}
+
+// An 8000 x 8000 RLE8 plot: white lines with a grid every 400 pixels and a dark dot every 97,
+// painted at its top, the end of the stream.
+PackedDib MakeRlePlot(int side)
+{
+    std::vector<std::uint8_t> rle;
+    for (int y = 0; y < side; ++y) {
+        int x = 0;
+        while (x < side) {
+            if (x % 400 == 0 || y % 400 == 0) {
+                const int n = y % 400 == 0 ? std::min(255, side - x) : 1;
+                rle.insert(rle.end(), {std::uint8_t(n), 128});
+                x += n;
+            } else if (x % 97 == 0) {
+                rle.insert(rle.end(), {1, 10});
+                ++x;
+            } else {
+                const int next = std::min({side, (x / 400 + 1) * 400, (x / 97 + 1) * 97});
+                const int n = std::min(255, next - x);
+                rle.insert(rle.end(), {std::uint8_t(n), 255});
+                x += n;
+            }
+        }
+        rle.insert(rle.end(), {0, 0});
+    }
+    rle.insert(rle.end(), {0, 1});
+    PackedDib dib = PackedDib::Allocate(40 + 1024 + rle.size());
+    std::uint8_t *h = dib.Data();
+    h[0] = 40;
+    std::memcpy(h + 4, &side, 4);
+    std::memcpy(h + 8, &side, 4);
+    h[12] = 1;
+    h[14] = 8;
+    h[16] = 1;
+    for (int i = 0; i < 256; ++i)
+        std::memset(h + 40 + 4 * i, i, 3);
+    std::memcpy(h + 40 + 1024, rle.data(), rle.size());
+    return dib;
+}
+
+void PaintRleTop(benchmark::State &state)
+{
+    static const PackedDib dib = MakeRlePlot(8000);
+    QImage target(kAreaWidth, kAreaHeight, QImage::Format_RGB32);
+    const DibRect all{0, 0, 8000, 8000};
+    for (auto _ : state) {
+        QPainter p(&target);
+        PaintPackedDib(p, all, dib, all);
+    }
+    state.counters["stream_MB"] = double(dib.Size()) / 1e6;
 }
 
 const PackedDib &Picture(int side, std::uint16_t bits)
@@ -94,5 +147,7 @@ int main(int argc, char **argv)
         const std::string small = "Paint2000_" + std::to_string(bits) + "bit";
         ratios.push_back({big, small, "8000 against 2000 within 1.2"});
     }
+    benchmark::RegisterBenchmark("Paint8000_rle8_top", PaintRleTop)->Unit(benchmark::kMillisecond);
+    ratios.push_back({"Paint8000_rle8_top", "ConvertedRGB32", "for scale: the stream is walked up to the rows shown"});
     return RunWithRatios(argc, argv, ratios);
 }
