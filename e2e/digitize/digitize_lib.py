@@ -145,7 +145,8 @@ def load(s, win, path, app):
 
 def calibrate(s, app, origin, xlimit, ylimit, values):
     """Three right clicks on the markers with the origin, X-limit and Y-limit values, then the
-    Plot Axes Settings dialog accepted as shown."""
+    Plot Axes Settings dialog accepted as shown. Prompts of other programs may stay on screen."""
+    others = len(s.windows("^Pixval$")) - 1
     right_click_screen(s, origin)
     answer(s, "Origin X and Y", values[0:2], app)
     s.wait_window("^Pixval$", proc=app)
@@ -157,7 +158,11 @@ def calibrate(s, app, origin, xlimit, ylimit, values):
     settings = s.wait_window("^Plot Axes Settings$", proc=app)
     s.key("Return", window=settings)
     s.wait_gone("^Plot Axes Settings$", timeout=10)
-    s.wait_gone("^Pixval$", timeout=10)
+    deadline = time.monotonic() + 10
+    while len(s.windows("^Pixval$")) > others:
+        if time.monotonic() > deadline:
+            raise E2eError("the step prompt is still shown after the calibration")
+        time.sleep(0.1)
 
 
 def save_as(s, win, path, app):
