@@ -26,7 +26,7 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// Names and values written back must stay one line and one field.
+// Names and values written back must stay one line and one field, and read back as written.
 std::string Clean(std::string_view s, bool isKey)
 {
     std::string out;
@@ -35,6 +35,17 @@ std::string Clean(std::string_view s, bool isKey)
             continue;
         out += c;
     }
+    std::string trimmed(Trim(out));
+    if (isKey)
+        while (!trimmed.empty() && (trimmed.front() == '[' || trimmed.front() == ';'))
+            trimmed.erase(0, 1);
+    return trimmed;
+}
+
+std::string CleanSection(std::string_view s)
+{
+    std::string out = Clean(s, false);
+    std::erase(out, ']');
     return std::string(Trim(out));
 }
 
@@ -195,7 +206,7 @@ int CProfileFile::GetInt(std::string_view section, std::string_view key, int fal
 
 void CProfileFile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string name = Clean(section, false);
+    const std::string name = CleanSection(section);
     const std::string k = Clean(key, true);
     if (name.empty() || k.empty())
         return;
@@ -219,7 +230,7 @@ void CProfileFile::SetInt(std::string_view section, std::string_view key, int va
 
 void CProfileFile::AddSection(std::string_view section)
 {
-    const std::string name = Clean(section, false);
+    const std::string name = CleanSection(section);
     if (!name.empty() && !Find(name))
         m_sections.push_back({name, {}});
 }

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -59,8 +60,9 @@ TEST(FrameworkProfile, WritesASoundFileWithCrLf)
     profile.Parse("[Recent File List]\nFile1=a\n");
     profile.Set("Recent File List", "File2", "b\r\n[Injected]\r\nx=y");
     profile.Set("Settings", "Key=Name", "v");
+    profile.Set("Sett]ings", "[;Key", "w");
     EXPECT_EQ(profile.Serialize(), "[Recent File List]\r\nFile1=a\r\nFile2=b[Injected]x=y\r\n\r\n"
-                                   "[Settings]\r\nKeyName=v\r\n");
+                                   "[Settings]\r\nKeyName=v\r\nKey=w\r\n");
 
     QTemporaryDir dir;
     const std::string path = dir.filePath("PIXVAL.INI").toStdString();
@@ -74,6 +76,26 @@ TEST(FrameworkProfile, WritesASoundFileWithCrLf)
     EXPECT_TRUE(missing.Load(dir.filePath("NONE.INI").toStdString()));
     EXPECT_TRUE(missing.Sections().empty());
     EXPECT_FALSE(profile.Save(dir.filePath("no/dir/X.INI").toStdString()));
+}
+
+TEST(FrameworkProfile, AnyJunkIsRewrittenToAFileThatReadsTheSame)
+{
+    std::mt19937 random(12345);
+    const std::string alphabet = "[]=;\r\n \tabcXYZ019\\/%#";
+    for (int round = 0; round < 300; ++round) {
+        std::string junk(std::size_t(random() % 400), ' ');
+        for (char &c : junk)
+            c = random() % 4 == 0 ? char(random() % 256) : alphabet[random() % alphabet.size()];
+        CProfileFile first;
+        first.Parse(junk);
+        const std::string written = first.Serialize();
+        CProfileFile second;
+        second.Parse(written);
+        ASSERT_EQ(second.Serialize(), written) << "round " << round;
+        for (const std::string &section : first.Sections())
+            for (const std::string &key : first.Keys(section))
+                ASSERT_EQ(second.Get(section, key), first.Get(section, key));
+    }
 }
 
 TEST(FrameworkRecentFiles, FourEntriesNewestFirstSurvivingAReload)
