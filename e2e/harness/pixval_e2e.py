@@ -202,8 +202,9 @@ class Session:
 
     def _start_wm(self):
         _need("openbox")
-        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
+        log = open(os.path.join(self.root, "openbox.log"), "wb")
+        self._wm_proc = self._spawn("openbox", ["openbox", "--sm-disable"], stdout=log, stderr=log)
+        log.close()
         _need("xprop")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -302,8 +303,17 @@ class Session:
                                f"'{title_regex}' appeared:\n{self.output(proc)}")
             if time.monotonic() > deadline:
                 raise E2eError(f"no window '{title_regex}' within {timeout} s; visible: "
-                               f"{self.visible_titles()}")
+                               f"{self.visible_titles()}{self._wm_state()}")
             time.sleep(0.1)
+
+    def _wm_state(self):
+        proc = getattr(self, "_wm_proc", None)
+        if proc is None:
+            return ""
+        with open(os.path.join(self.root, "openbox.log"), "rb") as f:
+            log = f.read().decode(errors="replace").strip()
+        state = "running" if proc.poll() is None else f"exited ({proc.returncode})"
+        return f"; openbox {state}" + (f": {log}" if log else "")
 
     def wait_gone(self, title_regex, timeout=20.0):
         deadline = time.monotonic() + timeout
