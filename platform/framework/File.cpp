@@ -123,7 +123,9 @@ void CFileException::ThrowOsError(long osError, const QString &fileName)
     throw CFileException(OsErrorToException(osError), osError, fileName);
 }
 
-void CFileException::ThrowErrno(int cause, const QString &fileName) { throw CFileException(cause, -1, fileName); }
+void CFileException::ThrowErrno(int errnoValue, const QString &fileName) { ThrowOsError(errnoValue, fileName); }
+
+void CFileException::ThrowCause(int cause, const QString &fileName) { throw CFileException(cause, -1, fileName); }
 
 CFile::CFile() = default;
 
@@ -200,7 +202,7 @@ bool CFile::Open(const QString &fileName, UINT openFlags, CFileException *error)
 UINT CFile::Read(void *buffer, UINT count)
 {
     if (!IsOpen())
-        CFileException::ThrowErrno(CFileException::invalidFile, m_path);
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
     auto *out = static_cast<char *>(buffer);
     UINT done = 0;
     while (done < count) {
@@ -228,7 +230,7 @@ void CFile::WriteRaw(const char *data, std::size_t count)
             CFileException::ThrowOsError(errno, m_path);
         }
         if (n == 0)
-            CFileException::ThrowErrno(CFileException::diskFull, m_path);
+            CFileException::ThrowCause(CFileException::diskFull, m_path);
         done += std::size_t(n);
     }
 }
@@ -236,7 +238,7 @@ void CFile::WriteRaw(const char *data, std::size_t count)
 void CFile::Write(const void *buffer, UINT count)
 {
     if (!IsOpen())
-        CFileException::ThrowErrno(CFileException::invalidFile, m_path);
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
     const auto *data = static_cast<const char *>(buffer);
     if (!(m_flags & typeText)) {
         WriteRaw(data, count);
@@ -255,28 +257,28 @@ void CFile::Write(const void *buffer, UINT count)
 long CFile::Seek(long offset, UINT from)
 {
     if (!IsOpen())
-        CFileException::ThrowErrno(CFileException::invalidFile, m_path);
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
     const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
     const off_t pos = ::lseek(m_fd, offset, whence);
     if (pos < 0)
-        CFileException::ThrowErrno(CFileException::badSeek, m_path);
+        CFileException::ThrowCause(CFileException::badSeek, m_path);
     return long(pos);
 }
 
 long CFile::GetPosition() const
 {
     if (!IsOpen())
-        CFileException::ThrowErrno(CFileException::invalidFile, m_path);
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
     const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
     if (pos < 0)
-        CFileException::ThrowErrno(CFileException::badSeek, m_path);
+        CFileException::ThrowCause(CFileException::badSeek, m_path);
     return long(pos);
 }
 
 long CFile::GetLength() const
 {
     if (!IsOpen())
-        CFileException::ThrowErrno(CFileException::invalidFile, m_path);
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         CFileException::ThrowOsError(errno, m_path);
@@ -286,7 +288,7 @@ long CFile::GetLength() const
 void CFile::SetLength(long newLength)
 {
     if (!IsOpen())
-        CFileException::ThrowErrno(CFileException::invalidFile, m_path);
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
     if (::ftruncate(m_fd, newLength) != 0)
         CFileException::ThrowOsError(errno, m_path);
 }

@@ -57,7 +57,9 @@ public:
 
     static int OsErrorToException(long osError);
     [[noreturn]] static void ThrowOsError(long osError, const QString &fileName = {});
-    [[noreturn]] static void ThrowErrno(int cause, const QString &fileName = {});
+    // From an errno value, as the C run-time reports it.
+    [[noreturn]] static void ThrowErrno(int errnoValue, const QString &fileName = {});
+    [[noreturn]] static void ThrowCause(int cause, const QString &fileName = {});
     static const char *CauseName(int cause);
 
     int m_cause;
