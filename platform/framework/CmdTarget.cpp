@@ -1,7 +1,6 @@
 #include "framework/CmdTarget.h"
 
-#include <QApplication>
-#include <QCursor>
+#include "framework/WaitCursor.h"
 
 void CCmdUI::Enable(bool on)
 {
@@ -128,7 +127,7 @@ void CCmdTarget::UnregisterCommand(UINT id)
 void CCmdTarget::BeginWaitCursor()
 {
     ++m_waitCursors;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AfxBeginWaitCursor();
 }
 
 void CCmdTarget::EndWaitCursor()
@@ -136,11 +135,11 @@ void CCmdTarget::EndWaitCursor()
     if (m_waitCursors == 0)
         return;
     --m_waitCursors;
-    QApplication::restoreOverrideCursor();
+    AfxEndWaitCursor();
 }
 
 void CCmdTarget::RestoreWaitCursor()
 {
     if (m_waitCursors > 0)
-        QApplication::changeOverrideCursor(Qt::WaitCursor);
+        AfxRestoreWaitCursor();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The hourglass for the lifetime of the object.
+// The hourglass for the lifetime of the object (nothing happens without a GUI application).
 class CWaitCursor {
 public:
     CWaitCursor();
@@ -9,3 +9,7 @@ public:
     CWaitCursor &operator=(const CWaitCursor &) = delete;
     void Restore();
 };
+
+void AfxBeginWaitCursor();
+void AfxEndWaitCursor();
+void AfxRestoreWaitCursor();
