@@ -73,13 +73,17 @@ int CDialog::DoModal()
     if (!Build())
         return -1;
     m_modal = true;
+    m_ended = false;
     m_result = IDCANCEL;
     setModal(true);
     if (OnInitDialog())
         if (QWidget *first = FirstTabControl())
             GotoDlgCtrl(first);
-    UserPrompts::Current().ModalDialogStarted(*this);
-    exec();
+    // A dialog may end itself while it is being filled; then its loop never starts.
+    if (!m_ended) {
+        UserPrompts::Current().ModalDialogStarted(*this);
+        exec();
+    }
     m_modal = false;
     return m_result;
 }
@@ -109,6 +113,7 @@ bool CDialog::DestroyWindow()
 void CDialog::EndDialog(int result)
 {
     m_result = result;
+    m_ended = true;
     if (m_modal)
         done(result);
     else

@@ -60,5 +60,6 @@ private:
     DialogTemplate m_own;
     bool m_built = false;
     bool m_modal = false;
+    bool m_ended = false;
     int m_result = IDCANCEL;
 };

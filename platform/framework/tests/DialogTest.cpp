@@ -151,6 +151,25 @@ TEST(FrameworkDialog, EscapeCancelsWithoutReadingTheFields)
     EXPECT_EQ(prompts.DialogsLeftOpen(), 1);
 }
 
+TEST(FrameworkDialog, ADialogEndedWhileBeingFilledDoesNotRun)
+{
+    ScriptedPrompts prompts;
+    struct Quick : CDialog {
+        Quick() : CDialog(ValueTemplate(), 102) {}
+        bool OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            EndDialog(IDOK);
+            return true;
+        }
+    } dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(prompts.DialogsRun(), 0);
+    EXPECT_EQ(AfxResources::Dialog(4242), nullptr);
+    CDialog missing(4242);
+    EXPECT_EQ(missing.DoModal(), -1); // no such template
+}
+
 TEST(FrameworkDialog, ModelessDialogAndColours)
 {
     CDialog::SetDialogColors(RGB(192, 192, 192), RGB(0, 0, 0));
