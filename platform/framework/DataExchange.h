@@ -51,7 +51,9 @@ void DDX_Check(CDataExchange *pDX, UINT id, short &value);
 // Attaches `control` to the control `id` the first time.
 void DDX_Control(CDataExchange *pDX, UINT id, CWnd &control);
 
-// The field rules of the exchange, usable without a dialog.
+// The field rules of the exchange, usable without a dialog: blanks and tabs around one C number
+// and nothing else, and 0 only when the number starts with the digit 0. A number beyond the range
+// of a double is refused as well: it has no value the program could use.
 std::optional<double> DdxParseNumber(std::string_view text);
 std::optional<long> DdxParseLong(std::string_view text);
 std::optional<int> DdxParseInt(std::string_view text);     // the range of int
