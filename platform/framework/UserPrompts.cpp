@@ -96,6 +96,8 @@ std::optional<QString> QtPrompts::FileDialog(const FileDialogRequest &request)
     // Replacing is confirmed by the framework through the seam.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The choices show their descriptions as the program wrote them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     // Names match their patterns whatever their case, as on the system the patterns come from.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (!request.filters.empty())

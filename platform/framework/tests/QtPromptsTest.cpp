@@ -1,0 +1,81 @@
+#include "framework/UserPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+// The Qt side of the seam: there is no script to answer these, so a short polling timer acts on the
+// dialog once it runs.
+namespace {
+
+template <class Dialog>
+void WhenShown(std::function<void(Dialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST(FrameworkQtPrompts, MessageBoxShowsButtonsCaptionAndIcon)
+{
+    QString seen;
+    WhenShown<QMessageBox>([&seen](QMessageBox *box) {
+        seen = box->windowTitle() + "|" + box->text() + "|" + QString::number(box->icon());
+        seen += "|" + QString::number(box->buttons().size());
+        box->button(QMessageBox::No)->click();
+    });
+    MessageBoxRequest request;
+    request.text = "Save Changes to X?";
+    request.caption = "PIXVAL Windows Application";
+    request.type = MB_YESNOCANCEL | MB_ICONQUESTION;
+    EXPECT_EQ(UserPrompts::Current().MessageBox(request), IDNO);
+    EXPECT_EQ(seen, "PIXVAL Windows Application|Save Changes to X?|" + QString::number(QMessageBox::Question) + "|3");
+}
+
+TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"PLOT.BMP", "scan.pcx", "notes.txt"})
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    QStringList filters;
+    WhenShown<QFileDialog>([&filters](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        dialog->selectFile("PLOT.BMP");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    FileDialogRequest request;
+    request.open = true;
+    request.title = "File Open";
+    request.initialPath = dir.path() + "/";
+    request.flags = OFN_FILEMUSTEXIST;
+    request.filters = ParseFileFilter("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | All files (*.*) | *.*||");
+    const auto chosen = UserPrompts::Current().FileDialog(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir.filePath("PLOT.BMP"));
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith("Bitmap files (*.BMP, *.DIB)")) << filters[0].toStdString();
+}
+
+TEST(FrameworkQtPrompts, CancelGivesNothing)
+{
+    WhenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    FileDialogRequest request;
+    request.open = false;
+    request.initialPath = "Untitled";
+    EXPECT_FALSE(UserPrompts::Current().FileDialog(request).has_value());
+}
