@@ -35,8 +35,7 @@ CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, std::function<CDocument 
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {
-    if (m_frame) {
-        CFrameWnd *frame = m_frame;
+    if (CFrameWnd *frame = GetFrame()) {
         m_frame = nullptr;
         delete frame;
     }
@@ -66,6 +65,7 @@ bool CSingleDocTemplate::CreateFrameDocView()
     }
     frame->SetActiveView(view);
     m_frame = frame;
+    m_frameAlive = frame;
     if (CWinApp *app = AfxGetApp(); app && !app->m_pMainWnd)
         app->m_pMainWnd = frame;
     return true;
@@ -75,6 +75,8 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(const QString &path, bool makeVi
 {
     bool created = false;
     bool wasModified = false;
+    if (m_document && !GetFrame())
+        m_document.reset(); // its window was destroyed elsewhere: start over
     if (m_document) {
         if (!m_document->SaveModified())
             return nullptr;
@@ -110,13 +112,14 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(const QString &path, bool makeVi
                 // Partly replaced: start over with an empty one.
                 SetDefaultTitle(document);
                 document->OnNewDocument();
-                m_frame->InitialUpdateFrame(document, makeVisible);
+                GetFrame()->InitialUpdateFrame(document, makeVisible);
             }
             return nullptr;
         }
         document->SetPathName(path);
     }
-    m_frame->InitialUpdateFrame(document, makeVisible);
+    if (CFrameWnd *frame = GetFrame())
+        frame->InitialUpdateFrame(document, makeVisible);
     return document;
 }
 
@@ -124,8 +127,9 @@ bool CSingleDocTemplate::SaveAllModified() { return !m_document || m_document->S
 
 void CSingleDocTemplate::CloseAllDocuments()
 {
-    CFrameWnd *frame = m_frame;
+    CFrameWnd *frame = GetFrame();
     m_frame = nullptr;
+    m_frameAlive = nullptr;
     if (CWinApp *app = AfxGetApp(); app && app->m_pMainWnd == frame)
         app->m_pMainWnd = nullptr;
     std::unique_ptr<CDocument> document = std::move(m_document);

@@ -6,6 +6,7 @@
 
 #include "framework/CmdTarget.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -52,7 +53,7 @@ public:
     void CloseAllDocuments() override;
 
     CDocument *GetDocument() const { return m_document.get(); }
-    CFrameWnd *GetFrame() const { return m_frame; }
+    CFrameWnd *GetFrame() const { return m_frameAlive ? m_frame : nullptr; }
 
 private:
     bool CreateFrameDocView();
@@ -61,5 +62,6 @@ private:
     std::function<CFrameWnd *()> m_makeFrame;
     std::function<CView *()> m_makeView;
     std::unique_ptr<CDocument> m_document;
-    CFrameWnd *m_frame = nullptr; // owned through Qt (deleted on close)
+    CFrameWnd *m_frame = nullptr; // deleted by the template or on close
+    QPointer<QObject> m_frameAlive; // cleared when anyone else deletes the frame
 };
