@@ -208,10 +208,13 @@ class Session:
         _need("xprop")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            # openbox announces itself on the root window once it manages the screen.
-            props = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   capture_output=True, text=True, timeout=5).stdout
-            if "window id" in props:
+            # openbox is done starting once its desktops and work area are on the root window;
+            # a window mapped earlier may be put on a desktop that is not shown.
+            props = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CURRENT_DESKTOP",
+                                    "_NET_WORKAREA"], env=self.env, capture_output=True, text=True,
+                                   timeout=5).stdout
+            if "window id" in props and "_NET_CURRENT_DESKTOP(CARDINAL)" in props \
+                    and "_NET_WORKAREA(CARDINAL)" in props:
                 return
             time.sleep(0.05)
         raise E2eError("openbox did not come up within 10 s")
