@@ -192,7 +192,10 @@ HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, void *)
         inst->lastError = DMLERR_NO_CONV_ESTABLISHED;
         return nullptr;
     }
-    HCONV conv = new HCONV__{instance, id, busName, topic->text, true};
+    // The conversation belongs to the server that answered: later calls go to its unique name, so a server
+    // that has gone is never started again by an execute or a disconnect.
+    const QString peer = reply.service().isEmpty() ? busName : reply.service();
+    HCONV conv = new HCONV__{instance, id, peer, topic->text, true};
     inst->conversations.insert(conv);
     return conv;
 }
@@ -211,6 +214,7 @@ HDDEDATA DdeClientTransaction(const unsigned char *data, DWORD size, HCONV conv,
     }
     QDBusMessage call = QDBusMessage::createMethodCall(conv->peer, QString::fromLatin1(dde::kObjectPath),
                                                        QString::fromLatin1(dde::kInterface), QStringLiteral("Execute"));
+    call.setAutoStartService(false);
     call << QVariant::fromValue(conv->id)
          << QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const int wait = static_cast<int>(std::clamp<DWORD>(timeout, 1, INT_MAX));
@@ -238,6 +242,7 @@ BOOL DdeDisconnect(HCONV conv)
         return 0;
     QDBusMessage call = QDBusMessage::createMethodCall(conv->peer, QString::fromLatin1(dde::kObjectPath),
                                                        QString::fromLatin1(dde::kInterface), QStringLiteral("Disconnect"));
+    call.setAutoStartService(false);
     call << QVariant::fromValue(conv->id);
     Bus(*inst).call(call, QDBus::Block, kDisconnectTimeoutMs);
     delete conv;
