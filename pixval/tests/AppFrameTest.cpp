@@ -215,9 +215,13 @@ TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)
     EXPECT_EQ(bar->GetDlgCtrlID(), 59392u);
     const UINT buttonIds[12] = {57600, 57601, 57603, 0, 32769, 32768, 0, 57634, 57637, 0, 57664, 57668};
     ASSERT_EQ(bar->GetCount(), 12);
+    const char *tips[12] = {"New",  "Load Bitmap", "Save",         "", "Data",  "Axis Settings",
+                            "",     "Copy Bitmap", "Paste Bitmap", "", "About", "Help"};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(bar->GetItemID(i), buttonIds[i]) << "slot " << i + 1;
         EXPECT_EQ(bar->GetButton(i) == nullptr, buttonIds[i] == 0) << "slot " << i + 1;
+        if (buttonIds[i])
+            EXPECT_EQ(m_frame->ActionFor(buttonIds[i])->toolTip(), QString::fromLatin1(tips[i])) << "slot " << i + 1;
     }
 
     const QImage *bitmap = AfxResources::Bitmap(IDR_MAINFRAME);
