@@ -271,7 +271,10 @@ void CFrameWnd::AddMenuItems(QMenu *menu, const std::vector<MenuItemDef> &items)
         }
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-    connect(menu, &QMenu::hovered, this, [this](QAction *action) {
+    connect(menu, &QMenu::hovered, this, [this, menu](QAction *action) {
+        // A toolbar button under the mouse also "hovers" its action; only an open menu highlights.
+        if (!menu->isVisible())
+            return;
         m_highlightedId = CommandIdOf(action);
         if (!m_helpMode)
             SetMessageText(m_highlightedId ? PromptOf(m_highlightedId) : QString());
@@ -534,6 +537,16 @@ bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
             }
         }
         AfxRequestIdleUpdate();
+        break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        // A toolbar button shows its command's prompt while the mouse is over it.
+        if (auto *button = qobject_cast<QToolButton *>(watched); button && !m_helpMode && m_toolBar
+            && button->parentWidget() == m_toolBar) {
+            const UINT id = CommandIdOf(button->defaultAction());
+            if (id)
+                SetMessageText(event->type() == QEvent::Enter ? PromptOf(id) : AfxLoadString(AFX_IDS_IDLEMESSAGE));
+        }
         break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:

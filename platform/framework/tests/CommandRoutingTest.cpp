@@ -5,6 +5,7 @@
 #include "framework/WinApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -200,10 +201,28 @@ TEST_F(FrameworkRouting, StatusBarShowsPromptsAndTheIndicatorsTheProviderReports
     EXPECT_EQ(status.GetPaneText(2), "NUM");
     CStatusBar::SetKeyStateProvider({});
 
+    // A toolbar button shows its prompt while the mouse is over it.
+    CToolBar *bar = new CToolBar(frame);
+    ASSERT_TRUE(bar->Create(frame));
+    const UINT buttons[] = {ID_SHARED};
+    ASSERT_TRUE(bar->SetButtons(buttons, 1));
+    frame->show();
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(bar->GetButton(0), &enter);
+    EXPECT_EQ(frame->GetMessageText(), "Share the thing");
+    QApplication::sendEvent(bar->GetButton(0), &leave);
+    EXPECT_EQ(frame->GetMessageText(), "For Help, press F1");
+
+    // A highlighted item of an open menu shows its prompt until the menu closes; the hover a
+    // toolbar button gives its action does not count as a highlight.
     QMenu *edit = frame->menuBar()->actions().front()->menu();
     emit edit->hovered(frame->ActionFor(ID_SHARED));
+    EXPECT_EQ(frame->GetMessageText(), "For Help, press F1");
+    edit->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    emit edit->hovered(frame->ActionFor(ID_SHARED));
     EXPECT_EQ(frame->GetMessageText(), "Share the thing");
-    emit edit->aboutToHide();
+    edit->hide();
     EXPECT_EQ(frame->GetMessageText(), "For Help, press F1");
     frame->SetControlBars(nullptr, nullptr);
 }
