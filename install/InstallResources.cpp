@@ -28,7 +28,8 @@ DialogTemplate FormTemplate()
         Control(ControlKind::Static, 0xFFFF, QStringLiteral("Source Path:"), QRect(2, 52, 50, 8), SS_LEFT | WS_GROUP),
         Control(ControlKind::Edit, IDC_SOURCE_PATH, QString(), QRect(2, 66, 145, 13),
          ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-        Control(ControlKind::Static, 0xFFFF, QStringLiteral("Destination Path:"), QRect(2, 89, 58, 8), SS_LEFT | WS_GROUP),
+        // Wider than the label needs in the original's font, so the whole text shows in this platform's.
+        Control(ControlKind::Static, 0xFFFF, QStringLiteral("Destination Path:"), QRect(2, 89, 90, 8), SS_LEFT | WS_GROUP),
         Control(ControlKind::Edit, IDC_DEST_PATH, QString(), QRect(2, 105, 145, 13),
          ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
         Control(ControlKind::Static, IDC_STATUS, QStringLiteral(" "), QRect(6, 138, 198, 8), SS_LEFT | WS_GROUP),
