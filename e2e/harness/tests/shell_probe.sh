@@ -11,4 +11,10 @@ e2e_wait_exit "$pid" 10
 status=$?
 [ "$status" -eq 5 ] || e2e_fail "xmessage exit status $status"
 e2e_wait_gone '^shell probe$' 5 || e2e_fail "window still shown"
+xmessage -title "close probe" hello &
+pid=$!
+win=$(e2e_wait_window '^close probe$') || e2e_fail "no close probe window"
+e2e_close "$win" || e2e_fail "e2e_close failed"
+e2e_wait_exit "$pid" 10 >/dev/null 2>&1
+e2e_wait_gone '^close probe$' 5 || e2e_fail "closed window still shown"
 echo "probe ok"
