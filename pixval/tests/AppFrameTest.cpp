@@ -182,6 +182,29 @@ TEST_F(AppFrame, InsertKeysActAsCopyAndPaste)
     }
 }
 
+TEST_F(AppFrame, FileKeysReachNewLoadBitmapAndSave)
+{
+    CView *view = m_frame->GetActiveView();
+    ScriptedPrompts prompts;
+    prompts.QueueFileDialogCancel();
+    QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(prompts.FileDialogs().size(), 1u);
+    EXPECT_TRUE(prompts.FileDialogs()[0].open) << "Ctrl+O: Load Bitmap";
+    EXPECT_TRUE(prompts.FileDialogs()[0].filterText.startsWith(QStringLiteral("Bitmap files")));
+
+    prompts.QueueFileDialogCancel();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(prompts.FileDialogs().size(), 2u);
+    EXPECT_FALSE(prompts.FileDialogs()[1].open) << "Ctrl+S of an untitled document: Save As";
+
+    Document()->SetModifiedFlag(true);
+    prompts.QueueMessageBoxAnswer(IDCANCEL);
+    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(prompts.MessageBoxes()[0].text.startsWith(QStringLiteral("Save Changes to "))) << "Ctrl+N: New";
+    EXPECT_TRUE(Document()->IsModified()) << "Cancel keeps the document";
+}
+
 TEST_F(AppFrame, UndoAndPaneKeysDoNothing)
 {
     CView *view = m_frame->GetActiveView();
