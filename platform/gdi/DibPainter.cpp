@@ -315,11 +315,10 @@ void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const
         std::uint32_t i = 0, x = left;
         for (; i < width && (x & 7) != 0; ++i, ++x)
             out[i] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
-        const std::uint32_t zero = table[0], one = table[1];
         for (; i + 8 <= width; i += 8, x += 8) {
             const std::uint8_t b = row[x >> 3];
             for (int k = 0; k < 8; ++k)
-                out[i + std::uint32_t(k)] = (b >> (7 - k)) & 1 ? one : zero;
+                out[i + std::uint32_t(k)] = table[(b >> (7 - k)) & 1];
         }
         for (; i < width; ++i, ++x)
             out[i] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
