@@ -368,7 +368,9 @@ TEST_F(AppFrame, AboutBoxIsDialog100WithItsTextAndOk)
         size = dialog.size();
         dialog.OnOK();
     });
-    m_frame->DispatchCommand(ID_APP_ABOUT);
+    QWidget *aboutButton = m_frame->GetToolBar()->GetButton(10);
+    ASSERT_NE(aboutButton, nullptr);
+    QTest::mouseClick(aboutButton, Qt::LeftButton); // the toolbar's About
     EXPECT_EQ(prompts.DialogsRun(), 1);
     EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
     EXPECT_EQ(templateId, 100u);
