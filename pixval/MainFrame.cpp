@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "PixvalView.h"
 #include "Resources.h"
 
 #include "keystate/LockKeyProvider.h"
@@ -65,4 +66,20 @@ int CMainFrame::OnCreate()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
     return 0;
+}
+
+void CMainFrame::OnPaletteChanged(QWidget *focusWindow)
+{
+    CFrameWnd::OnPaletteChanged(focusWindow);
+    if (auto *view = dynamic_cast<CPixvalView *>(GetActiveView()))
+        view->RealizePicturePalette();
+}
+
+bool CMainFrame::OnQueryNewPalette()
+{
+    auto *view = dynamic_cast<CPixvalView *>(GetActiveView());
+    if (!view)
+        return false;
+    view->RealizePicturePalette();
+    return true;
 }

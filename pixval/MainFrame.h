@@ -16,6 +16,10 @@ public:
 
     int OnCreate() override;
 
+    // Both palette messages are the view's business: it realizes the picture's palette.
+    void OnPaletteChanged(QWidget *focusWindow) override;
+    bool OnQueryNewPalette() override;
+
     // Where the CAP, NUM and SCRL panes read the key states; the window system's by default.
     static void SetLockKeyProvider(std::shared_ptr<keystate::LockKeyProvider> provider);
 

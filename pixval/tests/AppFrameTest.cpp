@@ -243,8 +243,9 @@ TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(bar->GetItemID(i), buttonIds[i]) << "slot " << i + 1;
         EXPECT_EQ(bar->GetButton(i) == nullptr, buttonIds[i] == 0) << "slot " << i + 1;
-        if (buttonIds[i])
+        if (buttonIds[i]) {
             EXPECT_EQ(m_frame->ActionFor(buttonIds[i])->toolTip(), QString::fromLatin1(tips[i])) << "slot " << i + 1;
+        }
     }
 
     const QImage *bitmap = AfxResources::Bitmap(IDR_MAINFRAME);
@@ -424,3 +425,10 @@ TEST_F(AppFrame, HelpCommandsAskForTheirTopicsInPixvalHlp)
 }
 
 } // namespace
+
+TEST_F(AppFrame, QueryNewPaletteTurnsToTheActiveView)
+{
+    ASSERT_NE(m_frame->GetActiveView(), nullptr);
+    EXPECT_TRUE(m_frame->OnQueryNewPalette());
+    m_frame->OnPaletteChanged(nullptr);
+}
