@@ -153,16 +153,17 @@ with Session() as s:
     s.screenshot("help-main-window")
     s.close_window(main)
     expect_eq(s.wait_exit(app, 20), 0, "the installed digitizer ends when its window closes")
+    s.wait_gone("^Pixval Help$")
 
-    # The help entry's viewer hands its request to the viewer already open, which turns to the
-    # contents of the installed help file.
+    # The help entry's viewer shows the contents of the installed help file.
     help_viewer = s.start(*exec_argv(entries["progman-pixval-pixval_20help.desktop"]["Exec"]), name="winhelp")
-    expect_eq(s.wait_exit(help_viewer, 20), 0, "a second viewer hands over and ends")
+    viewer = s.wait_window("^Pixval Help$", proc=help_viewer)
     expect_eq(shown_topic(s), "contents", "the topic the help entry shows")
     expect_eq(len(s.windows("^Pixval Help$")), 1, "one help window")
     s.screenshot("help")
     s.close_window(viewer)
     s.wait_gone("^Pixval Help$")
+    expect_eq(s.wait_exit(help_viewer, 20), 0, "the help viewer ends when its window closes")
 
     progman.terminate()
     s.wait_exit(progman)

@@ -568,6 +568,9 @@ void CFrameWnd::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    CWinApp *app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        app->QuitHelp();
     if (document)
         document->OnCloseDocument();
 }

@@ -27,6 +27,7 @@ bool g_idlePending = false;
 constexpr UINT kHelpContext = 0x0001;
 constexpr UINT kHelpIndex = 0x0003;
 constexpr UINT kHelpOnHelp = 0x0004;
+constexpr UINT kHelpQuit = 0x0002;
 
 QString ConfigDirectory()
 {
@@ -255,10 +256,18 @@ void CWinApp::WinHelp(unsigned long data, UINT command)
 #ifdef PIXVAL_HAVE_WINHELP
     if (!::WinHelp(m_pMainWnd, m_pszHelpFilePath, command, data))
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
+    else
+        m_helpUsed = command != kHelpQuit;
 #else
     (void)data;
     (void)command;
 #endif
+}
+
+void CWinApp::QuitHelp()
+{
+    if (m_helpUsed)
+        WinHelp(0, kHelpQuit);
 }
 
 void CWinApp::OnFileNew()

@@ -53,6 +53,8 @@ public:
     virtual int DoMessageBox(const QString &text, UINT type, UINT helpId);
 
     void WinHelp(unsigned long data, UINT command = 0x0001 /* HELP_CONTEXT */);
+    // Closes the help viewer this program opened, when the main window goes.
+    void QuitHelp();
 
     // The framework's command handlers (registered by default; a program may replace them).
     void OnFileNew();
@@ -87,6 +89,7 @@ protected:
     bool m_profileLoaded = false;
 
 private:
+    bool m_helpUsed = false;
     void LoadProfile();
 };
 

@@ -118,3 +118,14 @@ TEST_F(FrameworkHelp, F1InADialogGivesItsTemplateTopic)
     EXPECT_EQ(about.DoModal(), IDOK);
     EXPECT_EQ(Calls(), QStringList({"0x1 0x20064"}));
 }
+
+TEST_F(FrameworkHelp, ClosingTheMainWindowQuitsHelpOnlyWhenHelpWasUsed)
+{
+    frame->close();
+    EXPECT_TRUE(Calls().isEmpty());
+
+    frame->show();
+    EXPECT_TRUE(frame->DispatchCommand(ID_HELP_INDEX));
+    frame->close();
+    EXPECT_EQ(Calls(), QStringList({"0x3 0x0", "0x2 0x0"}));
+}
