@@ -10,6 +10,7 @@
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/UserPrompts.h"
+#include "clipboard/Clipboard.h"
 #include "vbx/Vbx.h"
 
 UINT VBN_KEYDOWN = 0;
@@ -54,6 +55,8 @@ bool CPixvalApp::InitInstance()
         AfxPromptMessageBox(nullptr, QString::fromLatin1(kCannotLoadGrid), m_pszAppName, MB_OK);
         return false;
     }
+    // From now on the offered clipboard formats are kept, so Paste's enabling never waits on them.
+    StartClipboardWatch();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CPixvalDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CPixvalView)));
     // The command line is not looked at: the program always starts with an empty document.

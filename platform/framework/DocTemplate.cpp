@@ -140,13 +140,10 @@ void CSingleDocTemplate::CloseAllDocuments()
             if (document)
                 document->RemoveView(view);
     }
-    // The close may come from one of the document's own handlers: let it return first.
-    if (CDocument *doc = document.release()) {
-        if (QCoreApplication::instance())
-            QTimer::singleShot(0, [doc] { delete doc; });
-        else
-            delete doc;
-    }
+    // The close may come from one of the document's own handlers: it is deleted with the template, or
+    // at the next close, never under its own feet and never left behind at exit.
+    if (document)
+        m_closedDocument = std::move(document);
     if (frame && QCoreApplication::instance())
         QCoreApplication::quit();
 }

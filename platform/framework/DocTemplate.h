@@ -64,4 +64,5 @@ private:
     std::unique_ptr<CDocument> m_document;
     CFrameWnd *m_frame = nullptr; // deleted by the template or on close
     QPointer<QObject> m_frameAlive; // cleared when anyone else deletes the frame
+    std::unique_ptr<CDocument> m_closedDocument; // kept until its own handlers have returned
 };
