@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -192,11 +193,13 @@ TEST_F(AppStartup, ClosingAModifiedDocumentAsksAndCancelKeepsTheProgram)
     EXPECT_EQ(prompts.MessageBoxes()[0].Buttons(), MB_YESNOCANCEL);
     EXPECT_TRUE(frame->isVisible());
 
+    // After No the frame goes: hidden at once, deleted once events are processed.
+    QPointer<QWidget> closing(frame);
     prompts.QueueMessageBoxAnswer(IDNO);
     frame->close();
+    EXPECT_TRUE(closing.isNull() || !closing->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(prompts.MessageBoxes().size(), 2u);
-    EXPECT_FALSE(frame->isVisible());
 }
 
 } // namespace
