@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -53,6 +55,8 @@ bool Conflicts(const std::vector<Holder> &holders, bool reads, bool writes, UINT
 }
 
 QByteArray NativePath(const QString &path) { return QFile::encodeName(path); }
+
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -196,17 +200,17 @@ bool CFile::Open(const QString &fileName, UINT openFlags, CFileException *error)
     m_fd = fd;
     m_flags = openFlags;
     m_path = fileName;
+    // Devices and pipes cannot give back bytes read ahead, and want each write at once.
+    m_buffered = S_ISREG(st.st_mode);
+    m_pending = m_readPos = m_readEnd = 0;
     return true;
 }
 
-UINT CFile::Read(void *buffer, UINT count)
+std::size_t CFile::ReadRaw(char *data, std::size_t count) const
 {
-    if (!IsOpen())
-        CFileException::ThrowCause(CFileException::invalidFile, m_path);
-    auto *out = static_cast<char *>(buffer);
-    UINT done = 0;
+    std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(m_fd, out + done, count - done);
+        const ssize_t n = ::read(m_fd, data + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -214,12 +218,38 @@ UINT CFile::Read(void *buffer, UINT count)
         }
         if (n == 0)
             break;
-        done += UINT(n);
+        done += std::size_t(n);
     }
     return done;
 }
 
-void CFile::WriteRaw(const char *data, std::size_t count)
+UINT CFile::Read(void *buffer, UINT count)
+{
+    if (!IsOpen())
+        CFileException::ThrowCause(CFileException::invalidFile, m_path);
+    if (m_pending)
+        SyncBuffer();
+    auto *out = static_cast<char *>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        if (m_readPos == m_readEnd) {
+            if (!m_buffered || count - done >= kBufferSize)
+                return UINT(done + ReadRaw(out + done, count - done));
+            m_buffer.resize(kBufferSize);
+            m_readPos = 0;
+            m_readEnd = ReadRaw(m_buffer.data(), kBufferSize);
+            if (m_readEnd == 0)
+                break;
+        }
+        const std::size_t take = std::min<std::size_t>(count - done, m_readEnd - m_readPos);
+        std::memcpy(out + done, m_buffer.data() + m_readPos, take);
+        m_readPos += take;
+        done += take;
+    }
+    return UINT(done);
+}
+
+void CFile::WriteRaw(const char *data, std::size_t count) const
 {
     std::size_t done = 0;
     while (done < count) {
@@ -235,13 +265,42 @@ void CFile::WriteRaw(const char *data, std::size_t count)
     }
 }
 
+void CFile::WriteBuffered(const char *data, std::size_t count)
+{
+    if (m_readPos != m_readEnd || m_pending + count > kBufferSize)
+        SyncBuffer();
+    // A file not open for writing refuses the write at once, as it would unbuffered.
+    if (!m_buffered || (m_flags & 3) == modeRead || count >= kBufferSize) {
+        WriteRaw(data, count);
+        return;
+    }
+    m_buffer.resize(kBufferSize);
+    std::memcpy(m_buffer.data() + m_pending, data, count);
+    m_pending += count;
+}
+
+void CFile::SyncBuffer() const
+{
+    if (m_pending) {
+        // Dropped before writing: a failed write is reported once, not again by every later call.
+        const std::size_t pending = std::exchange(m_pending, 0);
+        WriteRaw(m_buffer.data(), pending);
+    }
+    if (m_readPos != m_readEnd) {
+        const off_t unread = off_t(m_readEnd - m_readPos);
+        m_readPos = m_readEnd = 0;
+        if (::lseek(m_fd, -unread, SEEK_CUR) < 0)
+            CFileException::ThrowCause(CFileException::badSeek, m_path);
+    }
+}
+
 void CFile::Write(const void *buffer, UINT count)
 {
     if (!IsOpen())
         CFileException::ThrowCause(CFileException::invalidFile, m_path);
     const auto *data = static_cast<const char *>(buffer);
     if (!(m_flags & typeText)) {
-        WriteRaw(data, count);
+        WriteBuffered(data, count);
         return;
     }
     std::string converted;
@@ -251,13 +310,14 @@ void CFile::Write(const void *buffer, UINT count)
             converted += '\r';
         converted += data[i];
     }
-    WriteRaw(converted.data(), converted.size());
+    WriteBuffered(converted.data(), converted.size());
 }
 
 long CFile::Seek(long offset, UINT from)
 {
     if (!IsOpen())
         CFileException::ThrowCause(CFileException::invalidFile, m_path);
+    SyncBuffer();
     const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
     const off_t pos = ::lseek(m_fd, offset, whence);
     if (pos < 0)
@@ -269,6 +329,7 @@ long CFile::GetPosition() const
 {
     if (!IsOpen())
         CFileException::ThrowCause(CFileException::invalidFile, m_path);
+    SyncBuffer();
     const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
     if (pos < 0)
         CFileException::ThrowCause(CFileException::badSeek, m_path);
@@ -279,6 +340,7 @@ long CFile::GetLength() const
 {
     if (!IsOpen())
         CFileException::ThrowCause(CFileException::invalidFile, m_path);
+    SyncBuffer();
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         CFileException::ThrowOsError(errno, m_path);
@@ -289,6 +351,7 @@ void CFile::SetLength(long newLength)
 {
     if (!IsOpen())
         CFileException::ThrowCause(CFileException::invalidFile, m_path);
+    SyncBuffer();
     if (::ftruncate(m_fd, newLength) != 0)
         CFileException::ThrowOsError(errno, m_path);
 }
@@ -297,6 +360,7 @@ void CFile::Flush()
 {
     if (!IsOpen())
         return;
+    SyncBuffer();
     // Devices and pipes cannot be synced; that is not an error of the data written.
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         CFileException::ThrowOsError(errno, m_path);
@@ -322,6 +386,12 @@ void CFile::Close()
 {
     if (!IsOpen())
         return;
+    try {
+        SyncBuffer();
+    } catch (const CFileException &) {
+        Abort(); // the failed bytes are dropped already; this only closes
+        throw;
+    }
     const int fd = m_fd;
     Release();
     m_fd = -1;
@@ -333,9 +403,15 @@ void CFile::Abort()
 {
     if (!IsOpen())
         return;
+    // What was written still goes to the file, as far as the disk takes it, as if unbuffered.
+    try {
+        SyncBuffer();
+    } catch (const CFileException &) {
+    }
     Release();
     ::close(m_fd);
     m_fd = -1;
+    m_pending = m_readPos = m_readEnd = 0;
 }
 
 QString CFile::GetFileName() const { return QFileInfo(m_path).fileName(); }

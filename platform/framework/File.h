@@ -2,6 +2,9 @@
 
 // File objects with the framework's file errors: every failure of open, read, write, seek and
 // close raises a CFileException whose cause is mapped from errno (a full disk is diskFull).
+// Small reads and writes of a regular file go through a buffer of the object's own, so that a
+// copy in small blocks costs few system calls; a write the buffer still holds fails at the
+// latest at Flush or Close.
 
 #include "framework/Afx.h"
 
@@ -10,6 +13,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <vector>
 
 // Base of the framework's exceptions.
 class CException : public std::exception {
@@ -122,10 +126,20 @@ public:
     static void Rename(const QString &oldName, const QString &newName);
 
 private:
-    void WriteRaw(const char *data, std::size_t count);
+    void WriteRaw(const char *data, std::size_t count) const;
+    std::size_t ReadRaw(char *data, std::size_t count) const;
+    void WriteBuffered(const char *data, std::size_t count);
+    // Puts the buffer's pending bytes on disk and hands unread ones back, so that the
+    // descriptor's position is the object's.
+    void SyncBuffer() const;
     void Release();
 
     int m_fd = -1;
     UINT m_flags = 0;
     QString m_path;
+    bool m_buffered = false;
+    mutable std::vector<char> m_buffer;
+    mutable std::size_t m_pending = 0;
+    mutable std::size_t m_readPos = 0;
+    mutable std::size_t m_readEnd = 0;
 };

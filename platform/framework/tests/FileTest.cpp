@@ -95,3 +95,57 @@ TEST(FrameworkFile, TextModeWritesCrLfAndSeeksReportTheirPosition)
     EXPECT_THROW(in.Seek(-100, CFile::current), CFileException);
     EXPECT_THROW(in.Write("x", 1), CFileException);
 }
+
+TEST(FrameworkFile, SmallReadsAndWritesKeepOnePositionAndReachTheDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mixed.bin");
+    {
+        CFile out(path, CFile::modeCreate | CFile::modeWrite);
+        for (char c = 'a'; c <= 'j'; ++c)
+            out.Write(&c, 1);
+        // Another reader sees the bytes once they are flushed, before the close.
+        out.Flush();
+        EXPECT_EQ(ReadAll(path), "abcdefghij");
+        out.Write("k", 1);
+        out.Close();
+    }
+    EXPECT_EQ(ReadAll(path), "abcdefghijk");
+
+    CFile file(path, CFile::modeReadWrite);
+    char buffer[4] = {};
+    ASSERT_EQ(file.Read(buffer, 3), 3u);
+    EXPECT_EQ(QByteArray(buffer, 3), "abc");
+    EXPECT_EQ(file.GetPosition(), 3);
+    // A write after a read lands behind the bytes read, not behind what was read ahead.
+    file.Write("XY", 2);
+    EXPECT_EQ(file.GetPosition(), 5);
+    ASSERT_EQ(file.Read(buffer, 2), 2u);
+    EXPECT_EQ(QByteArray(buffer, 2), "fg");
+    EXPECT_EQ(file.Seek(-1, CFile::current), 6);
+    ASSERT_EQ(file.Read(buffer, 1), 1u);
+    EXPECT_EQ(buffer[0], 'g');
+    file.Write("Z", 1);
+    EXPECT_EQ(file.GetLength(), 11);
+    file.SeekToBegin();
+    char all[16] = {};
+    EXPECT_EQ(file.Read(all, sizeof all), 11u);
+    EXPECT_EQ(QByteArray(all, 11), "abcXYfgZijk");
+    file.Close();
+    EXPECT_EQ(ReadAll(path), "abcXYfgZijk");
+}
+
+TEST(FrameworkFile, AbortAndTheDestructorStillWriteWhatWasWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.bin");
+    CFile out(path, CFile::modeCreate | CFile::modeWrite);
+    out.Write("kept", 4);
+    out.Abort();
+    EXPECT_EQ(ReadAll(path), "kept");
+    {
+        CFile again(path, CFile::modeCreate | CFile::modeWrite);
+        again.Write("also", 4);
+    }
+    EXPECT_EQ(ReadAll(path), "also");
+}
