@@ -38,6 +38,8 @@ struct AxisCalibration {
         double x0, x1, rX, dX; // origin and limit in axis units, their range, the limit's distance
         double y0, y1, rY, dY;
         double det;
+        // The factors of a value's axis units in the numerators, in the order they are multiplied.
+        double nXx, nXy, nYy, nYx;
     };
     Terms ConversionTerms() const;
     GraphValue PixelToValue(const Terms &t, PixelPoint p) const;
@@ -103,6 +105,10 @@ inline AxisCalibration::Terms AxisCalibration::ConversionTerms() const
     t.det = (cosX * sinY - sinX * cosY) * t.rY * t.rX;
     if (t.det == 0.0)
         t.det = 0.000001;
+    t.nXx = sinY * t.dX * t.rY;
+    t.nXy = sinX * t.dY * t.rX;
+    t.nYy = cosX * t.dY * t.rX;
+    t.nYx = cosY * t.dX * t.rY;
     return t;
 }
 
@@ -123,8 +129,8 @@ inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(const Terms &t, d
         return std::nullopt;
     const double uX = AxisUnits(x, xLog) - t.x0;
     const double uY = AxisUnits(y, yLog) - t.y0;
-    const double NX = sinY * t.dX * t.rY * uX - sinX * t.dY * t.rX * uY;
-    const double NY = cosX * t.dY * t.rX * uY - cosY * t.dX * t.rY * uX;
+    const double NX = t.nXx * uX - t.nXy * uY;
+    const double NY = t.nYy * uY - t.nYx * uX;
     PixelPoint p;
     p.x = Wrap16(originPixel.x + TruncateTo16(NX / t.det + 0.5));
     p.y = Wrap16(originPixel.y - TruncateTo16(NY / t.det + 0.5));
