@@ -283,8 +283,6 @@ TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsGone)
 
 TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsReadOnly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only file can still be written";
     AddThreePoints();
     const QString path = Path(QStringLiteral("g1.txt"));
     m_prompts.QueueFileDialogAnswer(path);

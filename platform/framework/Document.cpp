@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 CDocument::CDocument()
@@ -146,8 +147,12 @@ bool CDocument::CanSaveToPathName() const
 {
     if (m_strPathName.isEmpty())
         return false;
+    // A file marked read-only (no write permission for anyone) counts as such even for a user
+    // who could still write it, as the read-only attribute does.
     const QByteArray native = QFile::encodeName(m_strPathName);
-    return QFileInfo(m_strPathName).isFile() && ::access(native.constData(), R_OK | W_OK) == 0;
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) &&
+           ::access(native.constData(), R_OK | W_OK) == 0;
 }
 
 bool CDocument::DoFileSave() { return DoSave(CanSaveToPathName() ? m_strPathName : QString(), true); }

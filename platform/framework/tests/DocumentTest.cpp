@@ -123,8 +123,6 @@ TEST_F(FrameworkDocument, SaveOfAVanishedPathGoesToSaveAsAndReplacingIsConfirmed
 
 TEST_F(FrameworkDocument, SaveOfAReadOnlyFileGoesToSaveAs)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not hold for root";
     const QString path = dir.filePath("READONLY.TXT");
     QFile(path).open(QIODevice::WriteOnly);
     QFile::setPermissions(path, QFile::ReadOwner);
