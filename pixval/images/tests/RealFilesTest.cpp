@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,9 @@ struct FileCase {
     // of the file before the rewrite.
     bool referenceBeforeRewrite = false;
 };
+
+// Shown by its name instead of its bytes, which hold addresses.
+void PrintTo(const FileCase &c, std::ostream *os) { *os << c.name; }
 
 const FileCase kCases[] = {
     {"1 bit", "convert in.ppm -monochrome BMP3:x.bmp", nullptr, 40, 1, 0},
