@@ -36,11 +36,20 @@ function(pixval_add_benchmark)
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# pixval_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir): a libFuzzer target, only with
-# PIXVAL_FUZZ (clang); `make fuzz` runs each for a bounded time on its seed corpus.
+# pixval_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir): a libFuzzer target with PIXVAL_FUZZ
+# (clang), which `make fuzz` runs for a bounded time on its seed corpus. Without it, the harness
+# is built with a main that replays the seed corpus once, as a smoke test of the suite.
 function(pixval_add_fuzzer)
     cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
     if(NOT PIXVAL_FUZZ)
+        if(PIXVAL_TESTS)
+            add_executable(${F_NAME}_corpus ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/CorpusReplay.cpp)
+            pixval_warnings(${F_NAME}_corpus)
+            target_link_libraries(${F_NAME}_corpus PRIVATE ${F_LIBS})
+            set_target_properties(${F_NAME}_corpus PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+            add_test(NAME fuzz_corpus_${F_NAME} COMMAND ${F_NAME}_corpus ${F_CORPUS})
+            set_tests_properties(fuzz_corpus_${F_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        endif()
         return()
     endif()
     add_executable(${F_NAME} ${F_SOURCES})
