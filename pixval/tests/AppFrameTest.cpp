@@ -284,6 +284,7 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
         {0, ID_FILE_OPEN, "Open an existing document"},
         {0, ID_APP_EXIT, "Quit the application; prompts to save documents"},
         {0, ID_FILE_SAVE_AS, "Save the active document with a new name"},
+        {0, ID_FILE_MRU_FILE1, "Open this document"}, // greyed while the list is empty
         {1, ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
         {2, ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
         {3, ID_APP_ABOUT, "Display program information, version number and copyright"},

@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -32,6 +33,19 @@ UINT CommandIdOf(const QAction *action) { return action ? action->property("comm
 
 // The status prompt of a command: the first line of its string.
 QString PromptOf(UINT id) { return AfxExtractSubString(AfxLoadString(id), 0); }
+
+// Greyed menu items are highlighted like the others, so that their prompt shows while the
+// mouse or the arrow keys are on them; they still cannot be chosen.
+class MenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -256,6 +270,9 @@ QAction *CFrameWnd::ActionFor(UINT id) const
 
 void CFrameWnd::AddMenuItems(QMenu *menu, const std::vector<MenuItemDef> &items)
 {
+    auto *style = new MenuStyle;
+    style->setParent(menu); // outlives the menu's own use of it
+    menu->setStyle(style);
     for (const MenuItemDef &item : items) {
         if (!item.items.empty()) {
             QMenu *sub = menu->addMenu(item.text);

@@ -1,5 +1,6 @@
 #include "framework/UserPrompts.h"
 
+#include "framework/Dialog.h"
 #include "framework/StringTable.h"
 #include "framework/WinApp.h"
 
@@ -59,6 +60,7 @@ int QtPrompts::MessageBox(const MessageBoxRequest &request)
 {
     QWidget *owner = request.owner ? request.owner : QApplication::activeWindow();
     QMessageBox box(IconOf(request.type), request.caption, request.text, QMessageBox::NoButton, owner);
+    AfxApplyDialogColors(&box);
     const auto buttons = ButtonsOf(request.type);
     QMessageBox::StandardButtons all;
     for (const auto &b : buttons)
@@ -90,6 +92,7 @@ std::optional<QString> QtPrompts::FileDialog(const FileDialogRequest &request)
 {
     QWidget *owner = request.owner ? request.owner : QApplication::activeWindow();
     QFileDialog dialog(owner, request.title);
+    AfxApplyDialogColors(&dialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                            : QFileDialog::AnyFile);

@@ -1,3 +1,4 @@
+#include "framework/Dialog.h"
 #include "framework/UserPrompts.h"
 
 #include <QApplication>
@@ -31,12 +32,15 @@ void WhenShown(std::function<void(Dialog *)> act)
 
 } // namespace
 
-TEST(FrameworkQtPrompts, MessageBoxShowsButtonsCaptionAndIcon)
+TEST(FrameworkQtPrompts, MessageBoxShowsButtonsCaptionIconAndTheDialogColours)
 {
+    CDialog::SetDialogColors(RGB(192, 192, 192), RGB(0, 0, 0));
     QString seen;
-    WhenShown<QMessageBox>([&seen](QMessageBox *box) {
+    QColor background;
+    WhenShown<QMessageBox>([&seen, &background](QMessageBox *box) {
         seen = box->windowTitle() + "|" + box->text() + "|" + QString::number(box->icon());
         seen += "|" + QString::number(box->buttons().size());
+        background = box->palette().color(box->backgroundRole());
         box->button(QMessageBox::No)->click();
     });
     MessageBoxRequest request;
@@ -45,6 +49,7 @@ TEST(FrameworkQtPrompts, MessageBoxShowsButtonsCaptionAndIcon)
     request.type = MB_YESNOCANCEL | MB_ICONQUESTION;
     EXPECT_EQ(UserPrompts::Current().MessageBox(request), IDNO);
     EXPECT_EQ(seen, "PIXVAL Windows Application|Save Changes to X?|" + QString::number(QMessageBox::Question) + "|3");
+    EXPECT_EQ(background, QColor(192, 192, 192));
 }
 
 TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)
@@ -52,9 +57,12 @@ TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)
     QTemporaryDir dir;
     for (const char *name : {"PLOT.BMP", "scan.pcx", "notes.txt"})
         QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    CDialog::SetDialogColors(RGB(192, 192, 192), RGB(0, 0, 0));
     QStringList filters;
-    WhenShown<QFileDialog>([&filters](QFileDialog *dialog) {
+    QColor background;
+    WhenShown<QFileDialog>([&filters, &background](QFileDialog *dialog) {
         filters = dialog->nameFilters();
+        background = dialog->palette().color(dialog->backgroundRole());
         dialog->selectFile("PLOT.BMP");
         static_cast<QDialog *>(dialog)->accept();
     });
@@ -69,6 +77,7 @@ TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)
     EXPECT_EQ(*chosen, dir.filePath("PLOT.BMP"));
     ASSERT_EQ(filters.size(), 2);
     EXPECT_TRUE(filters[0].startsWith("Bitmap files (*.BMP, *.DIB)")) << filters[0].toStdString();
+    EXPECT_EQ(background, QColor(192, 192, 192));
 }
 
 TEST(FrameworkQtPrompts, CancelGivesNothing)
