@@ -249,8 +249,14 @@ void CPixvalView::OnRButtonDown(UINT flags, QPoint point)
             cal.yLimitPixel = p;
             DestroyPrompt();
             InvalidateMark(ReferenceMarkBounds(p));
-            if (AskYLimitValue())
+            if (AskYLimitValue()) {
                 doc->OnAxisSettings();
+            } else if (m_bYLimitSet) {
+                // The new document was refused: the calibration stays unfinished and its axis
+                // directions were never derived, so later clicks must not become data points.
+                m_bYLimitSet = 0;
+                InvalidateMark(ReferenceMarkBounds(p));
+            }
         }
     } else if (m_bYLimitSet) {
         if (doc->AddDataPoint(p))

@@ -221,21 +221,38 @@ TEST_F(ViewTest, CancellingAValueDialogStartsAnEmptyDocument)
     }
 }
 
+// Cancel to the save question keeps the picture and leaves the workflow Idle: no later click is a
+// reference point or a data point, also when the Y-axis limit was the step cancelled.
 TEST_F(ViewTest, CancelAnsweredCancelToTheSaveQuestionKeepsThePicture)
 {
-    LoadPicture(300, 220);
-    m_doc.SetModifiedFlag(); // as a pasted picture leaves it
-    ScriptedPrompts prompts;
-    prompts.QueueDialogAction(Cancel(QStringLiteral("Origin X and Y")));
-    prompts.QueueMessageBoxAnswer(IDCANCEL);
-    RightClick({30, 30});
-    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to Untitled?")});
-    EXPECT_FALSE(m_doc.m_picture.IsEmpty());
-    EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_EQ(m_view->Prompt(), nullptr);
-    EXPECT_TRUE(m_view->m_bOriginSet); // Idle with the flags as they were
-    RightClick({60, 60});
-    EXPECT_EQ(prompts.DialogsRun(), 1);
+    struct Case {
+        int clicks; // reference clicks answered with OK before the one cancelled
+        const char *cancelled;
+    };
+    for (const Case &c : {Case{0, "Origin X and Y"}, Case{1, "X Axis Limit"}, Case{2, "Y Axis Limit"}}) {
+        SCOPED_TRACE(c.cancelled);
+        LoadPicture(300, 220);
+        m_doc.SetModifiedFlag(); // as a pasted picture leaves it
+        ScriptedPrompts prompts;
+        if (c.clicks > 0)
+            prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+        if (c.clicks > 1)
+            prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {}));
+        prompts.QueueDialogAction(Cancel(QString::fromLatin1(c.cancelled)));
+        prompts.QueueMessageBoxAnswer(IDCANCEL);
+        for (int i = 0; i <= c.clicks; ++i)
+            RightClick({30 + 40 * i, 30});
+        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to Untitled?")});
+        EXPECT_FALSE(m_doc.m_picture.IsEmpty());
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_EQ(m_view->Prompt(), nullptr);
+        EXPECT_TRUE(m_view->m_bOriginSet);
+        EXPECT_EQ(bool(m_view->m_bXLimitSet), c.clicks >= 1);
+        EXPECT_FALSE(m_view->m_bOriginSet && m_view->m_bXLimitSet && m_view->m_bYLimitSet);
+        RightClick({60, 60});
+        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1);
+        EXPECT_TRUE(m_doc.m_xValues.empty());
+    }
 }
 
 TEST_F(ViewTest, PromptCancelEscapeAndCloseAllCancelTheCalibration)
