@@ -12,6 +12,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
 #include "framework/StringTable.h"
+#include "framework/UserPrompts.h"
 #include "gdi/Palette.h"
 #include "images/ClipboardExchange.h"
 #include "images/PackedDib.h"
@@ -310,9 +311,12 @@ void CPixvalView::OnEditPaste()
     BeginWaitCursor();
     PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
     CloseClipboard();
-    // A block the painter could not show is no picture: the document stays as it is. A picture
-    // that is only too large goes on and is refused with its message.
-    if (!block.IsEmpty() && CheckPicture(block) != PictureCheckResult::Malformed && doc->ReplacePicture(block)) {
+    // A block the painter could not show is no picture: the document stays as it is, and the user
+    // learns why nothing came. A picture that is only too large goes on and is refused with its
+    // message.
+    if (!block.IsEmpty() && CheckPicture(block) == PictureCheckResult::Malformed) {
+        AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);
+    } else if (!block.IsEmpty() && doc->ReplacePicture(block)) {
         doc->PreparePicture();
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
