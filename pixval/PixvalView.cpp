@@ -314,9 +314,8 @@ void CPixvalView::OnEditPaste()
     // A block the painter could not show is no picture: the document stays as it is, and the user
     // learns why nothing came. A picture that is only too large goes on and is refused with its
     // message.
-    if (!block.IsEmpty() && CheckPicture(block) == PictureCheckResult::Malformed) {
-        AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);
-    } else if (!block.IsEmpty() && doc->ReplacePicture(block)) {
+    const bool malformed = !block.IsEmpty() && CheckPicture(block) == PictureCheckResult::Malformed;
+    if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
         doc->PreparePicture();
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
@@ -325,6 +324,8 @@ void CPixvalView::OnEditPaste()
         ShowStepPrompt(IDS_PROMPT_ORIGIN);
     }
     EndWaitCursor();
+    if (malformed)
+        AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CPixvalView::OnUpdateEditPaste(CCmdUI *pCmdUI)
