@@ -12,6 +12,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
 #include "framework/StringTable.h"
+#include "framework/UserPrompts.h"
 #include "gdi/Palette.h"
 #include "images/ClipboardExchange.h"
 #include "images/PackedDib.h"
@@ -316,9 +317,11 @@ void CPixvalView::OnEditPaste()
     BeginWaitCursor();
     PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
     CloseClipboard();
-    // A block the painter could not show is no picture: the document stays as it is. A picture
-    // that is only too large goes on and is refused with its message.
-    if (!block.IsEmpty() && CheckPicture(block) != PictureCheckResult::Malformed && doc->ReplacePicture(block)) {
+    // A block the painter could not show is no picture: the document stays as it is, and the user
+    // learns why nothing came. A picture that is only too large goes on and is refused with its
+    // message.
+    const bool malformed = !block.IsEmpty() && CheckPicture(block) == PictureCheckResult::Malformed;
+    if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
         doc->PreparePicture();
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
@@ -327,6 +330,8 @@ void CPixvalView::OnEditPaste()
         ShowStepPrompt(IDS_PROMPT_ORIGIN);
     }
     EndWaitCursor();
+    if (malformed)
+        AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CPixvalView::OnUpdateEditPaste(CCmdUI *pCmdUI)

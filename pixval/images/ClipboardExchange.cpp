@@ -93,6 +93,8 @@ PackedDib BitmapToPackedDib(const QImage &bitmap, int bitsPerPixel, const CPalet
         e[3] = 0;
     }
     const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return {}; // no memory for the converted rows
     std::unordered_map<QRgb, std::uint8_t> matched;
     std::uint8_t *rows = h + 40 + table;
     for (std::int32_t y = 0; y < height; ++y) {

@@ -206,7 +206,7 @@ TEST_F(ClipboardTest, PasteOnAModifiedDocumentAsksFirst)
 
 // A pasted picture goes through the same check as a file: too large is refused with its
 // message, and the paste still ends as one (modified, prompt shown); a block the painter
-// could not show is not taken at all.
+// could not show is not taken at all, not even asked about, and says so.
 TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
 {
     ScriptedPrompts prompts;
@@ -218,16 +218,20 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_NE(m_view.Prompt(), nullptr);
 
     SetUp();
+    m_doc.SetModifiedFlag();
     prompts.Clear();
     QByteArray cut = DibBytes(64, 64, 8);
     cut.truncate(40 + 1024 + 100); // rows the block does not hold
     Offer(BmpFile(cut), {});
     m_view.SendCommand(ID_EDIT_PASTE);
-    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    ASSERT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Couldn't load DIB")});
+    EXPECT_EQ(prompts.MessageBoxes()[0].owner, nullptr);
+    EXPECT_TRUE(prompts.MessageBoxes()[0].caption.isEmpty());
+    EXPECT_EQ(prompts.MessageBoxes()[0].Icon(), MB_ICONINFORMATION);
     ASSERT_FALSE(m_doc.m_picture.IsEmpty());
     EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
     EXPECT_EQ(m_doc.m_xValues.size(), 1u);
-    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_doc.IsModified());
 }
 
 } // namespace

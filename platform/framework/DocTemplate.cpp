@@ -98,6 +98,8 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(const QString &path, bool makeVi
         }
     } else {
         bool opened;
+        // Not dirty for the open: a failed open that leaves it clean touched nothing.
+        document->SetModifiedFlag(false);
         {
             CWaitCursor wait;
             opened = document->OnOpenDocument(path);

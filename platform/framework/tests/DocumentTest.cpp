@@ -246,4 +246,14 @@ TEST_F(FrameworkDocument, SingleTemplateCreatesOnceAndReusesFrameDocumentAndView
     ASSERT_FALSE(prompts.MessageBoxes().empty());
     EXPECT_EQ(prompts.MessageBoxes().back().text, AfxFormatString1(AFX_IDP_FAILED_INVALID_PATH, missing));
     EXPECT_EQ(frame->windowTitle(), "Pixval - Untitled");
+
+    // Kept unsaved (No), then an open that cannot even open its file: the document is as it was,
+    // still modified, not started over.
+    g_doc->SetModifiedFlag();
+    const int deletes = g_doc->deletes;
+    prompts.QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(app.OpenDocumentFile(missing), nullptr);
+    EXPECT_EQ(prompts.MessageBoxes().back().text, AfxFormatString1(AFX_IDP_FAILED_INVALID_PATH, missing));
+    EXPECT_EQ(g_doc->deletes, deletes);
+    EXPECT_TRUE(g_doc->IsModified());
 }
