@@ -37,8 +37,9 @@ std::vector<QByteArray> ProgmanCommands(const QString &dir)
 
 bool CanNameInProgmanCommand(const QString &dir)
 {
+    // A blank would split the command line where Program Manager takes the program's name.
     for (const QChar c : dir)
-        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == QLatin1Char('"') || c == QLatin1Char(' ') || c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     return dde::FromAnsi(dde::ToAnsi(dir)) == dir;
 }

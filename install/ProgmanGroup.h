@@ -15,8 +15,8 @@ inline constexpr DWORD kProgmanTimeoutMs = 1000;
 // their terminating NUL. An argument holding a comma, a parenthesis or a bracket is put in
 // double quotes.
 std::vector<QByteArray> ProgmanCommands(const QString &dir);
-// Whether a directory can be named in those commands at all (no double quote, no control
-// character, nothing outside the Windows ANSI characters).
+// Whether a directory can be named in those commands at all (no double quote, no blank, no
+// control character, nothing outside the Windows ANSI characters).
 bool CanNameInProgmanCommand(const QString &dir);
 
 // Appends a backslash to m_destPath when it has none and sends the seven commands; false only

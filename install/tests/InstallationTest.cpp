@@ -41,8 +41,8 @@ TEST(ProgmanGroup, CommandTextsForOrdinaryAndAwkwardDirectories)
     EXPECT_EQ(awkward[2], "[AddItem(\"winhelp.exe C:\\a,b(1)\\caf\xe9\\pixval.hlp\",Pixval Help)]");
     EXPECT_EQ(awkward[6], "[AddItem(\"C:\\a,b(1)\\caf\xe9\\license.wri\")]");
 
-    EXPECT_TRUE(CanNameInProgmanCommand(QString::fromUtf8("C:\\caf\u00e9 x&y\\")));
-    for (const char *bad : {"C:\\a\"b\\", "C:\\a\nb\\", "C:\\\u4e00\\"})
+    EXPECT_TRUE(CanNameInProgmanCommand(QString::fromUtf8("C:\\caf\u00e9_x&y\\")));
+    for (const char *bad : {"C:\\a\"b\\", "C:\\a\nb\\", "C:\\\u4e00\\", "C:\\my dir\\"})
         EXPECT_FALSE(CanNameInProgmanCommand(QString::fromUtf8(bad))) << bad;
 }
 
@@ -176,8 +176,11 @@ TEST_F(Installation, RefusedDestinationsMakeNothing)
 {
     PrivateBus bus;
     MakeInstallationSet(home.path() + "/setup");
+    // An existing directory with a blank, entered by a relative destination's first name, which
+    // the name check does not see.
+    QDir().mkpath(home.path() + "/My Dir");
     const Entries before = Tree(home.path());
-    for (const char *dest : {"", "c:\\pix\"val", "c:\\a\"b\\c"}) {
+    for (const char *dest : {"", "c:\\pix\"val", "c:\\a\"b\\c", "My Dir\\pixval"}) {
         form.m_sourcePath = "C:\\setup";
         form.m_destPath = dest;
         EXPECT_EQ(InstallFromForm(form), InstallOutcome::TargetNotCreated) << dest;
