@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
 
@@ -40,6 +44,18 @@ std::vector<ButtonSpec> ButtonsOf(UINT type)
     }
 }
 
+// A box at least as wide as its caption, so the window manager need not cut the caption short.
+void KeepCaptionVisible(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int titleButtons = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarButtonSize);
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + titleButtons + 48;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::Icon IconOf(UINT type)
 {
     switch (type & MB_ICONMASK) {
@@ -66,6 +82,10 @@ int QtPrompts::MessageBox(const MessageBoxRequest &request)
     for (const auto &b : buttons)
         all |= b.button;
     box.setStandardButtons(all);
+    // Plain buttons, as the system's boxes have them; the style may otherwise give them icons.
+    for (const auto &b : buttons)
+        box.button(b.button)->setIcon(QIcon());
+    KeepCaptionVisible(box);
     const std::size_t defIndex = (request.type & MB_DEFMASK) >> 8;
     if (defIndex < buttons.size())
         box.setDefaultButton(buttons[defIndex].button);

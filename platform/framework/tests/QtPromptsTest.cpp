@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +51,36 @@ TEST(FrameworkQtPrompts, MessageBoxShowsButtonsCaptionIconAndTheDialogColours)
     EXPECT_EQ(UserPrompts::Current().MessageBox(request), IDNO);
     EXPECT_EQ(seen, "PIXVAL Windows Application|Save Changes to X?|" + QString::number(QMessageBox::Question) + "|3");
     EXPECT_EQ(background, QColor(192, 192, 192));
+}
+
+// A style that gives the buttons of dialog button boxes icons, as some desktops' styles do.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+TEST(FrameworkQtPrompts, MessageBoxButtonsArePlainWhateverTheStyle)
+{
+    const QString previousName = QApplication::style()->name();
+    QApplication::setStyle(new IconButtonsStyle);
+    bool plainButton = false;
+    WhenShown<QMessageBox>([&](QMessageBox *box) {
+        plainButton = box->buttons().size() == 1 && box->buttons()[0]->icon().isNull();
+        box->buttons()[0]->click();
+    });
+    MessageBoxRequest request;
+    request.text = "No.";
+    request.caption = "PIXVAL Windows Application";
+    request.type = MB_OK | MB_ICONEXCLAMATION;
+    EXPECT_EQ(UserPrompts::Current().MessageBox(request), IDOK);
+    QApplication::setStyle(previousName);
+    EXPECT_TRUE(plainButton);
 }
 
 TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)
