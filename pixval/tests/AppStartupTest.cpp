@@ -13,6 +13,7 @@
 #include "vbx/Vbx.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,16 +137,19 @@ TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
     ASSERT_NE(m_app->m_pRecentFileList, nullptr);
     EXPECT_EQ(m_app->m_pRecentFileList->Paths(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
 
-    // The File menu lists them between its separators once it opens.
+    // The File menu lists them between its separators once it opens, by name for files of the
+    // current directory.
+    const QString previousDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_config.path()));
     QMenu *file = m_app->m_pMainWnd->menuBar()->actions().value(0)->menu();
     ASSERT_NE(file, nullptr);
     emit file->aboutToShow();
     QStringList texts;
     for (QAction *a : file->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QDir::setCurrent(previousDir);
     const QStringList expected = {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
-                                  "&1 " + paths[4], "&2 " + paths[3], "&3 " + paths[2], "&4 " + paths[1], "-",
-                                  "E&xit"};
+                                  "&1 plot5.bmp", "&2 plot4.bmp", "&3 plot3.bmp", "&4 plot2.bmp", "-", "E&xit"};
     EXPECT_EQ(texts, expected) << texts.join(QLatin1Char('|')).toStdString();
 }
 

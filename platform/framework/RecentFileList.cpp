@@ -5,6 +5,7 @@
 #include "framework/StringTable.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 CRecentFileList::CRecentFileList(UINT firstId, const QString &section, const QString &entryFormat, int size)
@@ -49,12 +50,37 @@ void CRecentFileList::WriteList(CProfileFile &profile) const
         profile.Set(section, m_entryFormat.arg(i + 1).toStdString(), m_paths[i].toStdString());
 }
 
-QString CRecentFileList::GetMenuText(int index) const
+QString AbbreviatePath(const QString &path, int maxLength, const QString &currentDir)
 {
-    QString path = m_paths.value(index);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (slash >= 0 && !currentDir.isEmpty() && QDir::cleanPath(path.left(slash + 1)) == QDir::cleanPath(currentDir))
+        return name;
+    if (path.size() <= maxLength || slash < 0)
+        return path;
+    const QString root = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    QStringList dirs = path.mid(root.size(), slash - root.size()).split(QLatin1Char('/'));
+    while (!dirs.isEmpty()) {
+        dirs.removeFirst();
+        QStringList parts{root + QStringLiteral("...")};
+        parts << dirs << name;
+        const QString shown = parts.join(QLatin1Char('/'));
+        if (shown.size() <= maxLength)
+            return shown;
+    }
+    return name;
+}
+
+QString CRecentFileList::GetMenuText(int index, const QString &currentDir) const
+{
+    // As many characters of the path as a menu item shows comfortably.
+    constexpr int kMaxShown = 30;
+    QString path = AbbreviatePath(m_paths.value(index), kMaxShown, currentDir);
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(path);
 }
+
+QString CRecentFileList::GetMenuText(int index) const { return GetMenuText(index, QDir::currentPath()); }
 
 void CRecentFileList::UpdateMenu(CCmdUI *cmdUI) const
 {

@@ -11,6 +11,11 @@
 class CProfileFile;
 class CCmdUI;
 
+// A path as a menu shows it: the name alone for a file of `currentDir`, else the whole path when
+// it has at most `maxLength` characters, else the root, "..." in place of as many leading
+// directories as needed, and the rest; the name alone when even that is too long.
+QString AbbreviatePath(const QString &path, int maxLength, const QString &currentDir);
+
 class CRecentFileList {
 public:
     CRecentFileList(UINT firstId, const QString &section, const QString &entryFormat, int size);
@@ -25,7 +30,9 @@ public:
     void ReadList(const CProfileFile &profile);
     void WriteList(CProfileFile &profile) const;
 
-    // The menu text of entry `index`: "&1 " and the path, '&' doubled.
+    // The menu text of entry `index`: "&1 " and the path as AbbreviatePath shows it in
+    // `currentDir`, '&' doubled.
+    QString GetMenuText(int index, const QString &currentDir) const;
     QString GetMenuText(int index) const;
     // Replaces the placeholder item (and the entries after it) of the probed menu with the
     // entries; an empty list shows "Recent File" greyed.

@@ -98,6 +98,31 @@ TEST(FrameworkProfile, AnyJunkIsRewrittenToAFileThatReadsTheSame)
     }
 }
 
+TEST(FrameworkRecentFiles, MenuTextsShowShortPaths)
+{
+    struct Case {
+        const char *path;
+        const char *currentDir;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"/home/ann/plots/scan.bmp", "/home/ann/plots", "scan.bmp"},
+        {"/home/ann/plots/scan.bmp", "/home/ann/plots/", "scan.bmp"},
+        {"/home/ann/plots/scan.bmp", "/home/ann", "/home/ann/plots/scan.bmp"},
+        {"/home/ann/measurements/2026/december/scan.bmp", "/", "/.../2026/december/scan.bmp"},
+        {"/home/ann/measurements/2026/december-and-later/a.bmp", "/", "/.../december-and-later/a.bmp"},
+        {"/home/ann/measurements/2026/december-and-much-later/a.bmp", "/", "/.../a.bmp"},
+        {"/home/ann/measurements/a-very-long-file-name-of-a-scan.bmp", "/", "a-very-long-file-name-of-a-scan.bmp"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AbbreviatePath(c.path, 30, c.currentDir), c.shown) << c.path;
+
+    CRecentFileList list(57616, "Recent File List", "File%1", 4);
+    list.Add("/home/ann/R&D/plot.bmp");
+    EXPECT_EQ(list.GetMenuText(0, "/home/ann/R&D"), "&1 plot.bmp");
+    EXPECT_EQ(list.GetMenuText(0, "/"), "&1 /home/ann/R&&D/plot.bmp");
+}
+
 TEST(FrameworkRecentFiles, FourEntriesNewestFirstSurvivingAReload)
 {
     CRecentFileList list(57616, "Recent File List", "File%1", 4);
