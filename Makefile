@@ -12,7 +12,8 @@ all: build
 deps:
 	@sh deps/install.sh
 
-$(BUILD)/build.ninja:
+# Configuring needs the packages in place, also when make runs jobs in parallel.
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
 
 configure: $(BUILD)/build.ninja
