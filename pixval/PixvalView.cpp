@@ -315,12 +315,14 @@ void CPixvalView::OnEditPaste()
     if (!doc || !OpenClipboard(this))
         return;
     BeginWaitCursor();
+    const bool offered = IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP);
     PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
     CloseClipboard();
-    // A block the painter could not show is no picture: the document stays as it is, and the user
-    // learns why nothing came. A picture that is only too large goes on and is refused with its
-    // message.
-    const bool malformed = !block.IsEmpty() && CheckPicture(block) == PictureCheckResult::Malformed;
+    // A block the painter could not show, or an offered picture that gave no block at all, is no
+    // picture: the document stays as it is, and the user learns why nothing came. A picture that
+    // is only too large goes on and is refused with its message.
+    const bool malformed =
+        block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
     if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
         doc->PreparePicture();
         doc->SetModifiedFlag();

@@ -61,8 +61,10 @@ PackedDib ReadBitmap(BitmapSource &source)
 {
     const std::uint64_t length = source.Length();
     std::uint8_t fileHeader[kFileHeaderSize];
-    if (ReadFully(source, fileHeader, kFileHeaderSize) < kFileHeaderSize || fileHeader[0] != 'B' ||
-        fileHeader[1] != 'M' || length < kFileHeaderSize || length > std::numeric_limits<std::uint32_t>::max())
+    // The length first: a pipe or device has none, and reading it could wait for ever.
+    if (length < kFileHeaderSize || length > std::numeric_limits<std::uint32_t>::max() ||
+        ReadFully(source, fileHeader, kFileHeaderSize) < kFileHeaderSize || fileHeader[0] != 'B' ||
+        fileHeader[1] != 'M')
         return {};
     const std::uint64_t rest = length - kFileHeaderSize;
 

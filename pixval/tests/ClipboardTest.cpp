@@ -232,6 +232,31 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
     EXPECT_EQ(m_doc.m_xValues.size(), 1u);
     EXPECT_TRUE(m_doc.IsModified());
+
+    // Offered pictures that give no block at all say so too.
+    struct Offered {
+        const char *name;
+        QByteArray bmp;
+        QByteArray png;
+    };
+    const Offered offers[] = {
+        {"bmp without its signature", QByteArray("XY") + BmpFile(DibBytes(4, 4, 8)).mid(2), {}},
+        {"bmp of a few bytes", QByteArray("BM3"), {}},
+        {"png that does not decode", {}, QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(64, 'x')},
+    };
+    for (const Offered &o : offers) {
+        SCOPED_TRACE(o.name);
+        SetUp();
+        m_doc.SetModifiedFlag();
+        prompts.Clear();
+        Offer(o.bmp, o.png);
+        ASSERT_TRUE(Enabled(ID_EDIT_PASTE));
+        m_view.SendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Couldn't load DIB")});
+        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
+        EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -400,6 +401,22 @@ TEST_F(PixvalDocTest, FileThatCannotBeOpenedIsNotSaved)
     const QString path = Path(QStringLiteral("missing/g1.txt"));
     EXPECT_FALSE(m_doc.OnSaveDocument(path));
     ExpectFailedSaveKeptEverything(m_prompts, m_doc, QString(), QStringLiteral("Untitled"));
+}
+
+// A directory cannot be written; a pipe that nobody reads must be refused, not waited on.
+TEST_F(PixvalDocTest, DirectoryOrPipeIsNotSaved)
+{
+    const QString directory = Path(QStringLiteral("folder.txt"));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const QString pipe = Path(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    AddThreePoints();
+    for (const QString &path : {directory, pipe}) {
+        SCOPED_TRACE(path.toStdString());
+        m_prompts.Clear();
+        EXPECT_FALSE(m_doc.OnSaveDocument(path));
+        ExpectFailedSaveKeptEverything(m_prompts, m_doc, QString(), QStringLiteral("Untitled"));
+    }
 }
 
 TEST_F(PixvalDocTest, WriteToAFullDeviceIsAFailure)

@@ -157,7 +157,8 @@ bool CFile::Open(const QString &fileName, UINT openFlags, CFileException *error)
     const UINT access = openFlags & 3;
     const bool reads = access != modeWrite;
     const bool writes = access != modeRead;
-    int flags = O_CLOEXEC | (access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR);
+    // Not blocking while opening: a pipe without a partner would wait for one for ever.
+    int flags = O_CLOEXEC | O_NONBLOCK | (access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR);
     if (openFlags & modeCreate)
         flags |= O_CREAT;
     const QByteArray native = NativePath(fileName);
@@ -174,7 +175,8 @@ bool CFile::Open(const QString &fileName, UINT openFlags, CFileException *error)
         return fail(cause, err);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || ::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
         return fail(CFileException::OsErrorToException(err), err);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +130,12 @@ std::string CProfileFile::Serialize() const
 
 bool CProfileFile::Load(const std::string &path)
 {
+    // Only a regular file is read: opening a pipe would wait for a writer, a directory has no text.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        m_sections.clear();
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         m_sections.clear();

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray ReadAll(const QString &path)
@@ -48,6 +52,26 @@ TEST(FrameworkFile, OpenFailuresGiveTheirCauses)
     EXPECT_EQ(CauseOfOpen(dir.path(), CFile::modeWrite), CFileException::accessDenied);
     EXPECT_EQ(CauseOfOpen(QString(), CFile::modeRead), CFileException::badPath);
     EXPECT_THROW(CFile(dir.filePath("missing"), CFile::modeRead), CFileException);
+}
+
+// Opening a pipe that nobody holds must not wait for a partner: reading finds its end at once,
+// writing is refused.
+TEST(FrameworkFile, APipeWithoutPartnerDoesNotWaitForOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("pipe.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    {
+        CFile in(path, CFile::modeRead | CFile::shareDenyWrite);
+        char byte = 0;
+        EXPECT_EQ(in.Read(&byte, 1), 0u);
+        EXPECT_EQ(in.GetLength(), 0);
+    }
+    CFile out;
+    CFileException error;
+    EXPECT_FALSE(out.Open(path, CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_EQ(error.m_lOsError, ENXIO);
 }
 
 TEST(FrameworkFile, ADenyWriteHolderKeepsOthersFromTruncatingIt)

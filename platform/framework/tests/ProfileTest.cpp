@@ -1,6 +1,7 @@
 #include "framework/Profile.h"
 #include "framework/RecentFileList.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,26 @@ TEST(FrameworkProfile, WritesASoundFileWithCrLf)
     EXPECT_TRUE(missing.Load(dir.filePath("NONE.INI").toStdString()));
     EXPECT_TRUE(missing.Sections().empty());
     EXPECT_FALSE(profile.Save(dir.filePath("no/dir/X.INI").toStdString()));
+}
+
+// Neither waits for a writer nor keeps what was read before: nothing is read from them.
+TEST(FrameworkProfile, APipeOrADirectoryIsNotReadAsAProfile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pipe = dir.filePath("PIPE.INI").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = dir.filePath("FOLDER.INI").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    for (const std::string &path : {pipe, folder}) {
+        SCOPED_TRACE(path);
+        CProfileFile profile;
+        profile.Parse("[Recent File List]\nFile1=a\n");
+        EXPECT_FALSE(profile.Load(path));
+        EXPECT_TRUE(profile.Sections().empty());
+    }
+    EXPECT_FALSE(CProfileFile().Save(folder));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{"PIPE.INI"});
 }
 
 TEST(FrameworkProfile, AnyJunkIsRewrittenToAFileThatReadsTheSame)
