@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -151,8 +152,17 @@ bool CProfileFile::Load(const std::string &path)
     return true;
 }
 
-bool CProfileFile::Save(const std::string &path) const
+bool CProfileFile::Save(const std::string &given) const
 {
+    // Through a link the file it names is replaced, so that the link stays a link.
+    std::error_code error;
+    std::string path = given;
+    if (std::filesystem::is_symlink(given, error)) {
+        // A link to nothing is replaced by the file, rather than the list being lost.
+        const auto target = std::filesystem::canonical(given, error);
+        if (!error)
+            path = target.string();
+    }
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -160,9 +170,8 @@ bool CProfileFile::Save(const std::string &path) const
             return false;
         const std::string text = Serialize();
         out.write(text.data(), std::streamsize(text.size()));
-        out.flush();
+        out.close();
         if (!out) {
-            out.close();
             std::remove(temp.c_str());
             return false;
         }

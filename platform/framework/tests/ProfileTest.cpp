@@ -2,6 +2,8 @@
 #include "framework/RecentFileList.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -79,6 +81,16 @@ TEST(FrameworkProfile, WritesASoundFileWithCrLf)
     EXPECT_TRUE(missing.Load(dir.filePath("NONE.INI").toStdString()));
     EXPECT_TRUE(missing.Sections().empty());
     EXPECT_FALSE(profile.Save(dir.filePath("no/dir/X.INI").toStdString()));
+
+    // A profile kept elsewhere and linked in place stays linked, and the file it names changes.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("kept")));
+    const QString kept = dir.filePath("kept/PIXVAL.INI");
+    const QString link = dir.filePath("LINKED.INI");
+    ASSERT_TRUE(CProfileFile().Save(kept.toStdString()));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(profile.Save(link.toStdString()));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile(kept.toStdString()), profile.Serialize());
 }
 
 // Neither waits for a writer nor keeps what was read before: nothing is read from them.
