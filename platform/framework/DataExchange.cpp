@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,25 @@
 #include <map>
 
 namespace {
+
+// Alt with a character is a mnemonic or a menu key, never text of the field: a key no control
+// answers goes on to the dialog, which ignores it. Ctrl+Alt stays text (AltGr on some systems).
+class DialogEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty() &&
+            event->text().at(0).isPrint()) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 std::map<QString, CControlContainer::ControlFactory> &Factories()
 {
@@ -326,7 +346,7 @@ void CControlContainer::CreateControls(QWidget *page, const DialogTemplate &dial
             break;
         }
         case ControlKind::Edit: {
-            auto *edit = new QLineEdit(c.text, page);
+            auto *edit = new DialogEdit(c.text, page);
             edit->setFrame((c.style & WS_BORDER) != 0);
             edit->setReadOnly((c.style & ES_READONLY) != 0);
             const UINT align = c.style & 3;

@@ -151,6 +151,36 @@ TEST(FrameworkDialog, EscapeCancelsWithoutReadingTheFields)
     EXPECT_EQ(prompts.DialogsLeftOpen(), 1);
 }
 
+TEST(FrameworkDialog, AltWithACharacterTypesNothingIntoAnEdit)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+    };
+    const Case cases[] = {
+        {Qt::Key_Q, Qt::AltModifier, "0."},
+        {Qt::Key_7, Qt::AltModifier, "0."},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "0."},
+        {Qt::Key_5, Qt::NoModifier, "0.5"},
+    };
+    ScriptedPrompts prompts;
+    ValueDlg dlg;
+    prompts.QueueDialogAction([&cases](CDialog &d) {
+        QLineEdit *edit = Edit(d, IDC_VALUE);
+        for (const Case &c : cases) {
+            edit->setText("0.");
+            edit->setFocus();
+            QTest::keyClick(edit, c.key, c.modifiers);
+            EXPECT_EQ(edit->text().toStdString(), c.text) << "key " << c.key << " modifiers " << c.modifiers.toInt();
+            EXPECT_TRUE(d.isVisible());
+        }
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+}
+
 TEST(FrameworkDialog, ADialogEndedWhileBeingFilledDoesNotRun)
 {
     ScriptedPrompts prompts;
