@@ -383,6 +383,34 @@ TEST_F(AppFrame, AboutBoxIsDialog100WithItsTextAndOk)
     EXPECT_EQ(size, DialogUnitsToPixels(QSize(217, 127)));
 }
 
+TEST_F(AppFrame, DialogsRunWithoutAParentOpenOverTheMainWindow)
+{
+    m_frame->setGeometry(QRect(30, 40, 520, 420)); // well away from the screen's centre
+    QApplication::processEvents();
+    const QPoint frameCentre = m_frame->geometry().center();
+    const struct {
+        int slot;
+        const char *caption;
+    } cases[] = {{10, "About PIXVAL"}, {4, "Edit Data"}};
+    ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        QString caption;
+        QPoint dialogCentre;
+        prompts.QueueDialogAction([&](CDialog &dialog) {
+            caption = dialog.windowTitle();
+            dialogCentre = dialog.geometry().center();
+            dialog.OnCancel();
+        });
+        QTest::mouseClick(m_frame->GetToolBar()->GetButton(c.slot), Qt::LeftButton);
+        EXPECT_EQ(caption, QString::fromLatin1(c.caption));
+        EXPECT_LE((dialogCentre - frameCentre).manhattanLength(), 4)
+            << c.caption << " centred at " << dialogCentre.x() << "," << dialogCentre.y() << ", the window at "
+            << frameCentre.x() << "," << frameCentre.y();
+    }
+    EXPECT_EQ(prompts.DialogsRun(), 2);
+    EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+}
+
 // The help engine writes each call to PIXVAL_WINHELP_LOG instead of reaching a viewer.
 TEST_F(AppFrame, HelpCommandsAskForTheirTopicsInPixvalHlp)
 {

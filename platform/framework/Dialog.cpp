@@ -1,11 +1,13 @@
 #include "framework/Dialog.h"
 
 #include "framework/UserPrompts.h"
+#include "framework/WinApp.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include <optional>
 
@@ -76,6 +78,12 @@ int CDialog::DoModal()
     m_ended = false;
     m_result = IDCANCEL;
     setModal(true);
+    // Without a parent of its own the dialog belongs to the main window: it opens over that
+    // window, not in the middle of the screen.
+    if (QWidget *owner = AfxGetMainWnd(); !parentWidget() && owner && owner != this && owner->isVisible()) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
     if (OnInitDialog())
         if (QWidget *first = FirstTabControl())
             GotoDlgCtrl(first);
