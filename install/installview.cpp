@@ -15,6 +15,9 @@ installview::installview() : CFormView(IDD_INSTALL_FORM)
     const QString self = QString::fromStdString(dos::ModuleFileName().value_or(std::string()));
     m_sourcePath = self.left(self.lastIndexOf(QLatin1Char('\\')));
     m_destPath = QStringLiteral("c:\\pixval");
+    // The form itself takes no part in Tab: given the focus it hands it on to the destination,
+    // so a Tab onto it would put the focus straight back where it came from.
+    setFocusPolicy(Qt::NoFocus);
     RegisterCommand(IDC_OK, [this] { OnOkClicked(); });
     RegisterCommand(IDC_CANCEL, [this] { OnCancelClicked(); });
 }

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <vector>
+
 class InstallShell : public InstallFixture {
 protected:
     void SetUp() override
@@ -58,6 +60,28 @@ TEST_F(InstallShell, TheSourceIsTheProgramsDirectoryOnItsDeepestDrive)
     ASSERT_TRUE(grandParent.cdUp());
     WriteDrives("B=" + grandParent.absolutePath() + "\n");
     EXPECT_EQ(installview().m_sourcePath, "B:\\" + parent.dirName());
+}
+
+TEST_F(InstallShell, TabAndShiftTabGoRoundTheControlsInTemplateOrder)
+{
+    installview view;
+    view.OnInitialUpdate();
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_EQ(QApplication::focusWidget(), view.GetDlgItem(IDC_DEST_PATH));
+    const struct {
+        Qt::Key key;
+        std::vector<UINT> order;
+    } rounds[] = {
+        {Qt::Key_Tab, {IDC_OK, IDC_CANCEL, IDC_SOURCE_PATH, IDC_DEST_PATH}},
+        {Qt::Key_Backtab, {IDC_SOURCE_PATH, IDC_CANCEL, IDC_OK, IDC_DEST_PATH}},
+    };
+    for (const auto &round : rounds)
+        for (const UINT id : round.order) {
+            QTest::keyClick(QApplication::focusWidget(), round.key);
+            EXPECT_EQ(QApplication::focusWidget(), view.GetDlgItem(id)) << "key " << round.key << ", control " << id;
+        }
 }
 
 TEST_F(InstallShell, OkWithABadDestinationKeepsTheFormAndItsFields)
