@@ -62,6 +62,20 @@ TEST_F(InstallShell, TheSourceIsTheProgramsDirectoryOnItsDeepestDrive)
     EXPECT_EQ(installview().m_sourcePath, "B:\\" + parent.dirName());
 }
 
+TEST_F(InstallShell, ALongSourcePathIsShownFromItsDrive)
+{
+    installview view;
+    view.m_sourcePath = "Z:\\usr\\local\\lib\\x86_64-linux-gnu\\pixval\\installation\\set\\disk1";
+    view.OnInitialUpdate();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QLineEdit *source = Edit(view, IDC_SOURCE_PATH);
+    ASSERT_GT(source->fontMetrics().horizontalAdvance(source->text()), source->width()) << "the path overflows";
+    // The field scrolls to keep its caret in sight; at the start, the drive letter is what shows.
+    EXPECT_EQ(source->cursorPosition(), 0);
+    EXPECT_EQ(Edit(view, IDC_DEST_PATH)->cursorPosition(), 0);
+}
+
 TEST_F(InstallShell, TabAndShiftTabGoRoundTheControlsInTemplateOrder)
 {
     installview view;

@@ -66,9 +66,12 @@ QString WidgetText(const QWidget *w)
 
 void SetWidgetText(QWidget *w, const QString &text)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         edit->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(w))
+        // A text put into an edit shows from its start, the caret before its first character: a
+        // path too long for its field shows its drive, not its last characters.
+        edit->setCursorPosition(0);
+    } else if (auto *label = qobject_cast<QLabel *>(w))
         label->setText(text);
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
         button->setText(text);
