@@ -3,8 +3,6 @@
 #include "PixvalView.h"
 #include "Resources.h"
 
-#include <QWindow>
-
 CPromptDlg::CPromptDlg(CPixvalView *view) : CDialog(Template(), IDD_PROMPT, view), m_pView(view) {}
 
 const DialogTemplate &CPromptDlg::Template()
@@ -26,14 +24,10 @@ const DialogTemplate &CPromptDlg::Template()
 
 bool CPromptDlg::Create(QWidget *parent)
 {
-    if (!CDialog::Create(parent))
-        return false;
     // The whole window, caption included, goes to the screen's corner, as a window position
     // means on the original platform; a plain move places only the client area there on X11.
-    move(0, 0);
-    if (QWindow *window = windowHandle())
-        window->setFramePosition(QPoint(0, 0));
-    return true;
+    SetCreatePosition(QPoint(0, 0));
+    return CDialog::Create(parent);
 }
 
 void CPromptDlg::SetPrompt(const QString &text)

@@ -104,6 +104,11 @@ bool CDialog::Create(QWidget *parent)
         return false;
     m_modal = false;
     setModal(false);
+    if (m_createPosition) {
+        move(*m_createPosition);
+        winId();
+        windowHandle()->setFramePosition(*m_createPosition);
+    }
     show();
     if (OnInitDialog())
         if (QWidget *first = FirstTabControl())

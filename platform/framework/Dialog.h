@@ -8,6 +8,9 @@
 #include "framework/DataExchange.h"
 
 #include <QDialog>
+#include <QPoint>
+
+#include <optional>
 
 // Gives a dialog or form page the colours set with SetDialogBkColor.
 void AfxApplyDialogColors(QWidget *page);
@@ -25,6 +28,9 @@ public:
     virtual int DoModal();
     // Modeless: builds and shows the dialog; false when the template is missing.
     virtual bool Create(QWidget *parent = nullptr);
+    // Where Create puts the whole window, frame included, in screen coordinates: set before the
+    // window is shown, so that the window manager frames it there at once.
+    void SetCreatePosition(QPoint framePosition) { m_createPosition = framePosition; }
     // Closes a modeless dialog; PostNcDestroy runs after.
     virtual bool DestroyWindow();
     void EndDialog(int result);
@@ -58,6 +64,7 @@ private:
 
     const DialogTemplate *m_given = nullptr;
     DialogTemplate m_own;
+    std::optional<QPoint> m_createPosition;
     bool m_built = false;
     bool m_modal = false;
     bool m_ended = false;
