@@ -17,9 +17,9 @@ const DialogTemplate &CAxisSettingsDlg::Template()
     // Template order is the tab order: OK and Cancel first, then the fields row by row.
     static const DialogTemplate dialog = [] {
         const UINT edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-        const UINT label = WS_VISIBLE | SS_LEFT;
+        constexpr UINT label = WS_VISIBLE | SS_LEFT;
         const UINT check = WS_VISIBLE | WS_TABSTOP;
-        auto text = [label](const char *s, QRect r) {
+        auto text = [](const char *s, QRect r) {
             return ControlTemplate{ControlKind::Static, 0xFFFF, QString::fromLatin1(s), r, label, {}};
         };
         DialogTemplate d;
