@@ -7,10 +7,8 @@
 #include "framework/UserPrompts.h"
 #include "framework/WinApp.h"
 #include "images/BitmapFile.h"
-#include "images/PcxReader.h"
+#include "images/PcxFile.h"
 #include "images/PictureCheck.h"
-
-#include <QFile>
 
 #include <new>
 
@@ -37,13 +35,12 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     try {
         // A plain substring test on the upper-cased path: a directory named *.PCX counts too.
         if (path.toUpper().contains(QLatin1String(".PCX"))) {
-            file.Close();
-            // Names are case-sensitive here: the reader gets the path as given, not upper-cased.
-            m_picture = ReadPcxFile(QFile::encodeName(path).toStdString());
+            // Read through the file already open: the name may since name another file.
+            m_picture = ReadPcxFile(file).dib;
             if (m_picture.IsEmpty())
                 AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
         } else {
-            m_picture = ReadBitmapFile(file);
+            m_picture = ReadBitmapFile(file).dib;
         }
     } catch (const CFileException &error) {
         file.Abort();

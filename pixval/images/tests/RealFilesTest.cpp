@@ -304,7 +304,7 @@ TEST_P(RealFiles, PaintsAsTheWriterDecodes)
     const auto want = ReadPpm(dir + "/ref.ppm");
     ASSERT_TRUE(want);
 
-    const PackedDib dib = ReadBitmapBytes(file);
+    const PackedDib dib = ReadBitmapBytes(file).dib;
     ASSERT_FALSE(dib.IsEmpty());
     const std::uint8_t *h = dib.Data();
     ASSERT_EQ(gdi::ReadU32(h), c.headerSize);
