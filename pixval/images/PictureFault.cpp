@@ -43,6 +43,8 @@ const char *PictureFaultText(PictureFault fault)
         return "rows cut short";
     case PictureFault::NotDecoded:
         return "no reader decodes it";
+    case PictureFault::TooManyColors:
+        return "more than 256 colours";
     case PictureFault::Locked:
         return "document is encrypted";
     }

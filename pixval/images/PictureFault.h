@@ -30,6 +30,7 @@ enum class PictureFault {
     RowsCut,       // the rows (or the compressed stream) end before the picture does
     // Other picture formats
     NotDecoded,    // no reader took the file
+    TooManyColors, // more than 256 colours where 8 bits with exact colours were asked for
     Locked,        // an encrypted PDF
 };
 
