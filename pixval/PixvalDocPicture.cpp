@@ -7,9 +7,14 @@
 #include "framework/UserPrompts.h"
 #include "framework/WinApp.h"
 #include "images/BitmapFile.h"
+#include "images/CFileSource.h"
+#include "images/PictureFile.h"
 #include "images/PcxFile.h"
 #include "images/PictureCheck.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -18,6 +23,25 @@ void PictureMessage(const char *text)
 {
     // No owner and no caption of its own: the system's default caption.
     AfxPromptMessageBox(nullptr, QString::fromLatin1(text), QString(), MB_OK | MB_ICONINFORMATION);
+}
+
+// Which page of a PDF of several pages to open, and at what resolution.
+std::optional<PageChoice> AskForPdfPage(const QString &path, int pageCount)
+{
+    PageChoiceRequest request;
+    request.caption = AfxGetApp() != nullptr ? AfxGetApp()->m_pszAppName : QString();
+    request.fileName = QFileInfo(path).fileName();
+    request.pageCount = pageCount;
+    request.page = 1;
+    request.dpi = PdfPages::kDefaultDpi;
+    request.minDpi = PdfPages::kMinDpi;
+    request.maxDpi = PdfPages::kMaxDpi;
+    std::optional<PageChoice> choice = UserPrompts::Current().PageDialog(request);
+    if (choice) {
+        choice->page = std::clamp(choice->page, 1, pageCount);
+        choice->dpi = std::clamp(choice->dpi, PdfPages::kMinDpi, PdfPages::kMaxDpi);
+    }
+    return choice;
 }
 
 } // namespace
@@ -30,17 +54,36 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         ReportSaveLoadException(path, &openError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
+    // A plain substring test on the upper-cased path: a directory named *.PCX counts too.
+    const bool pcx = path.toUpper().contains(QLatin1String(".PCX"));
+    CFileSource source(file);
+    PictureFile picture(source);
+    const bool bitmap = !pcx && picture.StartsWithBm();
+    // The page of a PDF is asked for while the document is still as it was: Cancel keeps it so.
+    if (!pcx && !bitmap) {
+        const int pages = picture.PdfPageCount();
+        if (pages > 1) {
+            const std::optional<PageChoice> choice = AskForPdfPage(path, pages);
+            if (!choice)
+                return false;
+            picture.ChoosePage(choice->page, choice->dpi);
+        }
+    }
     DeleteContents();
     BeginWaitCursor();
+    bool tooLarge = false;
     try {
-        // A plain substring test on the upper-cased path: a directory named *.PCX counts too.
-        if (path.toUpper().contains(QLatin1String(".PCX"))) {
+        if (pcx) {
             // Read through the file already open: the name may since name another file.
             m_picture = ReadPcxFile(file).dib;
             if (m_picture.IsEmpty())
                 AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
-        } else {
+        } else if (bitmap) {
             m_picture = ReadBitmapFile(file).dib;
+        } else {
+            PictureRead read = picture.Decode();
+            tooLarge = read.fault == PictureFault::TooLarge;
+            m_picture = std::move(read.dib);
         }
     } catch (const CFileException &error) {
         file.Abort();
@@ -49,6 +92,8 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         m_picture.Reset();
         return false;
     }
+    if (tooLarge)
+        PictureMessage("DIB is too large");
     PreparePicture();
     EndWaitCursor();
     if (m_picture.IsEmpty()) {
