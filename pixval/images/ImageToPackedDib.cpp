@@ -14,21 +14,33 @@ namespace {
 
 constexpr int kLargestSide = 32767;
 
+// An 8-bit picture made with a table of 256 entries gets the table given (at most 256), its rows
+// moved up to lie right behind it; the block keeps its length.
+void SetColorTable(PackedDib &dib, const std::vector<QRgb> &table)
+{
+    std::uint8_t *h = dib.Data();
+    const std::size_t rows = std::size_t(PackedDibRowBytes(PackedDibWidth(h), 8)) * std::size_t(PackedDibHeight(h));
+    const std::uint32_t had = PackedDibColorCount(h);
+    if (table.size() != had)
+        std::memmove(h + 40 + 4 * table.size(), h + 40 + 4 * std::size_t(had), rows);
+    const auto count = std::uint32_t(table.size());
+    for (int i = 0; i < 4; ++i)
+        h[32 + i] = std::uint8_t(count >> (8 * i));
+    WriteColorTable(dib, table);
+}
+
+// The image's own colour table and its rows as they are. An index beyond the table shows black,
+// as the painter shows it.
 PictureRead FromIndexed(const QImage &indexed)
 {
     const int width = indexed.width(), height = indexed.height();
-    // Indices beyond the image's table show black, as they would in the painter.
-    int used = std::max(1, int(indexed.colorCount()));
-    for (int y = 0; y < height && width > 0; ++y) {
-        const uchar *line = indexed.constScanLine(y);
-        used = std::max(used, int(*std::max_element(line, line + width)) + 1);
-    }
-    std::vector<QRgb> table(std::size_t(used), qRgb(0, 0, 0));
-    for (int i = 0; i < indexed.colorCount(); ++i)
-        table[std::size_t(i)] = OverWhite(indexed.color(i));
-    PackedDib dib = NewPackedDib(width, height, 8, std::uint32_t(used));
+    const int count = std::min(int(indexed.colorCount()), 256);
+    PackedDib dib = NewPackedDib(width, height, 8, std::uint32_t(count));
     if (dib.IsEmpty())
         return PictureRead::Failed(PictureFault::NoMemory);
+    std::vector<QRgb> table;
+    for (int i = 0; i < count; ++i)
+        table.push_back(OverWhite(indexed.color(i)));
     WriteColorTable(dib, table);
     const std::size_t rowBytes = std::size_t(PackedDibRowBytes(width, 8));
     for (int y = 0; y < height; ++y) {
@@ -65,31 +77,33 @@ PictureRead ToEightBits(const QImage &image)
     std::vector<QRgb> table = colors.Colors();
     if (table.empty())
         table.push_back(qRgb(255, 255, 255)); // 0 colours used would mean 256
-    std::uint8_t *h = dib.Data();
-    std::memmove(h + 40 + 4 * table.size(), h + 40 + 4 * 256, rowBytes * std::size_t(height));
-    const auto count = std::uint32_t(table.size());
-    for (int i = 0; i < 4; ++i)
-        h[32 + i] = std::uint8_t(count >> (8 * i));
-    WriteColorTable(dib, table);
+    SetColorTable(dib, table);
     return {std::move(dib), PictureFault::None};
+}
+
+inline void PutBgr(std::uint8_t *p, QRgb c)
+{
+    p[0] = std::uint8_t(c);
+    p[1] = std::uint8_t(c >> 8);
+    p[2] = std::uint8_t(c >> 16);
 }
 
 PictureRead ToTrueColor(const QImage &image)
 {
+    const bool opaque = !image.hasAlphaChannel();
     const int width = image.width(), height = image.height();
     PackedDib dib = NewPackedDib(width, height, 24, 0);
     if (dib.IsEmpty())
         return PictureRead::Failed(PictureFault::NoMemory);
     const std::size_t rowBytes = std::size_t(PackedDibRowBytes(width, 24));
     const bool done = ForEachArgbLine(image, [&](int y, const QRgb *pixels) {
-        std::uint8_t *row = TopDownRow(dib, y);
-        std::uint8_t *p = row;
-        for (int x = 0; x < width; ++x, p += 3) {
-            const QRgb c = OverWhite(pixels[x]);
-            p[0] = std::uint8_t(qBlue(c));
-            p[1] = std::uint8_t(qGreen(c));
-            p[2] = std::uint8_t(qRed(c));
-        }
+        std::uint8_t *p = TopDownRow(dib, y);
+        if (opaque)
+            for (int x = 0; x < width; ++x, p += 3)
+                PutBgr(p, pixels[x]);
+        else
+            for (int x = 0; x < width; ++x, p += 3)
+                PutBgr(p, OverWhite(pixels[x]));
         std::memset(p, 0, rowBytes - std::size_t(width) * 3);
         return true;
     });
@@ -117,11 +131,11 @@ PictureRead ImageToPackedDib(const QImage &image)
         return PictureRead::Failed(PictureFault::NotDecoded);
     if (TooLarge(image))
         return PictureRead::Failed(PictureFault::TooLarge);
-    if (image.format() == QImage::Format_Indexed8)
+    if (image.format() == QImage::Format_Indexed8 && image.colorCount() > 0)
         return FromIndexed(image);
     if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
         const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
-        return indexed.isNull() ? PictureRead::Failed(PictureFault::NoMemory) : FromIndexed(indexed);
+        return indexed.isNull() ? PictureRead::Failed(PictureFault::NoMemory) : ImageToPackedDib(indexed);
     }
     PictureRead eight = ToEightBits(image);
     if (eight.fault != PictureFault::TooManyColors)
