@@ -88,6 +88,42 @@ inline void PutBgr(std::uint8_t *p, QRgb c)
     p[2] = std::uint8_t(c >> 16);
 }
 
+// Opaque pixels as B, G, R bytes, four pixels to three words (0xAARRGGBB is B, G, R, A in memory
+// on this little-endian platform).
+void PutOpaqueLine(std::uint8_t *p, const QRgb *pixels, int width)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4, p += 12) {
+        const std::uint32_t a = pixels[x], b = pixels[x + 1], c = pixels[x + 2], d = pixels[x + 3];
+        const std::uint32_t words[3] = {(a & 0xFFFFFFu) | (b << 24), ((b >> 8) & 0xFFFFu) | (c << 16),
+                                        ((c >> 16) & 0xFFu) | (d << 8)};
+        std::memcpy(p, words, sizeof words);
+    }
+    for (; x < width; ++x, p += 3)
+        PutBgr(p, pixels[x]);
+}
+
+// Whether the picture has more than 256 colours: read only, and only up to the 257th.
+bool MoreThan256Colours(const QImage &image)
+{
+    ColorIndex colors;
+    const int width = image.width();
+    const bool opaque = !image.hasAlphaChannel();
+    bool more = false;
+    ForEachArgbLine(image, [&](int, const QRgb *pixels) {
+        for (int x = 0; x < width; ++x) {
+            if (x > 0 && pixels[x] == pixels[x - 1])
+                continue; // runs of one colour, the paper of a page above all
+            if (colors.IndexOf(opaque ? pixels[x] : OverWhite(pixels[x])) < 0) {
+                more = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return more;
+}
+
 PictureRead ToTrueColor(const QImage &image)
 {
     const bool opaque = !image.hasAlphaChannel();
@@ -99,12 +135,11 @@ PictureRead ToTrueColor(const QImage &image)
     const bool done = ForEachArgbLine(image, [&](int y, const QRgb *pixels) {
         std::uint8_t *p = TopDownRow(dib, y);
         if (opaque)
-            for (int x = 0; x < width; ++x, p += 3)
-                PutBgr(p, pixels[x]);
+            PutOpaqueLine(p, pixels, width);
         else
-            for (int x = 0; x < width; ++x, p += 3)
-                PutBgr(p, OverWhite(pixels[x]));
-        std::memset(p, 0, rowBytes - std::size_t(width) * 3);
+            for (int x = 0; x < width; ++x)
+                PutBgr(p + 3 * x, OverWhite(pixels[x]));
+        std::memset(p + 3 * std::size_t(width), 0, rowBytes - std::size_t(width) * 3);
         return true;
     });
     if (!done)
@@ -137,8 +172,6 @@ PictureRead ImageToPackedDib(const QImage &image)
         const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
         return indexed.isNull() ? PictureRead::Failed(PictureFault::NoMemory) : ImageToPackedDib(indexed);
     }
-    PictureRead eight = ToEightBits(image);
-    if (eight.fault != PictureFault::TooManyColors)
-        return eight;
-    return ToTrueColor(image);
+    // Counted first, so that the rows are written once, at the depth they keep.
+    return MoreThan256Colours(image) ? ToTrueColor(image) : ToEightBits(image);
 }

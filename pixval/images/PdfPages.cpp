@@ -34,7 +34,12 @@ PictureFault PdfPages::Load(QIODevice &device)
     Poppler::setDebugErrorFunction(Quiet, QVariant());
     if (!device.seek(0))
         return PictureFault::ReadError;
-    m_document = Poppler::Document::load(&device);
+    // Held in memory: the reader fetches objects all over the file while it renders, and many
+    // small reads through the device cost more than the file's bytes.
+    const QByteArray bytes = device.readAll();
+    if (bytes.size() != device.size())
+        return PictureFault::ReadError;
+    m_document = Poppler::Document::loadFromData(bytes);
     if (!m_document)
         return PictureFault::NotDecoded;
     if (m_document->isLocked()) {

@@ -10,8 +10,8 @@ namespace Poppler {
 class Document;
 }
 
-// A PDF document read through a device (which must outlive it), whose pages are rendered as
-// pictures: antialiased, onto white.
+// A PDF document read from a device, whose pages are rendered as pictures: antialiased, onto
+// white.
 class PdfPages {
 public:
     static constexpr int kDefaultDpi = 300;
