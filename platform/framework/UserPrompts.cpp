@@ -158,6 +158,8 @@ std::optional<PageChoice> QtPrompts::PageDialog(const PageChoiceRequest &request
     layout->addRow(QStringLiteral("&Page (1 to %1):").arg(request.pageCount), page);
     layout->addRow(QStringLiteral("&Resolution (dots per inch):"), dpi);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    for (QAbstractButton *button : buttons->buttons())
+        button->setIcon(QIcon()); // plain buttons, as the message boxes have them
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addRow(buttons);
