@@ -7,7 +7,7 @@
 namespace {
 
 // The VGA colours by their usual names.
-const QColor kBlack(0, 0, 0), kDarkBlue(0, 0, 128), kDarkGreen(0, 128, 0), kDarkRed(128, 0, 0),
+const QColor kBlack(0, 0, 0), kDarkBlue(0, 0, 128),
     kDarkYellow(128, 128, 0), kGrey(128, 128, 128), kLightGrey(192, 192, 192), kRed(255, 0, 0),
     kBlue(0, 0, 255), kYellow(255, 255, 0), kWhite(255, 255, 255), kCyan(0, 255, 255);
 
@@ -146,27 +146,4 @@ QImage DrawToolbarBitmap()
     p.end();
     return canvas.convertToFormat(QImage::Format_Indexed8, SixteenColorTable(),
                                   Qt::ThresholdDither | Qt::AvoidDither);
-}
-
-QIcon DrawProgramIcon()
-{
-    // A plotted curve on a sheet, with the cross-hair of a digitized point.
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setPen(kBlack);
-    p.setBrush(kWhite);
-    p.drawRect(1, 1, 29, 29);
-    p.setPen(QPen(kBlack, 2));
-    p.drawLine(6, 4, 6, 26);
-    p.drawLine(6, 26, 28, 26);
-    p.setPen(QPen(kDarkGreen, 2));
-    p.drawPolyline(QPolygon({QPoint(7, 23), QPoint(12, 19), QPoint(17, 17), QPoint(21, 11), QPoint(27, 6)}));
-    p.setPen(QPen(kRed, 1));
-    p.drawLine(17, 13, 17, 21);
-    p.drawLine(13, 17, 21, 17);
-    p.setPen(kDarkRed);
-    p.drawRect(15, 15, 4, 4);
-    p.end();
-    return QIcon(QPixmap::fromImage(image));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The pictures of the resources, drawn at start-up: the toolbar bitmap (nine 16 x 15 button
-// images side by side in 16 colours) and the program icon.
+// images side by side in 16 colours).
 
-#include <QIcon>
 #include <QImage>
 #include <QVector>
 
@@ -15,4 +14,3 @@ QVector<QRgb> SixteenColorTable();
 
 // 144 x 15, Format_Indexed8 with the sixteen-colour table.
 QImage DrawToolbarBitmap();
-QIcon DrawProgramIcon();
