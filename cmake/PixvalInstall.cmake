@@ -16,6 +16,7 @@
 #
 # Paths written at install time (the link, the activation file) follow the prefix the install
 # runs with, not the one configured, so that a package installed under /usr names /usr.
+# Both are listed in install_manifest.txt like every other installed file.
 # Programs installed as files, not targets, are stripped as targets are (install/strip, cpack).
 set(PIXVAL_DOCS_DIR ${CMAKE_SOURCE_DIR}/docs)
 set(PIXVAL_DOCUMENTS pixval.hlp pixval.wri readme.txt license.wri register.txt)
@@ -49,11 +50,12 @@ install(FILES pixval.wri readme.txt license.wri register.txt DESTINATION ${CMAKE
 if(TARGET pixval)
     install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
     file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
-    set(bindir "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+    set(bindir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
     install(CODE "
-        file(MAKE_DIRECTORY \"${bindir}\")
-        file(CREATE_LINK \"${pixval_link_target}\" \"${bindir}/pixval\" SYMBOLIC)
-        message(STATUS \"Installing: ${bindir}/pixval -> ${pixval_link_target}\")"
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${bindir}\")
+        file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${bindir}/pixval\" SYMBOLIC)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${bindir}/pixval\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}${bindir}/pixval -> ${pixval_link_target}\")"
         COMPONENT pixval)
 endif()
 if(TARGET install_program)
@@ -79,10 +81,11 @@ foreach(program winhelp progman)
     endif()
 endforeach()
 if(TARGET progman)
-    set(service "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/org.pixval.Dde.PROGMAN.service")
+    set(service "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/org.pixval.Dde.PROGMAN.service")
     install(CODE "
         set(PROGMAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/progman\")
-        configure_file(\"${CMAKE_SOURCE_DIR}/platform/progman/server/org.pixval.Dde.PROGMAN.service.in\" \"${service}\" @ONLY)
-        message(STATUS \"Installing: ${service}\")"
+        configure_file(\"${CMAKE_SOURCE_DIR}/platform/progman/server/org.pixval.Dde.PROGMAN.service.in\" \"\$ENV{DESTDIR}${service}\" @ONLY)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${service}\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}${service}\")"
         COMPONENT pixval)
 endif()

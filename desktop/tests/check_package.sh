@@ -46,6 +46,11 @@ check_desktop_files() {
 dest=$work/dest
 if DESTDIR=$dest cmake --install "$build" > "$work/install.log" 2>&1; then
     check_desktop_files "$dest$prefix" "make install"
+    # Every file it put in place is in its manifest, which is how it is uninstalled.
+    (cd "$dest" && find . -type f -o -type l) | sed 's|^\.||' | sort > "$work/installed"
+    sort "$build/install_manifest.txt" > "$work/manifest"
+    unlisted=$(comm -23 "$work/installed" "$work/manifest")
+    [ -z "$unlisted" ] || fail "make install: not in install_manifest.txt: $unlisted"
 else
     fail "make install: $(cat "$work/install.log")"
 fi
