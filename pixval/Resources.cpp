@@ -121,6 +121,7 @@ void RegisterPixvalResources()
     RegisterMenu();
     RegisterAccelerators();
     AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());
+    AfxResources::RegisterHighResolutionBitmap(IDR_MAINFRAME, DrawLargeToolbarBitmap());
     AfxResources::RegisterIcon(IDR_MAINFRAME, DesktopIcon());
     RegisterAboutDialog();
 }

@@ -1,15 +1,10 @@
 #include "ResourcesImages.h"
 
-#include <QFont>
-#include <QPainter>
+#include "ResourcesImagesDrawing.h"
+
 #include <QPolygon>
 
 namespace {
-
-// The VGA colours by their usual names.
-const QColor kBlack(0, 0, 0), kDarkBlue(0, 0, 128),
-    kDarkYellow(128, 128, 0), kGrey(128, 128, 128), kLightGrey(192, 192, 192), kRed(255, 0, 0),
-    kBlue(0, 0, 255), kYellow(255, 255, 0), kWhite(255, 255, 255), kCyan(0, 255, 255);
 
 void Page(QPainter &p, int x, int y, int w, int h)
 {
@@ -128,22 +123,26 @@ QVector<QRgb> SixteenColorTable()
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-QImage DrawToolbarBitmap()
+QImage DrawToolbarStrip(QSize image, const ToolbarImagePainter (&painters)[kToolbarImageCount])
 {
-    QImage canvas(kToolbarImageWidth * kToolbarImageCount, kToolbarImageHeight, QImage::Format_RGB32);
+    QImage canvas(image.width() * kToolbarImageCount, image.height(), QImage::Format_RGB32);
     canvas.fill(kLightGrey);
-    void (*const images[kToolbarImageCount])(QPainter &) = {DrawNew,  DrawOpen, DrawSave,  DrawData,       DrawAxes,
-                                                            DrawCopy, DrawPaste, DrawAbout, DrawContextHelp};
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < kToolbarImageCount; ++i) {
         p.save();
-        p.translate(i * kToolbarImageWidth, 0);
-        p.setClipRect(0, 0, kToolbarImageWidth, kToolbarImageHeight);
-        images[i](p);
+        p.translate(i * image.width(), 0);
+        p.setClipRect(QRect(QPoint(0, 0), image));
+        painters[i](p);
         p.restore();
     }
     p.end();
-    return canvas.convertToFormat(QImage::Format_Indexed8, SixteenColorTable(),
-                                  Qt::ThresholdDither | Qt::AvoidDither);
+    return canvas.convertToFormat(QImage::Format_Indexed8, SixteenColorTable(), Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+QImage DrawToolbarBitmap()
+{
+    return DrawToolbarStrip(QSize(kToolbarImageWidth, kToolbarImageHeight),
+                            {DrawNew, DrawOpen, DrawSave, DrawData, DrawAxes, DrawCopy, DrawPaste, DrawAbout,
+                             DrawContextHelp});
 }
