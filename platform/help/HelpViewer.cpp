@@ -1,5 +1,6 @@
 #include "help/HelpViewer.h"
 
+#include "help/BoundedFile.h"
 #include "help/WinHelp.h"
 
 #include <QAction>
@@ -89,8 +90,9 @@ bool HelpViewer::LoadFile(const QString &file)
     m_loaded = false;
     m_history.clear();
     m_back->setEnabled(false);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // Only a regular file of bounded size: a device, FIFO or endless file is refused at once.
+    const BoundedFile::Result read = BoundedFile::Read(QFile::encodeName(file).toStdString(), kHelpFileLimit);
+    if (file.isEmpty() || read.status != BoundedFile::Status::Ok) {
         setWindowTitle(tr("Help"));
         Display(QStringLiteral("missing-file"),
             Page(tr("<h1>Help file not found</h1><p>The help file \"%1\" cannot be found or "
@@ -100,8 +102,7 @@ bool HelpViewer::LoadFile(const QString &file)
             false);
         return false;
     }
-    const QByteArray html = in.readAll();
-    m_help = HelpFile::Parse(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
+    m_help = HelpFile::Parse(read.bytes);
     m_loaded = true;
     const QString title = QString::fromStdString(m_help.Title()).trimmed();
     setWindowTitle(title.isEmpty() ? QFileInfo(file).fileName() : title);

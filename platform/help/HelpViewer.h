@@ -16,6 +16,9 @@ namespace help {
 class HelpViewer : public QMainWindow {
     Q_OBJECT
 public:
+    // Larger help files are refused like missing ones.
+    static constexpr std::size_t kHelpFileLimit = std::size_t{16} << 20;
+
     explicit HelpViewer(QWidget *parent = nullptr);
 
     // Carries out one request of the help engine; false for HELP_QUIT (the caller closes).

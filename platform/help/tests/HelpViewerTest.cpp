@@ -4,8 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <iterator>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using help::HelpViewer;
 
@@ -72,4 +85,84 @@ TEST(WinHelp, RecordsEachCallWhenTheTestLogIsSet)
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLocal8Bit(in.readAll()),
         QStringLiteral("0x1 0x1e100 %1\n0x3 0x0 %1\n").arg(kSample));
+}
+
+namespace {
+
+// A help folder <tmp>/help with images and a help file whose topic 0x1000N shows image N.
+class HelpFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_help = m_dir.filePath(QStringLiteral("help"));
+        ASSERT_TRUE(QDir().mkpath(m_help + QStringLiteral("/sub")));
+        // Any blocking open in the viewer would hang here for good: end the test instead.
+        alarm(60);
+    }
+    void TearDown() override { alarm(0); }
+
+    QString Help(const QString &name) const { return m_help + QLatin1Char('/') + name; }
+    QString Outside(const QString &name) const { return m_dir.filePath(name); }
+
+    static void Red(const QString &path)
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(path, "PNG")) << qPrintable(path);
+    }
+
+    // The help file, one topic per image source.
+    QString HelpFile(const QStringList &sources) const
+    {
+        QString html = QStringLiteral("<html><body><div id=\"contents\">list</div>");
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            html += QStringLiteral("<div id=\"0x%1\"><p>image</p><img src=\"%2\"></div>").arg(0x10000 + i, 0, 16).arg(sources[i]);
+        QFile file(Help(QStringLiteral("images.hlp")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+        return file.fileName();
+    }
+
+    // Red pixels the viewer shows for topic 0x1000N.
+    static int RedShown(HelpViewer &viewer, const QString &file, int n)
+    {
+        EXPECT_TRUE(viewer.Request(file, HELP_CONTEXT, 0x10000UL + static_cast<unsigned long>(n)));
+        EXPECT_EQ(viewer.ShownTopic(), QStringLiteral("0x%1").arg(0x10000 + n, 0, 16));
+        const QImage shot = viewer.grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                red += shot.pixel(x, y) == qRgb(255, 0, 0);
+        return red;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_help;
+};
+
+}
+
+TEST_F(HelpFolder, AHelpFileThatIsNotARegularFileOfBoundedSizeIsReportedMissing)
+{
+    const QString fifo = Help(QStringLiteral("fifo.hlp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = Help(QStringLiteral("huge.hlp"));
+    QFile big(huge);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{HelpViewer::kHelpFileLimit} + 1));
+    big.close();
+    HelpViewer viewer;
+    for (const QString &file : {QStringLiteral("/dev/zero"), fifo, huge, m_help}) {
+        EXPECT_TRUE(viewer.Request(file, HELP_INDEX, 0)) << qPrintable(file);
+        EXPECT_EQ(viewer.ShownTopic(), QStringLiteral("missing-file")) << qPrintable(file);
+        EXPECT_TRUE(viewer.ShownText().contains(file)) << qPrintable(file);
+        // The viewer still serves a good file afterwards.
+        EXPECT_TRUE(viewer.Request(kSample, HELP_INDEX, 0));
+        EXPECT_EQ(viewer.ShownTopic(), QStringLiteral("contents"));
+    }
+    // At the limit the file is read (it holds no topics).
+    ASSERT_TRUE(big.resize(qint64{HelpViewer::kHelpFileLimit}));
+    EXPECT_TRUE(viewer.Request(huge, HELP_INDEX, 0));
+    EXPECT_EQ(viewer.ShownTopic(), QStringLiteral("missing-topic"));
 }
