@@ -1,12 +1,12 @@
 #include "help/HelpViewer.h"
 
 #include "help/BoundedFile.h"
+#include "help/HelpBrowser.h"
 #include "help/WinHelp.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 
@@ -42,10 +42,9 @@ const char *const kHelpOnHelp =
 }
 
 HelpViewer::HelpViewer(QWidget *parent)
-    : QMainWindow(parent), m_browser(new QTextBrowser(this))
+    : QMainWindow(parent), m_browser(new HelpBrowser(this))
 {
     setWindowTitle(tr("Help"));
-    m_browser->setOpenLinks(false);
     setCentralWidget(m_browser);
     QToolBar *bar = addToolBar(tr("Help"));
     bar->setMovable(false);
@@ -90,6 +89,7 @@ bool HelpViewer::LoadFile(const QString &file)
     m_loaded = false;
     m_history.clear();
     m_back->setEnabled(false);
+    m_browser->SetResourceFolder(QString());
     // Only a regular file of bounded size: a device, FIFO or endless file is refused at once.
     const BoundedFile::Result read = BoundedFile::Read(QFile::encodeName(file).toStdString(), kHelpFileLimit);
     if (file.isEmpty() || read.status != BoundedFile::Status::Ok) {
@@ -103,6 +103,7 @@ bool HelpViewer::LoadFile(const QString &file)
         return false;
     }
     m_help = HelpFile::Parse(read.bytes);
+    m_browser->SetResourceFolder(QFileInfo(file).absolutePath());
     m_loaded = true;
     const QString title = QString::fromStdString(m_help.Title()).trimmed();
     setWindowTitle(title.isEmpty() ? QFileInfo(file).fileName() : title);

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-class QTextBrowser;
 class QAction;
 
 namespace help {
+class HelpBrowser;
 
 // The help viewer window: one topic of one help file at a time, with Contents, Back and Help on
 // Help. Reports a missing file or topic in its own window.
@@ -38,7 +38,7 @@ private:
     void FollowLink(const QUrl &url);
     void GoBack();
 
-    QTextBrowser *m_browser;
+    HelpBrowser *m_browser;
     QAction *m_back;
     QString m_file;
     HelpFile m_help;

@@ -1,3 +1,4 @@
+#include "help/HelpBrowser.h"
 #include "help/HelpFileLocator.h"
 #include "help/HelpViewer.h"
 #include "help/WinHelp.h"
@@ -165,4 +166,76 @@ TEST_F(HelpFolder, AHelpFileThatIsNotARegularFileOfBoundedSizeIsReportedMissing)
     ASSERT_TRUE(big.resize(qint64{HelpViewer::kHelpFileLimit}));
     EXPECT_TRUE(viewer.Request(huge, HELP_INDEX, 0));
     EXPECT_EQ(viewer.ShownTopic(), QStringLiteral("missing-topic"));
+}
+
+TEST_F(HelpFolder, ImagesComeOnlyFromTheHelpFilesFolderAndBelow)
+{
+    Red(Help(QStringLiteral("inside.png")));
+    Red(Help(QStringLiteral("sub/deep.png")));
+    Red(Outside(QStringLiteral("outside.png")));
+    ASSERT_TRUE(QFile::link(Outside(QStringLiteral("outside.png")), Help(QStringLiteral("link-out.png"))));
+    ASSERT_TRUE(QFile::link(Help(QStringLiteral("sub/deep.png")), Help(QStringLiteral("link-in.png"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Help(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+    QFile big(Help(QStringLiteral("big.png")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{help::HelpBrowser::kImageLimit} + 1));
+    big.close();
+
+    struct Case {
+        QString src;
+        bool drawn;
+    } cases[] = {
+        {QStringLiteral("inside.png"), true},
+        {QStringLiteral("sub/deep.png"), true},
+        {QStringLiteral("link-in.png"), true},
+        {QUrl::fromLocalFile(Help(QStringLiteral("inside.png"))).toString(), true},
+        {QStringLiteral("../outside.png"), false},
+        {QStringLiteral("sub/../../outside.png"), false},
+        {Outside(QStringLiteral("outside.png")), false},
+        {QUrl::fromLocalFile(Outside(QStringLiteral("outside.png"))).toString(), false},
+        {QStringLiteral("link-out.png"), false},
+        {QStringLiteral("/dev/zero"), false},
+        {QStringLiteral("fifo.png"), false},
+        {QStringLiteral("big.png"), false},
+        {QStringLiteral("missing.png"), false},
+    };
+    QStringList sources;
+    for (const Case &c : cases)
+        sources << c.src;
+    const QString file = HelpFile(sources);
+    HelpViewer viewer;
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const int red = RedShown(viewer, file, i);
+        if (cases[i].drawn)
+            EXPECT_GE(red, 16 * 16) << qPrintable(cases[i].src);
+        else
+            EXPECT_EQ(red, 0) << qPrintable(cases[i].src);
+    }
+}
+
+TEST_F(HelpFolder, AnImageOnTheNetworkIsNeverFetched)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/red.png").arg(ntohs(address.sin_port));
+
+    const QString file = HelpFile({url, QStringLiteral("//127.0.0.1:%1/red.png").arg(ntohs(address.sin_port))});
+    HelpViewer viewer;
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(RedShown(viewer, file, 0), 0);
+    EXPECT_EQ(RedShown(viewer, file, 1), 0);
+    QTest::qWait(200);
+    pollfd pending{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&pending, 1, 100), 0) << "the viewer connected to " << qPrintable(url);
+    close(listener);
 }
