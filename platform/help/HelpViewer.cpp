@@ -81,6 +81,15 @@ bool HelpViewer::Request(const QString &file, unsigned command, unsigned long co
     return true;
 }
 
+void HelpViewer::Present()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 bool HelpViewer::LoadFile(const QString &file)
 {
     if (m_loaded && file == m_file)

@@ -23,6 +23,9 @@ public:
 
     // Carries out one request of the help engine; false for HELP_QUIT (the caller closes).
     bool Request(const QString &file, unsigned command, unsigned long context);
+    // Shows the window in front of the others as the active one, restored if it was minimized:
+    // a request from another program must be seen.
+    void Present();
 
     // What the window shows, for tests: the topic's context ("contents", "helponhelp",
     // "0x1e100") or "missing-file" / "missing-topic", and the plain text shown.

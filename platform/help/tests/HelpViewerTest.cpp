@@ -239,3 +239,32 @@ TEST_F(HelpFolder, AnImageOnTheNetworkIsNeverFetched)
     EXPECT_EQ(poll(&pending, 1, 100), 0) << "the viewer connected to " << qPrintable(url);
     close(listener);
 }
+
+TEST_F(HelpFolder, ARunningViewerAskedForAnotherFileShowsItsContentsInFront)
+{
+    QFile other(Help(QStringLiteral("other.hlp")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<html><head><title>Other Help</title></head><body>"
+                "<div id=\"0x1e100\">Other new.</div><div id=\"contents\">Other contents.</div></body></html>");
+    other.close();
+
+    HelpViewer viewer;
+    ASSERT_TRUE(viewer.Request(kSample, HELP_CONTEXT, 0x1e100));
+    viewer.Present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.showMinimized();
+    ASSERT_TRUE(viewer.isMinimized());
+
+    ASSERT_TRUE(viewer.Request(other.fileName(), HELP_INDEX, 0));
+    viewer.Present();
+    EXPECT_EQ(viewer.ShownTopic(), QStringLiteral("contents"));
+    EXPECT_EQ(viewer.ShownText().trimmed(), QStringLiteral("Other contents."));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Other Help"));
+    EXPECT_FALSE(viewer.isMinimized());
+    EXPECT_TRUE(viewer.isVisible());
+
+    // And back to the first file.
+    ASSERT_TRUE(viewer.Request(kSample, HELP_CONTEXT, 0x1e100));
+    EXPECT_TRUE(viewer.ShownText().contains(QStringLiteral("Starts over.")));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Sample Help"));
+}
