@@ -84,6 +84,15 @@ TEST_F(Scratch, AFileLargerThanTheLimitIsRefusedWithoutBeingRead)
     const BoundedFile::Result exact = BoundedFile::Read(sparse, (std::size_t{16} << 20) + 1);
     EXPECT_EQ(exact.status, Status::Ok);
     EXPECT_EQ(exact.bytes.size(), (std::size_t{16} << 20) + 1);
+
+    // A file whose size says 0 but which holds more (as files under /proc do) is still bounded.
+    struct stat info {};
+    ASSERT_EQ(stat("/proc/self/status", &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode) && info.st_size == 0);
+    EXPECT_EQ(BoundedFile::Read("/proc/self/status", 16).status, Status::TooLarge);
+    const BoundedFile::Result status = BoundedFile::Read("/proc/self/status", 1 << 20);
+    EXPECT_EQ(status.status, Status::Ok);
+    EXPECT_NE(status.bytes.find("Pid:"), std::string::npos);
 }
 
 TEST_F(Scratch, ReadWithinTakesOnlyFilesOfTheFolderAndBelowWithLinksResolved)
