@@ -20,8 +20,8 @@ class Scratch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/bounded-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "bounded-file-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         m_help = m_root / "help";
         fs::create_directories(m_help / "sub");
