@@ -103,6 +103,23 @@ mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
 : > "$root/var/lib/dpkg/status"
 if dpkg --root="$root" --force-depends --force-script-chrootless --force-not-root -i "$deb" > "$work/dpkg.log" 2>&1; then
     [ -L "$root/usr/bin/pixval" ] || fail "dpkg -i did not install /usr/bin/pixval"
+    # Started by its link, the installed digitizer finds the grid module in its own folder and
+    # loads it (the module stays mapped after the start-up check).
+    grid=$(realpath "$root/$set_dir/grid.vbx")
+    XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen "$root/usr/bin/pixval" > "$work/run.log" 2>&1 &
+    pid=$!
+    loaded=""
+    for _ in $(seq 100); do
+        if grep -qF "$grid" "/proc/$pid/maps" 2>/dev/null; then
+            loaded=yes
+            break
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [ -n "$loaded" ] || fail "the installed digitizer did not load $grid: $(cat "$work/run.log")"
     if dpkg --root="$root" --force-script-chrootless --force-not-root -r pixval >> "$work/dpkg.log" 2>&1; then
         left=$(cd "$root" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg*')
         [ -z "$left" ] || fail "removing the package left: $left"
