@@ -157,6 +157,12 @@ TEST_F(ToolbarAtScale, IconsSwitchToTheLargeDrawingFromRatioOneAndAHalf)
         EXPECT_EQ(icon.pixmap(size, c.ratio).size(), c.pixels) << "ratio " << c.ratio;
     EXPECT_EQ(Rgb(icon.pixmap(size, 1.0).toImage()), SmallTile(0));
     EXPECT_EQ(Rgb(icon.pixmap(size, 2.0).toImage()), LargeTile(0));
+    // A greyed button greys the drawing it shows.
+    for (qreal ratio : {1.0, 2.0}) {
+        const QPixmap greyed = icon.pixmap(size, ratio, QIcon::Disabled);
+        EXPECT_EQ(greyed.size(), icon.pixmap(size, ratio).size()) << "ratio " << ratio;
+        EXPECT_NE(Rgb(greyed.toImage()), Rgb(icon.pixmap(size, ratio).toImage())) << "ratio " << ratio;
+    }
 }
 
 } // namespace
