@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz sanitize install package clean
+.PHONY: all deps configure build run test bench fuzz sanitize install uninstall package clean
 
 all: build
 
@@ -54,6 +54,9 @@ sanitize: deps
 
 install: build
 	cmake --install $(BUILD)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
 
 # The Debian package, from a build tree of its own configured for /usr, so that every path the
 # programs were built with names where the package puts them.

@@ -18,6 +18,7 @@
 # runs with, not the one configured, so that a package installed under /usr names /usr.
 # Both are listed in install_manifest.txt like every other installed file.
 # Programs installed as files, not targets, are stripped as targets are (install/strip, cpack).
+# The target uninstall (make uninstall) removes all of it again: cmake/PixvalUninstall.cmake.
 set(PIXVAL_DOCS_DIR ${CMAKE_SOURCE_DIR}/docs)
 set(PIXVAL_DOCUMENTS pixval.hlp pixval.wri readme.txt license.wri register.txt)
 set(PIXVAL_SET_DIR ${CMAKE_INSTALL_LIBDIR}/pixval)
@@ -89,3 +90,10 @@ if(TARGET progman)
         message(STATUS \"Installing: \$ENV{DESTDIR}${service}\")"
         COMPONENT pixval)
 endif()
+
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/uninstall-list
+        "-DOWN_DIRS=${CMAKE_INSTALL_FULL_LIBDIR}/pixval;${CMAKE_INSTALL_FULL_DOCDIR}"
+        -P ${CMAKE_SOURCE_DIR}/cmake/PixvalUninstall.cmake
+    COMMENT "Removing the installed files"
+    VERBATIM)

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The desktop files that make install puts in place, and the Debian package made from the same
-# built tree: contents, control fields, validity, and an install and removal into a scratch root.
+# The desktop files that make install puts in place (and make uninstall takes away), and the
+# Debian package made from the same built tree: contents, control fields, validity, and an
+# install, a start and a removal in a scratch root.
 # Arguments: BUILD WORK VERSION PREFIX LIBDIR
 set -u
 build=$1 work=$2 version=$3 prefix=$4 libdir=$5
@@ -51,6 +52,13 @@ if DESTDIR=$dest cmake --install "$build" > "$work/install.log" 2>&1; then
     sort "$build/install_manifest.txt" > "$work/manifest"
     unlisted=$(comm -23 "$work/installed" "$work/manifest")
     [ -z "$unlisted" ] || fail "make install: not in install_manifest.txt: $unlisted"
+    # make uninstall takes every file away again.
+    if DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall.log" 2>&1; then
+        left=$(find "$dest" ! -type d)
+        [ -z "$left" ] || fail "make uninstall left: $left"
+    else
+        fail "make uninstall: $(cat "$work/uninstall.log")"
+    fi
 else
     fail "make install: $(cat "$work/install.log")"
 fi
