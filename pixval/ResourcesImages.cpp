@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace vga;
+
 void Page(QPainter &p, int x, int y, int w, int h)
 {
     // A sheet with its top-right corner folded.
@@ -126,7 +128,7 @@ QVector<QRgb> SixteenColorTable()
 QImage DrawToolbarStrip(QSize image, const ToolbarImagePainter (&painters)[kToolbarImageCount])
 {
     QImage canvas(image.width() * kToolbarImageCount, image.height(), QImage::Format_RGB32);
-    canvas.fill(kLightGrey);
+    canvas.fill(vga::kLightGrey);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < kToolbarImageCount; ++i) {

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QSize>
 
+namespace vga {
 inline const QColor kBlack(0, 0, 0), kDarkBlue(0, 0, 128), kDarkYellow(128, 128, 0), kGrey(128, 128, 128),
     kLightGrey(192, 192, 192), kRed(255, 0, 0), kBlue(0, 0, 255), kYellow(255, 255, 0), kWhite(255, 255, 255),
     kCyan(0, 255, 255);
+} // namespace vga
 
 using ToolbarImagePainter = void (*)(QPainter &);
 

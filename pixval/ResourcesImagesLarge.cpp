@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace vga;
+
 // Two pixels wide, centred on the path: an outline at coordinate c covers pixels c - 1 and c.
 QPen Outline(const QColor &colour = kBlack) { return QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
 
