@@ -11,6 +11,7 @@
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "images/PaintPackedDib.h"
+#include "images/PictureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 
 #include <cstdlib>
 #include <memory>
+
+void PrintTo(PictureFault fault, std::ostream *os) { *os << PictureFaultText(fault); }
 
 namespace {
 
@@ -80,6 +83,7 @@ EOF
 gnuplot plot.gp
 pdftoppm -r 300 -png one.pdf one.ref
 pdftoppm -r 72 -f 2 -l 2 -png three.pdf three.ref
+qpdf --encrypt secret secret 256 -- one.pdf locked.pdf
 )";
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
@@ -136,7 +140,7 @@ class OpenFormatsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Files::Get().ok) << "ImageMagick, gnuplot and poppler-utils are needed "
+        ASSERT_TRUE(Files::Get().ok) << "ImageMagick, gnuplot, poppler-utils and qpdf are needed "
                                         "(deps/debian-packages.txt):\n"
                                      << Files::Get().log.toStdString();
         RegisterPixvalResources();
@@ -278,25 +282,31 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
 {
     const QByteArray png = Contents(Files::Get().Path(QStringLiteral("rgb.png")));
     const QByteArray pdf = Contents(Files::Get().Path(QStringLiteral("one.pdf")));
+    const QByteArray locked = Contents(Files::Get().Path(QStringLiteral("locked.pdf")));
     ASSERT_FALSE(png.isEmpty());
     ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_FALSE(locked.isEmpty());
     const QString pcx = AfxLoadString(IDS_PCX_UNSUPPORTED);
     struct Case {
         const char *name;
         QByteArray bytes;
         QStringList messages;
+        PictureFault why; // of the other formats' reader; None where it is not the reader asked
     };
+    using F = PictureFault;
     const Case cases[] = {
-        {"cut.png", png.left(png.size() / 2), {kCouldNotLoad}},
-        {"notes.png", QByteArray("x,y\n1,2\n3,4\n"), {kCouldNotLoad}},
-        // The text's first bytes would satisfy a lenient reader that guesses formats.
-        {"notes.txt", QByteArray("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0", 18), {kCouldNotLoad}},
-        {"paper.pdf", QByteArray("%PDF-1.4\nthis is not a document\n%%EOF\n"), {kCouldNotLoad}},
-        {"cut.pdf", pdf.left(pdf.size() / 3), {kCouldNotLoad}},
-        {"wide.png", PngClaiming(png, 40000, 10), {kTooLarge, kCouldNotLoad}},
-        {"tall.png", PngClaiming(png, 10, 32768), {kTooLarge, kCouldNotLoad}},
+        {"cut.png", png.left(png.size() / 2), {kCouldNotLoad}, F::NotDecoded},
+        {"table.png", QByteArray("x,y\n1,2\n3,4\n"), {kCouldNotLoad}, F::NotDecoded},
+        // Bytes that a reader guessing the format takes for a WBMP picture of 8 x 1 pixels.
+        {"notes.png", QByteArray("\0\0\x08\x01" "A", 5), {kCouldNotLoad}, F::NotDecoded},
+        {"paper.pdf", QByteArray("%PDF-1.4\nthis is not a document\n%%EOF\n"), {kCouldNotLoad}, F::NotDecoded},
+        {"letter.pdf", QByteArray("Dear reader,\nthis is a letter.\n"), {kCouldNotLoad}, F::NotDecoded},
+        {"locked.pdf", locked, {kCouldNotLoad}, F::Locked},
+        {"cut.pdf", pdf.left(pdf.size() / 3), {kCouldNotLoad}, F::NotDecoded},
+        {"wide.png", PngClaiming(png, 40000, 10), {kTooLarge, kCouldNotLoad}, F::TooLarge},
+        {"tall.png", PngClaiming(png, 10, 32768), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         // A PNG inside a folder named like a PCX file goes to the PCX reader, as any such path.
-        {"X.PCX/plot.png", png, {pcx, kCouldNotLoad}},
+        {"X.PCX/plot.png", png, {pcx, kCouldNotLoad}, F::None},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +315,11 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         const QString path = Write(QString::fromLatin1(c.name), c.bytes);
         EXPECT_FALSE(m_doc.OnOpenDocument(path));
         EXPECT_EQ(prompts.MessageTexts(), c.messages);
+        if (c.why != PictureFault::None) {
+            MemorySource source({reinterpret_cast<const std::uint8_t *>(c.bytes.constData()), std::size_t(c.bytes.size())});
+            PictureFile file(source);
+            EXPECT_EQ(file.Decode().fault, c.why);
+        }
         EXPECT_TRUE(prompts.PageDialogs().empty());
         EXPECT_TRUE(Emptied());
         EXPECT_EQ(m_view.Prompt(), nullptr);
