@@ -155,8 +155,6 @@ PictureRead ImageToExactColors(const QImage &image)
 {
     if (image.isNull())
         return PictureRead::Failed(PictureFault::NotDecoded);
-    if (TooLarge(image))
-        return PictureRead::Failed(PictureFault::TooLarge);
     return ToEightBits(image);
 }
 

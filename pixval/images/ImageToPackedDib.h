@@ -11,5 +11,6 @@ class QImage;
 PictureRead ImageToPackedDib(const QImage &image);
 
 // The picture at 8 bits with exactly its colours, when it has at most 256; TooManyColors (and no
-// block) when it has more.
+// block) when it has more. Its size is not checked: a pasted picture is refused by the picture
+// check, with its own message.
 PictureRead ImageToExactColors(const QImage &image);

@@ -320,6 +320,14 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_NE(m_view.Prompt(), nullptr);
 
+    // The same for a picture of another format, made 8 bits on the way in.
+    SetUp();
+    prompts.Clear();
+    Offer({}, Png(Qt::red, {40000, 1}));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
+    EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+
     SetUp();
     m_doc.SetModifiedFlag();
     prompts.Clear();

@@ -108,6 +108,12 @@ TEST(ImageToPackedDib, Refusals)
     EXPECT_EQ(ImageToPackedDib(edge).fault, PictureFault::None);
     const QImage many = Filled({20, 20}, QImage::Format_RGB32, [](int x, int y) { return qRgb(x, y, 0); });
     EXPECT_EQ(ImageToExactColors(many).fault, PictureFault::TooManyColors);
+    // A pasted picture of any size becomes a block, for the picture check to refuse.
+    QImage wide(32768, 1, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const PictureRead pasted = ImageToExactColors(wide);
+    ASSERT_EQ(pasted.fault, PictureFault::None);
+    EXPECT_EQ(FindPictureFault(pasted.dib), PictureFault::TooLarge);
     EXPECT_TRUE(ImageToExactColors(many).dib.IsEmpty());
 }
 
