@@ -103,6 +103,8 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
         if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
             return Fail(EINVAL);
         m_replacing = S_ISREG(old.st_mode);
+        if (m_replacing && !options.replaceReadOnly && ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
+            return Fail(errno);
     } else if (errno != ENOENT) {
         return Fail(errno);
     }

@@ -30,6 +30,9 @@ struct WriteOptions {
     std::optional<mode_t> mode;
     // Execute permission added wherever the file can be read.
     bool executable = false;
+    // An old file that may not be written is refused (EACCES), as opening it for writing would
+    // be; true replaces it all the same.
+    bool replaceReadOnly = false;
     // Where no temporary file can be made in the directory but the old file can be written, the
     // old file is rewritten in place instead of the write being refused.
     bool writeInPlaceWithoutTemporary = false;

@@ -365,3 +365,26 @@ TEST_F(AtomicFileTest, WithoutRoomForATemporaryTheFileIsWrittenInPlaceOnlyWhenAs
               EACCES);
     EXPECT_FALSE(Exists(Path("new.txt")));
 }
+
+TEST_F(AtomicFileTest, AReadOnlyFileIsReplacedOnlyWhenAsked)
+{
+    const std::string target = Path("data.txt");
+    Put(target, "old", 0444);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replacing asked" : "not asked");
+        const auto write = [&] {
+            WriteOptions options;
+            options.replaceReadOnly = replace;
+            return WriteWholeFile(target, "new", options);
+        };
+        EXPECT_EQ(root ? AsNobody(write) : write(), replace ? 0 : EACCES);
+        EXPECT_EQ(Read(target), replace ? "new" : "old");
+        EXPECT_EQ(ModeOf(target), 0444u);
+        EXPECT_EQ(Names(m_dir), std::set<std::string>{"data.txt"});
+    }
+}
