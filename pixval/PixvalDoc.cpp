@@ -3,6 +3,7 @@
 #include "Resources.h"
 
 #include "core/DataFile.h"
+#include "core/DataFileName.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
 #include "framework/File.h"
@@ -108,6 +109,13 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
 bool CPixvalDoc::CanSaveToPathName() const
 {
     return m_pathIsDataFile && CDocument::CanSaveToPathName();
+}
+
+QString CPixvalDoc::ProposedSaveAsName() const
+{
+    if (m_strPathName.isEmpty() || m_pathIsDataFile)
+        return CDocument::ProposedSaveAsName();
+    return QFile::decodeName(DataFileNameForPicture(QFile::encodeName(m_strPathName).toStdString()).c_str());
 }
 
 void CPixvalDoc::SetPathName(const QString &path, bool addToMRU)

@@ -229,7 +229,9 @@ TEST_F(PixvalDocTest, SaveAsWithNoPointsWritesNothingButTakesTheName)
     EXPECT_EQ(m_prompts.FileDialogs()[0].initialPath, QStringLiteral("Untitled"));
 }
 
-TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesItsPathAndAsksBeforeReplacing)
+// Ctrl+S, Enter, Enter after Load Bitmap: the dialog proposes a data file beside the picture, and
+// should the user pick the picture itself, the question's default answer keeps it.
+TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesADataFileBesideIt)
 {
     const QString picture = Path(QStringLiteral("PLOT.BMP"));
     WriteAll(picture, "BM picture bytes");
@@ -247,13 +249,30 @@ TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesItsPathAndAsksBeforeR
     EXPECT_EQ(dialog.title, QStringLiteral("File Save As"));
     ASSERT_EQ(dialog.filters.size(), 1u);
     EXPECT_EQ(dialog.filters[0].description, QStringLiteral("All Files (*.*)"));
-    EXPECT_EQ(dialog.initialPath, picture);
+    EXPECT_EQ(dialog.initialPath, Path(QStringLiteral("PLOT.TXT")));
     EXPECT_EQ(dialog.flags & (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT),
               OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+    ASSERT_EQ(m_prompts.MessageBoxes().size(), 1u);
+    const MessageBoxRequest &question = m_prompts.MessageBoxes()[0];
+    EXPECT_EQ(question.text, picture + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(question.Buttons(), MB_YESNO);
+    EXPECT_EQ(question.type & MB_DEFMASK, MB_DEFBUTTON2) << "No is the default answer";
     EXPECT_EQ(ReadAll(picture), QByteArray("BM picture bytes"));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetPathName(), picture);
 
+    // The proposal taken as it is: a new data file, the picture untouched.
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogAnswer(Path(QStringLiteral("PLOT.TXT")));
+    ASSERT_TRUE(m_doc.DoFileSave());
+    EXPECT_TRUE(m_prompts.MessageBoxes().empty()) << "nothing to replace, nothing asked";
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("PLOT.TXT"))), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+    EXPECT_EQ(ReadAll(picture), QByteArray("BM picture bytes"));
+    EXPECT_EQ(m_doc.GetTitle(), QStringLiteral("PLOT.TXT"));
+
+    // Opened again, the picture is replaced only when the user picks it and confirms.
+    SimulateOpen(picture);
+    AddThreePoints();
     // Confirmed: the data file replaces the picture and from now on Save writes it directly.
     m_prompts.Clear();
     m_prompts.QueueFileDialogAnswer(picture);
@@ -282,8 +301,8 @@ TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsGone)
     m_prompts.Clear();
     m_prompts.QueueFileDialogCancel();
     EXPECT_FALSE(m_doc.DoFileSave());
-    EXPECT_EQ(m_prompts.FileDialogs().size(), 1u);
-
+    ASSERT_EQ(m_prompts.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_prompts.FileDialogs()[0].initialPath, path) << "a data file is proposed as it is";
 }
 
 TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsReadOnly)

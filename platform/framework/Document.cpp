@@ -166,11 +166,13 @@ QString CDocument::SaveAsProposal(const QString &path, const QString &title)
     return name;
 }
 
+QString CDocument::ProposedSaveAsName() const { return SaveAsProposal(m_strPathName, m_strTitle); }
+
 bool CDocument::DoSave(const QString &path, bool replace)
 {
     QString newName = path;
     if (newName.isEmpty()) {
-        newName = SaveAsProposal(m_strPathName, m_strTitle);
+        newName = ProposedSaveAsName();
         CWinApp *app = AfxGetApp();
         if (!app)
             return false;

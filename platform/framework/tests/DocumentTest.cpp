@@ -113,6 +113,7 @@ TEST_F(FrameworkDocument, SaveOfAVanishedPathGoesToSaveAsAndReplacingIsConfirmed
     ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
     EXPECT_EQ(prompts.MessageBoxes()[0].text, other + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(prompts.MessageBoxes()[0].Buttons(), MB_YESNO);
+    EXPECT_EQ(prompts.MessageBoxes()[0].type & MB_DEFMASK, MB_DEFBUTTON2);
     EXPECT_EQ(doc.saves, 0);
     EXPECT_EQ(doc.GetPathName(), picture);
 
