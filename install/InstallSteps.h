@@ -28,8 +28,9 @@ bool RunInstallation(InstallForm &form);
 // The six files, unless source and target are one directory.
 bool CopyInstallFiles(InstallForm &form);
 bool SourceIsTarget(InstallForm &form);
-// One file in 1000-byte blocks; false when it cannot be opened, created, read or written, and
-// when the target is the source itself (by device and inode, however spelled).
+// One file in 1000-byte blocks into a new file that replaces the target only when it is whole;
+// false when it cannot be opened, created, read or written (the old target then stays as it
+// was), and when the target is the source itself (by device and inode, however spelled).
 bool CopyOneFile(InstallForm &form, const QString &fileName);
 
 enum class InstallOutcome { TargetNotCreated, Installed, Failed };
