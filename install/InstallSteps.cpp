@@ -34,6 +34,13 @@ bool IsExecutable(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0111) != 0;
 }
 
+bool SourceHas(InstallForm &form, const QString &fileName)
+{
+    const auto host = dos::Runtime().HostPath(Local(JoinPath(form.m_sourcePath, fileName)));
+    struct stat st {};
+    return host && ::stat(host->c_str(), &st) == 0;
+}
+
 QString Upper(const QString &path) { return QString::fromStdString(dos::AnsiUpper(Local(path))); }
 
 } // namespace
@@ -168,7 +175,9 @@ bool CopyInstallFiles(InstallForm &form)
     for (const QString &file : InstallFileList())
         if (!CopyOneFile(form, file))
             return false;
-    return true;
+    // The grid module the program cannot start without, where the set has it.
+    const QString grid = QString::fromLatin1(kGridModuleFile);
+    return !SourceHas(form, grid) || CopyOneFile(form, grid);
 }
 
 bool RunInstallation(InstallForm &form)

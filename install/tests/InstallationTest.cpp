@@ -333,6 +333,43 @@ TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
     EXPECT_GT(killedMidway, 0) << "no copy was slow enough to be killed";
 }
 
+TEST_F(Installation, TheGridModuleIsCopiedSeventhWhenTheSetHasIt)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval");
+    QByteArray module(2500, '\0');
+    for (int i = 0; i < module.size(); ++i)
+        module[i] = static_cast<char>(i % 253);
+    WriteFile(home.path() + "/setup/grid.vbx", module);
+    ASSERT_EQ(::chmod((home.path() + "/setup/grid.vbx").toLocal8Bit().constData(), 0755), 0);
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    EXPECT_EQ(form.statusTexts, QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri",
+                                             "Copying readme.txt", "Copying license.wri", "Copying register.txt",
+                                             "Copying grid.vbx"}));
+    EXPECT_EQ(ReadFile(Target("grid.vbx")), module);
+    EXPECT_TRUE(QFileInfo(Target("grid.vbx")).isExecutable());
+    EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
+}
+
+// A grid module that cannot be put in place (a folder of its name in the destination) fails the
+// installation like any other file; the six are copied by then.
+TEST_F(Installation, AGridModuleThatCannotBeCopiedFailsTheInstallation)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval");
+    WriteFile(home.path() + "/setup/grid.vbx", "module");
+    QDir().mkpath(Target("grid.vbx"));
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Failed);
+    EXPECT_EQ(form.statusTexts.size(), 7);
+    EXPECT_EQ(form.statusTexts.last(), "Copying grid.vbx");
+    EXPECT_EQ(ReadFile(Target("register.txt")), "bytes of register.txt");
+    EXPECT_TRUE(progman.Events().empty()) << "no group after a failed copy";
+}
+
 TEST_F(Installation, WithoutProgramManagerTheInstallationStillSucceeds)
 {
     PrivateBus bus;
