@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr int kNameAttempts = 100;
 constexpr mode_t kPermissions = 0777;
+// A file that will be synced has its pages sent to the disk in steps of this size while it is
+// still being written, so that the sync at the end has little left to wait for.
+constexpr off_t kWritebackStep = 8 * 1024 * 1024;
 
 int WriteAll(int fd, const char *data, std::size_t size)
 {
@@ -86,6 +89,7 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     m_error = 0;
     m_inPlace = false;
     m_replacing = false;
+    m_written = m_writtenBack = 0;
     if (path.empty())
         return m_error = ENOENT;
     m_target = ResolveTarget(path, options.links);
@@ -154,12 +158,27 @@ int AtomicFile::CreateTemporary()
     return EEXIST;
 }
 
+int AtomicFile::WriteOut(const char *data, std::size_t size)
+{
+    if (const int error = WriteAll(m_fd, data, size))
+        return error;
+    m_written += static_cast<off_t>(size);
+    if (WillSync() && m_written - m_writtenBack >= kWritebackStep) {
+        // Only a start: the sync before the rename reports what the disk could not take.
+        ::sync_file_range(m_fd, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE);
+        m_writtenBack = m_written;
+    }
+    return 0;
+}
+
 int AtomicFile::FlushBuffer()
 {
-    const int error = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+    const int error = WriteOut(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
     return error;
 }
+
+bool AtomicFile::WillSync() const { return m_options.sync == SyncPolicy::Always || m_replacing; }
 
 int AtomicFile::Write(const void *data, std::size_t size)
 {
@@ -173,7 +192,7 @@ int AtomicFile::Write(const void *data, std::size_t size)
             return Fail(error);
     }
     if (size >= kBufferSize) {
-        if (const int error = WriteAll(m_fd, bytes, size))
+        if (const int error = WriteOut(bytes, size))
             return Fail(error);
         return 0;
     }
@@ -208,7 +227,7 @@ int AtomicFile::Commit()
         return m_error = EBADF;
     if (const int error = FlushBuffer())
         return Fail(error);
-    const bool sync = m_options.sync == SyncPolicy::Always || m_replacing;
+    const bool sync = WillSync();
     if (sync && ::fsync(m_fd) != 0)
         return Fail(errno);
     if (m_inPlace) {

@@ -45,6 +45,8 @@ public:
 private:
     int Fail(int error);
     int FlushBuffer();
+    int WriteOut(const char *data, std::size_t size);
+    bool WillSync() const;
     int CreateTemporary();
     int NameUnnamedTemporary();
     void CloseDirectory();
@@ -59,6 +61,8 @@ private:
     bool m_replacing = false;
     bool m_inPlace = false;
     mode_t m_mode = 0;
+    off_t m_written = 0;
+    off_t m_writtenBack = 0; // written out to the disk up to here
     std::vector<char> m_buffer;
 };
 
