@@ -41,12 +41,9 @@ int WriteAll(int fd, const char *data, std::size_t size)
 // Closing reports what the file system could not store; an interrupted close has closed.
 int CloseChecked(int fd) { return ::close(fd) != 0 && errno != EINTR ? errno : 0; }
 
-// The temporary file could not be made for a reason the file system itself gives, not a name
-// already taken or a file system without unnamed files.
-bool NoRoomForTemporary(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
-}
+// The folder takes no new file from this user. A full disk is not such a case: rewriting the
+// old file in place there would lose it.
+bool NoRoomForTemporary(int error) { return error == EACCES || error == EPERM; }
 
 // Unnamed files are named through the descriptor: with privilege directly, else through /proc.
 bool CanNameUnnamedFiles() { return ::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0; }

@@ -271,6 +271,31 @@ TEST_F(AtomicFileTest, AFullFileSystemLeavesTheOldFileWhole)
     EXPECT_EQ(Read(target), "1  2\r\n");
 }
 
+// No file can be made at all (every inode taken): the old file is not rewritten in place, where
+// the same full disk would cut it short.
+TEST_F(AtomicFileTest, NoInodeForATemporaryIsNotARightToWriteInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string mountPoint = Path("tiny");
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount(path.c_str()); }
+    } unmount{mountPoint};
+    const std::string target = mountPoint + "/data.txt";
+    Put(target, "old");
+    for (const bool unnamed : kTemporaryKinds) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        WriteOptions options = Options(LinkPolicy::FollowUserLink, unnamed);
+        options.writeInPlaceWithoutTemporary = true;
+        EXPECT_EQ(WriteWholeFile(target, "new", options), ENOSPC);
+        EXPECT_EQ(Read(target), "old");
+    }
+}
+
 TEST_F(AtomicFileTest, AWriterKilledMidwayLeavesTheOldFileWhole)
 {
     const std::string target = Path("data.txt");
