@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 using filewrite::AtomicFile;
@@ -348,7 +349,8 @@ int AsNobody(const std::function<int()> &body)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        // Dumpable again after the change of user, so that /proc/self is the process's own.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0)
             ::_exit(99);
         ::_exit(body());
     }
@@ -412,4 +414,27 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsReplacedOnlyWhenAsked)
         EXPECT_EQ(ModeOf(target), 0444u);
         EXPECT_EQ(Names(m_dir), std::set<std::string>{"data.txt"});
     }
+}
+
+// Without privilege the unnamed temporary file is named through /proc: nothing shows in the
+// folder until the new contents are complete, and then they replace the old ones.
+TEST_F(AtomicFileTest, AnOrdinaryUsersTemporaryFileHasNoNameWhileItIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+    const std::string target = Path("data.txt");
+    Put(target, "old", 0644);
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    const int result = AsNobody([&] {
+        AtomicFile file;
+        if (file.Begin(target) != 0 || file.Write("new", 3) != 0)
+            return 1;
+        if (Names(m_dir) != std::set<std::string>{"data.txt"})
+            return 2;
+        return file.Commit() == 0 ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Names(m_dir), std::set<std::string>{"data.txt"});
 }
