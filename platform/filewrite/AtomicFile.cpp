@@ -98,17 +98,8 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
         return Fail(errno);
 
     struct stat old {};
-    if (::fstatat(m_dirFd, m_base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(old.st_mode))
-            return Fail(EISDIR);
-        if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
-            return Fail(EINVAL);
-        m_replacing = S_ISREG(old.st_mode);
-        if (m_replacing && !options.replaceReadOnly && ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
-            return Fail(errno);
-    } else if (errno != ENOENT) {
-        return Fail(errno);
-    }
+    if (const int error = InspectOldFile(old))
+        return Fail(error);
 
     const int created = CreateTemporary();
     if (created != 0) {
@@ -129,6 +120,20 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     if (options.executable)
         m_mode |= (m_mode & 0444) >> 2;
     m_buffer.reserve(kBufferSize);
+    return 0;
+}
+
+int AtomicFile::InspectOldFile(struct stat &old)
+{
+    if (::fstatat(m_dirFd, m_base.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(old.st_mode))
+        return EISDIR;
+    if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return EINVAL;
+    m_replacing = S_ISREG(old.st_mode);
+    if (m_replacing && !m_options.replaceReadOnly && ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
     return 0;
 }
 

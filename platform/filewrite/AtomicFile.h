@@ -11,6 +11,8 @@
 
 #include "filewrite/WriteOptions.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,6 +49,8 @@ private:
     int FlushBuffer();
     int WriteOut(const char *data, std::size_t size);
     bool WillSync() const;
+    // Whether an old file is replaced; 0 or why the name cannot be written.
+    int InspectOldFile(struct stat &old);
     int CreateTemporary();
     int NameUnnamedTemporary();
     void CloseDirectory();
