@@ -278,6 +278,29 @@ QByteArray PngClaiming(const QByteArray &png, quint32 width, quint32 height)
     return bytes;
 }
 
+// A PDF of one empty page of the given size in points.
+QByteArray PdfPage(int width, int height)
+{
+    const QByteArray objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + " " +
+            QByteArray::number(height) + "] >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < 3; ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (const qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
 {
     const QByteArray png = Contents(Files::Get().Path(QStringLiteral("rgb.png")));
@@ -303,6 +326,8 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         {"letter.pdf", QByteArray("Dear reader,\nthis is a letter.\n"), {kCouldNotLoad}, F::NotDecoded},
         {"locked.pdf", locked, {kCouldNotLoad}, F::Locked},
         {"cut.pdf", pdf.left(pdf.size() / 3), {kCouldNotLoad}, F::NotDecoded},
+        // 7,865 points are 32,768 pixels at 300 dots per inch: refused before it is rendered.
+        {"banner.pdf", PdfPage(7865, 100), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         {"wide.png", PngClaiming(png, 40000, 10), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         {"tall.png", PngClaiming(png, 10, 32768), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         // A PNG inside a folder named like a PCX file goes to the PCX reader, as any such path.
@@ -326,9 +351,11 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         EXPECT_EQ(Contents(path), c.bytes); // the user's file as it was
         EXPECT_EQ(m_app.m_pRecentFileList->GetCount(), 0);
     }
-    // Still going: the next file opens.
+    // Still going: the next file opens, and a page just inside the limit does.
     ScriptedPrompts prompts;
     EXPECT_TRUE(m_doc.OnOpenDocument(Files::Get().Path(QStringLiteral("rgb.png"))));
+    EXPECT_TRUE(m_doc.OnOpenDocument(Write(QStringLiteral("strip.pdf"), PdfPage(7864, 10))));
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{32767, 42}));
 }
 
 } // namespace
