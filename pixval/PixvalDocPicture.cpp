@@ -44,6 +44,37 @@ std::optional<PageChoice> AskForPdfPage(const QString &path, int pageCount)
     return choice;
 }
 
+// For a PDF of several pages, the page and resolution to render; false when the user cancelled.
+bool ChoosePdfPage(PictureFile &picture, const QString &path)
+{
+    const int pages = picture.PdfPageCount();
+    if (pages <= 1)
+        return true;
+    const std::optional<PageChoice> choice = AskForPdfPage(path, pages);
+    if (choice)
+        picture.ChoosePage(choice->page, choice->dpi);
+    return choice.has_value();
+}
+
+// The picture by the reader the path or the file's start chooses, with the reader's messages;
+// the file's errors pass through.
+PackedDib ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
+{
+    if (pcx) {
+        // Read through the file already open: the name may since name another file.
+        PackedDib dib = ReadPcxFile(file).dib;
+        if (dib.IsEmpty())
+            AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
+        return dib;
+    }
+    if (bitmap)
+        return std::move(ReadBitmapFile(file).dib);
+    PictureRead read = picture.Decode();
+    if (read.fault == PictureFault::TooLarge)
+        PictureMessage("DIB is too large");
+    return std::move(read.dib);
+}
+
 } // namespace
 
 bool CPixvalDoc::OnOpenDocument(const QString &path)
@@ -60,31 +91,12 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     PictureFile picture(source);
     const bool bitmap = !pcx && picture.StartsWithBm();
     // The page of a PDF is asked for while the document is still as it was: Cancel keeps it so.
-    if (!pcx && !bitmap) {
-        const int pages = picture.PdfPageCount();
-        if (pages > 1) {
-            const std::optional<PageChoice> choice = AskForPdfPage(path, pages);
-            if (!choice)
-                return false;
-            picture.ChoosePage(choice->page, choice->dpi);
-        }
-    }
+    if (!pcx && !bitmap && !ChoosePdfPage(picture, path))
+        return false;
     DeleteContents();
     BeginWaitCursor();
-    bool tooLarge = false;
     try {
-        if (pcx) {
-            // Read through the file already open: the name may since name another file.
-            m_picture = ReadPcxFile(file).dib;
-            if (m_picture.IsEmpty())
-                AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
-        } else if (bitmap) {
-            m_picture = ReadBitmapFile(file).dib;
-        } else {
-            PictureRead read = picture.Decode();
-            tooLarge = read.fault == PictureFault::TooLarge;
-            m_picture = std::move(read.dib);
-        }
+        m_picture = ReadPicture(file, picture, pcx, bitmap);
     } catch (const CFileException &error) {
         file.Abort();
         EndWaitCursor();
@@ -92,8 +104,6 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         m_picture.Reset();
         return false;
     }
-    if (tooLarge)
-        PictureMessage("DIB is too large");
     PreparePicture();
     EndWaitCursor();
     if (m_picture.IsEmpty()) {
