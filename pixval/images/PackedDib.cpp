@@ -32,7 +32,7 @@ namespace {
 // page faults instead of tens of thousands. Only advice: where the system declines, nothing changes.
 void AdviseLargePages(std::uint8_t *bytes, std::size_t size)
 {
-    constexpr std::size_t kWorthIt = std::size_t(4) << 20;
+    constexpr std::size_t kWorthIt = std::size_t(32) << 20; // below, faulting small pages was measured faster
     if (size < kWorthIt)
         return;
     const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
