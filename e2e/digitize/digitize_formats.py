@@ -1,8 +1,11 @@
 """Load Bitmap of a PNG and of PDF pages in the real program: the PNG's markers show on the
-screen and a point digitized on it is saved; a one-page PDF opens at once; of a three-page PDF
-the page question opens the page asked for, at the resolution asked for."""
+screen and a point digitized on it is saved, and Copy Bitmap hands another program the same
+pixels as PNG; a one-page PDF opens at once; of a three-page PDF the page question opens the page
+asked for, at the resolution asked for."""
 import os
 import struct
+import subprocess
+import time
 import zlib
 
 from pixval_e2e import Session, expect, expect_eq
@@ -17,8 +20,8 @@ MARKERS = [
 ]
 
 
-def png_file(width, height, markers):
-    """An RGB PNG: a pale gradient (more than 256 colours) with 3x3 markers."""
+def png_rows(width, height, markers):
+    """RGB rows top-down: a pale gradient (more than 256 colours) with 3x3 markers."""
     rows = []
     for y in range(height):
         row = bytearray()
@@ -30,6 +33,11 @@ def png_file(width, height, markers):
         for dy in (-1, 0, 1):
             for dx in (-1, 0, 1):
                 rows[y + dy][3 * (x + dx):3 * (x + dx) + 3] = bytes(m["colour"])
+    return rows
+
+
+def png_file(rows):
+    width, height = len(rows[0]) // 3, len(rows)
     raw = b"".join(b"\0" + bytes(r) for r in rows)
 
     def chunk(kind, data):
@@ -72,7 +80,8 @@ with Session() as s:
     app = s.start(s.program("pixval"))
     win = s.wait_window("^Pixval - Untitled$", proc=app)
 
-    png = write(os.path.join(s.work, "plot.png"), png_file(400, 300, MARKERS))
+    rows = png_rows(400, 300, MARKERS)
+    png = write(os.path.join(s.work, "plot.png"), png_file(rows))
     win = load(s, win, png, app)
     where = [marker_on_screen(s, m) for m in MARKERS]
     s.screenshot("png")
@@ -80,6 +89,21 @@ with Session() as s:
     right_click_screen(s, where[3])
     data = save_as(s, win, os.path.join(s.work, "png.txt"), app)
     expect_eq(data, b"5  50\r\n", "the point digitized on the PNG")
+
+    # Copy Bitmap: another program that takes no BMP gets the picture as PNG.
+    s.key("ctrl+c", window=win)
+    deadline = time.monotonic() + 10
+    targets = ""
+    while "image/png" not in targets and time.monotonic() < deadline:
+        targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=s.env,
+                                 capture_output=True, text=True, timeout=10).stdout
+        time.sleep(0.2)
+    expect("image/png" in targets and "image/bmp" in targets, f"the clipboard offers PNG and BMP: {targets!r}")
+    copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=s.env,
+                            capture_output=True, timeout=10).stdout
+    pixels = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=copied, capture_output=True,
+                            timeout=30).stdout
+    expect_eq(pixels, b"".join(bytes(r) for r in rows), "the PNG on the clipboard holds the picture's pixels")
 
     one = write(os.path.join(s.work, "one.pdf"), pdf_file([GREEN]))
     win = load(s, win, one, app)
