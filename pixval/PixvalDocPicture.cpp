@@ -8,6 +8,7 @@
 #include "framework/WinApp.h"
 #include "images/BitmapFile.h"
 #include "images/CFileSource.h"
+#include "images/ImageDecoder.h"
 #include "images/PictureFile.h"
 #include "images/PcxFile.h"
 #include "images/PictureCheck.h"
@@ -69,6 +70,7 @@ PackedDib ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
     }
     if (bitmap)
         return std::move(ReadBitmapFile(file).dib);
+    ImageDecoder::AllowLargestPicture();
     PictureRead read = picture.Decode();
     if (read.fault == PictureFault::TooLarge)
         PictureMessage("DIB is too large");

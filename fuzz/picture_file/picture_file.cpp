@@ -8,10 +8,13 @@
 #include "gdi/Palette.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    // Qt's own limit, well inside the fuzzer's memory limit: a header may claim any size.
+    QImageReader::setAllocationLimit(256);
     MemorySource source({data, size});
     PictureFile file(source);
     if (file.StartsWithBm())

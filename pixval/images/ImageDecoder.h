@@ -18,7 +18,8 @@ inline const char *const kFormats[] = {"png", "jpeg", "gif", "tiff", "webp"};
 inline constexpr int kLargestSide = 32767;
 
 // Raises Qt's image allocation limit to fit the largest picture allowed, in the widest pixel
-// format Qt decodes into (8 bytes a pixel). Called once before decoding.
+// format Qt decodes into (8 bytes a pixel). The open operation calls it before decoding; other
+// callers (a fuzz target) may keep a lower limit.
 void AllowLargestPicture();
 
 // The picture of the device, from its start, in the given format: its size is read from the

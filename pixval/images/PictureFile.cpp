@@ -32,7 +32,6 @@ void PictureFile::ChoosePage(int page, int dpi)
 
 PictureRead PictureFile::Decode()
 {
-    ImageDecoder::AllowLargestPicture();
     m_device.RethrowError();
     for (const char *format : ImageDecoder::kFormats) {
         PictureRead read = ImageDecoder::Decode(m_device, format);

@@ -24,11 +24,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 void PrintTo(PictureFault fault, std::ostream *os) { *os << PictureFaultText(fault); }
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
 using viewtest::DibBytes;
 using viewtest::ToPackedDib;
 
@@ -84,6 +86,15 @@ gnuplot plot.gp
 pdftoppm -r 300 -png one.pdf one.ref
 pdftoppm -r 72 -f 2 -l 2 -png three.pdf three.ref
 qpdf --encrypt secret secret 256 -- one.pdf locked.pdf
+python3 -c "
+import struct, zlib
+w, h = 8200, 8200
+def chunk(kind, data): return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+z = zlib.compressobj(); row = b'\\0' + bytes((0x1f, 0x77, 0xb4)) * w
+idat = b''.join(z.compress(row) for _ in range(h)) + z.flush()
+ihdr = struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)
+open('big.png', 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', idat) + chunk(b'IEND', b''))
+"
 )";
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
@@ -256,6 +267,18 @@ TEST_F(OpenFormatsTest, APdfOfSeveralPagesAsksForThePageBeforeAnythingChanges)
     EXPECT_EQ(got.size(), QSize(144, 108)); // 2 x 1.5 inches at 72 dots per inch
     EXPECT_EQ(LargestDifference(got, want), 0);
     EXPECT_TRUE(m_doc.m_xValues.empty());
+}
+
+// 8200 x 8200 pixels decode into 269 MB, beyond Qt's own allocation limit of 256 MB.
+TEST_F(OpenFormatsTest, PicturesLargerThanQtsOwnLimitOpen)
+{
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(m_doc.OnOpenDocument(Files::Get().Path(QStringLiteral("big.png"))))
+        << prompts.MessageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{8200, 8200}));
+    const std::uint8_t *h = m_doc.m_picture.Data();
+    ASSERT_EQ(PackedDibColorCount(h), 1);
+    EXPECT_EQ(Bytes(h + 40, h + 44), (Bytes{0xb4, 0x77, 0x1f, 0}));
 }
 
 // A PNG whose header claims the given size; its CRC made to match, its pixels never there.
