@@ -6,6 +6,7 @@
 #include "PixvalView.h"
 #include "Resources.h"
 
+#include "datatable/DataTableStrings.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"

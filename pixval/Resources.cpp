@@ -2,6 +2,8 @@
 
 #include "ResourcesImages.h"
 
+#include "datatable/DataTableStrings.h"
+
 #include "framework/Resources.h"
 #include "framework/StringTable.h"
 
@@ -16,7 +18,6 @@ void RegisterStrings()
         {IDS_PROMPT_ORIGIN, "Click with the RIGHT mouse button on the origin of your plot."},
         {IDS_PROMPT_XAXIS, "Click with the right mouse button on the last labelled point on the X axis of your plot"},
         {IDS_PROMPT_YAXIS, "Click with the right mouse button on the last labelled point on the Y Axis of your plot"},
-        {IDS_CONFIRM_CLEAR_ALL, "Are you sure that you want to delete all digitized points?"},
         {IDS_PCX_UNSUPPORTED,
          "Could not read PCX file.  Pixval supports only monochrome and 256 color PCX files.  Try converting to "
          "BMP format with Paintbrush or other conversion program"},
@@ -116,6 +117,7 @@ void RegisterAboutDialog()
 void RegisterPixvalResources()
 {
     RegisterStrings();
+    RegisterDataTableStrings();
     RegisterMenu();
     RegisterAccelerators();
     AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());
