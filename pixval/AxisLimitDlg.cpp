@@ -19,14 +19,11 @@ DialogTemplate MakeTemplate(LimitAxis axis)
     d.caption = QStringLiteral("%1 Axis Limit").arg(letter);
     d.rect = QRect(0, 0, 185, 92);
     d.controls = {
-        {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinate of the limit of the %1 Axis:").arg(letter),
-         QRect(8, 6, 172, 18), WS_VISIBLE | SS_LEFT, {}},
-        {ControlKind::Static, 0xFFFF, letter + QStringLiteral(":"), QRect(30, 34, 12, 8), WS_VISIBLE | SS_RIGHT, {}},
-        {ControlKind::Edit, FieldId(axis), QString(), QRect(46, 32, 100, 12),
-         WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {}},
-        {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(36, 68, 50, 14), WS_VISIBLE | WS_TABSTOP, {}},
-        {ControlKind::PushButton, IDCANCEL, QStringLiteral("Cancel"), QRect(100, 68, 50, 14), WS_VISIBLE | WS_TABSTOP,
-         {}},
+        Label(QStringLiteral("Enter the coordinate of the limit of the %1 Axis:").arg(letter), QRect(8, 6, 172, 18)),
+        Label(letter + QStringLiteral(":"), QRect(30, 34, 12, 8), SS_RIGHT),
+        Edit(FieldId(axis), QRect(46, 32, 100, 12)),
+        Button(IDOK, "OK", QRect(36, 68, 50, 14), ControlKind::DefPushButton),
+        Button(IDCANCEL, "Cancel", QRect(100, 68, 50, 14)),
     };
     return d;
 }

@@ -208,18 +208,18 @@ TEST(ValueDialogs, OriginFieldsAreReadXFirst)
 
 void FillSettings(CAxisSettingsDlg &d)
 {
-    d.m_originPixelX = 100;
-    d.m_originPixelY = 400;
-    d.m_originX = 1;
-    d.m_originY = 0.05;
-    d.m_xLimitPixelX = 500;
-    d.m_xLimitPixelY = 400;
-    d.m_xLimitValue = 1000;
-    d.m_yLimitPixelX = -5;
-    d.m_yLimitPixelY = 50;
-    d.m_yLimitValue = 2.25;
-    d.m_xLog = 1;
-    d.m_yLog = 0;
+    d.m_calibration.originPixel.x = 100;
+    d.m_calibration.originPixel.y = 400;
+    d.m_calibration.originX = 1;
+    d.m_calibration.originY = 0.05;
+    d.m_calibration.xLimitPixel.x = 500;
+    d.m_calibration.xLimitPixel.y = 400;
+    d.m_calibration.xLimitValue = 1000;
+    d.m_calibration.yLimitPixel.x = -5;
+    d.m_calibration.yLimitPixel.y = 50;
+    d.m_calibration.yLimitValue = 2.25;
+    d.m_calibration.xLog = 1;
+    d.m_calibration.yLog = 0;
 }
 
 TEST(AxisSettingsDialog, ShowsTheCalibrationAndGivesItBackUnchanged)
@@ -248,17 +248,17 @@ TEST(AxisSettingsDialog, ShowsTheCalibrationAndGivesItBackUnchanged)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     CAxisSettingsDlg expected;
     FillSettings(expected);
-    EXPECT_EQ(dialog.m_originPixelX, expected.m_originPixelX);
-    EXPECT_EQ(dialog.m_originPixelY, expected.m_originPixelY);
-    EXPECT_EQ(dialog.m_originX, expected.m_originX);
-    EXPECT_EQ(dialog.m_originY, expected.m_originY);
-    EXPECT_EQ(dialog.m_xLimitPixelX, expected.m_xLimitPixelX);
-    EXPECT_EQ(dialog.m_xLimitValue, expected.m_xLimitValue);
-    EXPECT_EQ(dialog.m_yLimitPixelX, expected.m_yLimitPixelX);
-    EXPECT_EQ(dialog.m_yLimitPixelY, expected.m_yLimitPixelY);
-    EXPECT_EQ(dialog.m_yLimitValue, expected.m_yLimitValue);
-    EXPECT_EQ(dialog.m_xLog, 1);
-    EXPECT_EQ(dialog.m_yLog, 0);
+    EXPECT_EQ(dialog.m_calibration.originPixel.x, expected.m_calibration.originPixel.x);
+    EXPECT_EQ(dialog.m_calibration.originPixel.y, expected.m_calibration.originPixel.y);
+    EXPECT_EQ(dialog.m_calibration.originX, expected.m_calibration.originX);
+    EXPECT_EQ(dialog.m_calibration.originY, expected.m_calibration.originY);
+    EXPECT_EQ(dialog.m_calibration.xLimitPixel.x, expected.m_calibration.xLimitPixel.x);
+    EXPECT_EQ(dialog.m_calibration.xLimitValue, expected.m_calibration.xLimitValue);
+    EXPECT_EQ(dialog.m_calibration.yLimitPixel.x, expected.m_calibration.yLimitPixel.x);
+    EXPECT_EQ(dialog.m_calibration.yLimitPixel.y, expected.m_calibration.yLimitPixel.y);
+    EXPECT_EQ(dialog.m_calibration.yLimitValue, expected.m_calibration.yLimitValue);
+    EXPECT_EQ(dialog.m_calibration.xLog, 1);
+    EXPECT_EQ(dialog.m_calibration.yLog, 0);
 }
 
 // The fields are read 109, 103, 102, 112, 110, 111, 115, 113, 114, 108: breaking every field,
@@ -310,7 +310,7 @@ TEST(AxisSettingsDialog, PixelFieldsTakeSixteenBitIntegersOnly)
         });
         EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
         if (c.accepted) {
-            EXPECT_EQ(dialog.m_yLimitPixelX, QString::fromLatin1(c.text).trimmed().toShort());
+            EXPECT_EQ(dialog.m_calibration.yLimitPixel.x, QString::fromLatin1(c.text).trimmed().toShort());
         } else {
             EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Please enter an integer.")});
         }
@@ -321,12 +321,12 @@ TEST(AxisSettingsDialog, LogRuleRunsWhenTheDialogOpens)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    dialog.m_originX = 0; // X values not both positive
-    dialog.m_xLimitValue = 10;
-    dialog.m_originY = 1;
-    dialog.m_yLimitValue = 100;
-    dialog.m_xLog = 1;
-    dialog.m_yLog = 1;
+    dialog.m_calibration.originX = 0; // X values not both positive
+    dialog.m_calibration.xLimitValue = 10;
+    dialog.m_calibration.originY = 1;
+    dialog.m_calibration.yLimitValue = 100;
+    dialog.m_calibration.xLog = 1;
+    dialog.m_calibration.yLog = 1;
     prompts.QueueDialogAction([](CDialog &d) {
         EXPECT_FALSE(Button(d, IDC_XLOG)->isChecked());
         EXPECT_FALSE(Button(d, IDC_XLOG)->isEnabled());
@@ -335,20 +335,20 @@ TEST(AxisSettingsDialog, LogRuleRunsWhenTheDialogOpens)
         ClickOK(d);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_xLog, 0);
-    EXPECT_EQ(dialog.m_yLog, 1);
+    EXPECT_EQ(dialog.m_calibration.xLog, 0);
+    EXPECT_EQ(dialog.m_calibration.yLog, 1);
 }
 
 TEST(AxisSettingsDialog, LogRuleFollowsTheUsersEdits)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    dialog.m_originX = 1;
-    dialog.m_xLimitValue = 3;
-    dialog.m_originY = 1;
-    dialog.m_yLimitValue = 100;
-    dialog.m_xLog = 1;
-    dialog.m_yLog = 1;
+    dialog.m_calibration.originX = 1;
+    dialog.m_calibration.xLimitValue = 3;
+    dialog.m_calibration.originY = 1;
+    dialog.m_calibration.yLimitValue = 100;
+    dialog.m_calibration.xLog = 1;
+    dialog.m_calibration.yLog = 1;
     prompts.QueueDialogAction([](CDialog &d) {
         QAbstractButton *xBox = Button(d, IDC_XLOG);
         QAbstractButton *yBox = Button(d, IDC_YLOG);
@@ -384,9 +384,9 @@ TEST(AxisSettingsDialog, LogRuleFollowsTheUsersEdits)
         ClickOK(d);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_xLog, 1);
-    EXPECT_EQ(dialog.m_yLog, 0);
-    EXPECT_EQ(dialog.m_xLimitValue, 5);
+    EXPECT_EQ(dialog.m_calibration.xLog, 1);
+    EXPECT_EQ(dialog.m_calibration.yLog, 0);
+    EXPECT_EQ(dialog.m_calibration.xLimitValue, 5);
 }
 
 // "-3. " never runs the rule while typed, yet OK accepts it: the flag must not survive.
@@ -394,12 +394,12 @@ TEST(AxisSettingsDialog, OkClearsALogFlagWhoseAxisHoldsAValueOfZeroOrLess)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    dialog.m_originX = 1;
-    dialog.m_xLimitValue = 3;
-    dialog.m_originY = 1;
-    dialog.m_yLimitValue = 10;
-    dialog.m_xLog = 1;
-    dialog.m_yLog = 1;
+    dialog.m_calibration.originX = 1;
+    dialog.m_calibration.xLimitValue = 3;
+    dialog.m_calibration.originY = 1;
+    dialog.m_calibration.yLimitValue = 10;
+    dialog.m_calibration.xLog = 1;
+    dialog.m_calibration.yLog = 1;
     prompts.QueueDialogAction([](CDialog &d) {
         // Typed so that no complete number of 0 or less ever stands in the field.
         Append(d, 112, QStringLiteral(" "));
@@ -409,9 +409,9 @@ TEST(AxisSettingsDialog, OkClearsALogFlagWhoseAxisHoldsAValueOfZeroOrLess)
         ClickOK(d);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_xLimitValue, -3);
-    EXPECT_EQ(dialog.m_xLog, 0);
-    EXPECT_EQ(dialog.m_yLog, 1);
+    EXPECT_EQ(dialog.m_calibration.xLimitValue, -3);
+    EXPECT_EQ(dialog.m_calibration.xLog, 0);
+    EXPECT_EQ(dialog.m_calibration.yLog, 1);
 }
 
 TEST(LogAxisRule, BothValuesOfAnAxisMustBePositive)
