@@ -14,20 +14,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#if __has_include("help/WinHelp.h")
-#include "help/WinHelp.h"
-#define PIXVAL_HAVE_WINHELP 1
-#endif
 
 namespace {
 
 CWinApp *g_app = nullptr;
 bool g_idlePending = false;
-
-constexpr UINT kHelpContext = 0x0001;
-constexpr UINT kHelpIndex = 0x0003;
-constexpr UINT kHelpOnHelp = 0x0004;
-constexpr UINT kHelpQuit = 0x0002;
 
 QString ConfigDirectory()
 {
@@ -253,21 +244,16 @@ int CWinApp::DoMessageBox(const QString &text, UINT type, UINT helpId)
 
 void CWinApp::WinHelp(unsigned long data, UINT command)
 {
-#ifdef PIXVAL_HAVE_WINHELP
     if (!::WinHelp(m_pMainWnd, m_pszHelpFilePath, command, data))
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
     else
-        m_helpUsed = command != kHelpQuit;
-#else
-    (void)data;
-    (void)command;
-#endif
+        m_helpUsed = command != HELP_QUIT;
 }
 
 void CWinApp::QuitHelp()
 {
     if (m_helpUsed)
-        WinHelp(0, kHelpQuit);
+        WinHelp(0, HELP_QUIT);
 }
 
 void CWinApp::OnFileNew()
@@ -308,15 +294,15 @@ void CWinApp::OnAppExit()
 
 void CWinApp::OnHelp()
 {
-    unsigned long context = HID_BASE_RESOURCE_ID + IDR_MAINFRAME;
+    unsigned long context = HID_BASE_RESOURCE + IDR_MAINFRAME;
     if (m_pMainWnd)
         context = m_pMainWnd->HelpContextFor(nullptr);
-    WinHelp(context, kHelpContext);
+    WinHelp(context, HELP_CONTEXT);
 }
 
-void CWinApp::OnHelpIndex() { WinHelp(0, kHelpIndex); }
+void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
 
-void CWinApp::OnHelpUsing() { WinHelp(0, kHelpOnHelp); }
+void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
 
 void CWinApp::OnContextHelp()
 {

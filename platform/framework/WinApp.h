@@ -10,6 +10,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/Profile.h"
+#include "help/WinHelp.h"
 
 #include <QString>
 
@@ -52,7 +53,7 @@ public:
     // The application's message box (caption m_pszAppName), through the seam.
     virtual int DoMessageBox(const QString &text, UINT type, UINT helpId);
 
-    void WinHelp(unsigned long data, UINT command = 0x0001 /* HELP_CONTEXT */);
+    void WinHelp(unsigned long data, UINT command = HELP_CONTEXT);
     // Closes the help viewer this program opened, when the main window goes.
     void QuitHelp();
 
