@@ -3,6 +3,8 @@
 #include "InstallSteps.h"
 
 #include "dos/DosRuntime.h"
+#include "support/RatioReporter.h"
+#include "support/ScratchDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,44 +76,18 @@ void BM_cp(benchmark::State &state)
 BENCHMARK(BM_CopyOneFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void PrintRatio() const
-    {
-        const auto copy = m_seconds.find("BM_CopyOneFile");
-        const auto cp = m_seconds.find("BM_cp");
-        if (copy != m_seconds.end() && cp != m_seconds.end() && cp->second > 0)
-            std::printf("CopyOneFile / cp time ratio: %.2f (goal <= 3)\n", copy->second / cp->second);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "copybenchXXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    const ScratchDir home("copybench");
+    if (!home.IsValid())
         return 1;
-    g_home = pattern;
+    g_home = home.Path();
     setenv("HOME", g_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
     dos::ResetRuntime();
     MakeSourceFile();
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(g_home);
-    return 0;
+    return RunWithRatios(argc, argv, {{"BM_CopyOneFile", "BM_cp", "at most 3"}});
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+// The benchmarks' report: the console output, then the time of each measured benchmark against
+// its reference measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct BenchRatio {
+    std::string ours;
+    std::string reference;
+    std::string goal;               // e.g. "at most 2"
+    bool referenceOverOurs = false; // print reference time / our time (a speed) instead of ours / reference
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override;
+
+    // Real time per iteration in seconds, by the benchmark's whole name ("BM_Open/1000/...") or
+    // by its function name alone; with repetitions the median stands for it. Negative when the
+    // benchmark did not run.
+    double Seconds(const std::string &name) const;
+
+    // "ratio ours: ours / reference = 1.23 (goal: ...)" for each pair both sides of which ran.
+    void PrintRatios(const std::vector<BenchRatio> &ratios) const;
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+// Runs the benchmarks named on the command line (all by default), then prints the ratios.
+int RunWithRatios(int argc, char **argv, const std::vector<BenchRatio> &ratios);
