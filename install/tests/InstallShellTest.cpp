@@ -1,7 +1,7 @@
 #include "AboutDlg.h"
 #include "InstallResources.h"
 #include "InstallSteps.h"
-#include "installview.h"
+#include "InstallView.h"
 
 #include "InstallFixture.h"
 
