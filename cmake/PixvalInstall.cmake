@@ -1,5 +1,5 @@
 # The installation set and the install rules. Included last (from docs/), when every program's
-# target is known; each piece is taken only when its target exists.
+# target is known.
 #
 # Staged set, ${PIXVAL_STAGE_DIR}: install, pixval.exe, pixval.hlp, pixval.wri, readme.txt,
 # license.wri, register.txt, plus grid.vbx and winhelp so that the staged digitizer runs.
@@ -25,42 +25,26 @@ endforeach()
 foreach(entry "install_program;install" "pixval;pixval.exe" "grid;grid.vbx" "winhelp;winhelp")
     list(GET entry 0 target)
     list(GET entry 1 name)
-    if(TARGET ${target})
-        list(APPEND stage_commands
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${PIXVAL_STAGE_DIR}/${name})
-        list(APPEND stage_targets ${target})
-    endif()
+    list(APPEND stage_commands
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${PIXVAL_STAGE_DIR}/${name})
+    list(APPEND stage_targets ${target})
 endforeach()
 add_custom_target(stage ALL ${stage_commands}
     COMMENT "Staging the installation set"
     VERBATIM)
-if(stage_targets)
-    add_dependencies(stage ${stage_targets})
-endif()
+add_dependencies(stage ${stage_targets})
 
 install(FILES ${PIXVAL_DOCUMENTS} DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
 install(FILES pixval.wri readme.txt license.wri register.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT pixval)
-if(TARGET pixval)
-    install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
-    file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
-    install(CODE "
-        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
-        file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval\" SYMBOLIC)
-        message(STATUS \"Installing: \$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval -> ${pixval_link_target}\")"
-        COMPONENT pixval)
-endif()
-if(TARGET install_program)
-    install(PROGRAMS $<TARGET_FILE:install_program> DESTINATION ${PIXVAL_SET_DIR} RENAME install COMPONENT pixval)
-endif()
-if(TARGET grid)
-    install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
-endif()
-foreach(program winhelp progman)
-    if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pixval)
-    endif()
-endforeach()
-if(TARGET progman)
-    install(FILES ${CMAKE_BINARY_DIR}/share/dbus-1/services/org.pixval.Dde.PROGMAN.service
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services COMPONENT pixval)
-endif()
+install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
+file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
+install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
+    file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval\" SYMBOLIC)
+    message(STATUS \"Installing: \$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval -> ${pixval_link_target}\")"
+    COMPONENT pixval)
+install(PROGRAMS $<TARGET_FILE:install_program> DESTINATION ${PIXVAL_SET_DIR} RENAME install COMPONENT pixval)
+install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
+install(TARGETS winhelp progman RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pixval)
+install(FILES ${CMAKE_BINARY_DIR}/share/dbus-1/services/org.pixval.Dde.PROGMAN.service
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services COMPONENT pixval)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef PIXVAL_KEYSTATE_X11
 #include "keystate/X11LockKeys.h"
 
 #include <xcb/xcb.h>
@@ -20,7 +19,6 @@
 #include <unistd.h>
 
 extern char **environ;
-#endif
 
 namespace {
 
@@ -33,7 +31,6 @@ TEST(LockKeys, WithoutAWindowSystemEveryLockIsOff)
     }
 }
 
-#ifdef PIXVAL_KEYSTATE_X11
 
 TEST(X11LockKeys, ADisplayThatDoesNotExistGivesNoProvider)
 {
@@ -134,7 +131,5 @@ TEST(X11LockKeys, FollowTheServersIndicators)
     ASSERT_TRUE(server.Press("Caps_Lock"));
     EXPECT_EQ(keys->Current(), (keystate::LockKeys{false, true, true}));
 }
-
-#endif
 
 } // namespace
