@@ -5,9 +5,16 @@
 #include "keystate/X11LockKeys.h"
 
 #include <xcb/xcb.h>
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <csignal>
 #include <cstdlib>
