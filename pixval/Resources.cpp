@@ -3,6 +3,7 @@
 #include "ResourcesImages.h"
 
 #include "datatable/DataTableStrings.h"
+#include "desktop/DesktopIcon.h"
 
 #include "framework/Resources.h"
 #include "framework/StringTable.h"
@@ -121,6 +122,7 @@ void RegisterPixvalResources()
     RegisterMenu();
     RegisterAccelerators();
     AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());
-    AfxResources::RegisterIcon(IDR_MAINFRAME, DrawProgramIcon());
+    AfxResources::RegisterHighResolutionBitmap(IDR_MAINFRAME, DrawLargeToolbarBitmap());
+    AfxResources::RegisterIcon(IDR_MAINFRAME, DesktopIcon());
     RegisterAboutDialog();
 }
