@@ -21,8 +21,8 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // Real time per iteration in seconds, by the benchmark's whole name ("BM_Open/1000/...") or
-    // by its function name alone; with repetitions the median stands for it. Negative when the
-    // benchmark did not run.
+    // by its function name alone, which stands for the last of its runs; with repetitions the
+    // median stands for a run. Negative when the benchmark did not run.
     double Seconds(const std::string &name) const;
 
     // "ratio ours: ours / reference = 1.23 (goal: ...)" for each pair both sides of which ran.
