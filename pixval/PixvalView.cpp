@@ -8,6 +8,7 @@
 #include "YLimitDlg.h"
 
 #include "clipboard/Clipboard.h"
+#include "core/WidgetToPicture.h"
 #include "framework/DC.h"
 #include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include <cmath>
 #include <new>
 
 CPixvalView::CPixvalView()
@@ -219,16 +221,19 @@ bool CPixvalView::AskYLimitValue()
     return true;
 }
 
-void CPixvalView::OnRButtonDown(UINT flags, QPoint point)
+PixelPoint CPixvalView::PictureAt(QPointF point) const
+{
+    const QPoint scroll = GetScrollPosition();
+    return WidgetToPicture(point.x(), point.y(), scroll.x(), scroll.y());
+}
+
+void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
 {
     (void)flags;
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const QPoint logical = dc.DPtoLP(point);
-    const PixelPoint p{static_cast<std::int16_t>(logical.x()), static_cast<std::int16_t>(logical.y())};
+    const PixelPoint p = PictureAt(point);
     AxisCalibration &cal = doc->m_calibration;
     if (m_pPrompt) {
         if (!m_bOriginSet) {
@@ -270,10 +275,22 @@ void CPixvalView::InvalidateMark(const QRect &pictureArea)
     update(pictureArea.translated(-GetScrollPosition()));
 }
 
+QPointF CPixvalView::EventPosition(const QMouseEvent *event) const
+{
+    // Qt's delivery to a widget rounds the position to whole pixels; the position in the window
+    // keeps the fraction a scale factor gives. An event sent straight to the view (tests) has no
+    // window position of its own: it is taken as it is.
+    const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+    const QPointF rounding = inWindow - event->position();
+    if (std::abs(rounding.x()) <= 0.5 && std::abs(rounding.y()) <= 0.5)
+        return inWindow;
+    return event->position();
+}
+
 void CPixvalView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        OnRButtonDown(0, event->position().toPoint());
+        OnRButtonDown(0, EventPosition(event));
         event->accept();
         return;
     }

@@ -9,6 +9,7 @@
 #include "core/PixelPoint.h"
 #include "framework/ScrollView.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 
@@ -30,7 +31,11 @@ public:
     void OnUpdate(CView *sender, long hint, void *hintObject) override;
 
     // The calibration workflow.
-    void OnRButtonDown(UINT flags, QPoint point);
+    // The position is in the view's pixels, fractional on screens with more than one device pixel
+    // per pixel.
+    void OnRButtonDown(UINT flags, QPointF point);
+    // The picture pixel under a position in the view.
+    PixelPoint PictureAt(QPointF point) const;
     void ShowStepPrompt(UINT stringId);
     void CancelCalibration();
     bool AskOriginValues();
@@ -65,6 +70,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
+    QPointF EventPosition(const QMouseEvent *event) const;
     void DestroyPrompt();
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
     void InvalidateMark(const QRect &pictureArea);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -92,6 +93,18 @@ protected:
     }
 
     void RightClick(QPoint at) { QTest::mouseClick(m_view.get(), Qt::RightButton, Qt::NoModifier, at); }
+
+    // A click at a position between whole pixels, as Qt delivers it on a screen with a scale
+    // factor: the widget position rounded, the position in the window exact.
+    void RightClickAt(QPointF at)
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton;
+            QMouseEvent event(type, at.toPoint(), at, m_view->mapToGlobal(at).toPoint(), Qt::RightButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+        }
+    }
 
     // Origin (20, 200) = (0, 0), X limit (220, 200) = 10, Y limit (20, 0) = 100.
     void Calibrate(ScriptedPrompts &prompts)
@@ -324,6 +337,33 @@ TEST_F(ViewTest, RightClickAfterScrollingIsTakenInPictureCoordinates)
     prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
     RightClick({10, 20});
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{310, 220}));
+}
+
+// At a scale factor s the screen pixel d is reported at d / s. A click on any quarter of picture
+// pixel (10, 24) lands on the screen pixel floor((pixel + quarter) * s), which must give that
+// picture pixel (rounding gave the next one on its right or lower half).
+TEST_F(ViewTest, ClicksOnEveryQuarterOfAPixelAtEveryScaleGiveThatPixel)
+{
+    LoadPicture(1000, 800);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    m_view->ScrollToPosition({300, 200});
+    const PixelPoint expected{310, 224};
+    for (double scale : {1.0, 1.5, 2.0}) {
+        for (double quarter : {0.0, 0.25, 0.5, 0.75}) {
+            auto screen = [&](int pixel) { return std::floor((pixel + quarter) * scale) / scale; };
+            const QPointF at(screen(10), screen(24));
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", quarter " << quarter << " at " << at.x()
+                                            << "," << at.y());
+            RightClickAt(at);
+            ASSERT_FALSE(m_doc.m_pixelPoints.empty());
+            EXPECT_EQ(m_doc.m_pixelPoints.back(), expected);
+        }
+    }
+    // Fractions come in from devices with finer positions at scale 1 as well.
+    RightClickAt({10.99, 24.75});
+    EXPECT_EQ(m_doc.m_pixelPoints.back(), expected);
+    EXPECT_EQ(m_doc.m_pixelPoints.size(), 13u);
 }
 
 // The red mark: a circle in the box (x-4, y-4)..(x+4, y+4) without its right and bottom edges,
