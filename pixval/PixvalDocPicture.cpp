@@ -50,12 +50,14 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         EndWaitCursor();
         ReportSaveLoadException(path, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         m_picture.Reset();
+        UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
     }
     PreparePicture();
     EndWaitCursor();
     if (m_picture.IsEmpty()) {
         PictureMessage("Couldn't load DIB");
+        UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
     }
     SetModifiedFlag(false);

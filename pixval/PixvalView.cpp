@@ -124,6 +124,8 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     update();
     if (hint == HINT_DATA_CHANGED)
         return;
+    if (hint == HINT_PICTURE_REMOVED)
+        DestroyPrompt();
     m_bOriginSet = 0;
     m_bXLimitSet = 0;
     m_bYLimitSet = 0;

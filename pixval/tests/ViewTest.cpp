@@ -328,6 +328,47 @@ TEST_F(ViewTest, SecondPictureMidCalibrationLeavesExactlyOneOriginPrompt)
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{7, 8}));
 }
 
+// A file that fails after the document was emptied leaves no marks of the previous calibration
+// and no step prompt: the next right click is nothing, not an origin.
+TEST_F(ViewTest, AFailedOpenLeavesACleanView)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.bmp"));
+    ASSERT_TRUE(viewtest::WriteFile(path, "These are notes, not a picture.\r\n"));
+    const struct {
+        const char *name;
+        int referenceClicks; // 3: calibrated and digitizing
+    } cases[] = {{"awaiting the X-axis limit", 1}, {"calibrated", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPicture(300, 220);
+        ScriptedPrompts prompts;
+        if (c.referenceClicks == 3) {
+            Calibrate(prompts);
+        } else {
+            prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+            RightClick({20, 200});
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(Grab().pixel(20 + 5, 200), kRed);
+        const int dialogs = prompts.DialogsRun();
+
+        EXPECT_FALSE(m_doc.OnOpenDocument(path));
+        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Couldn't load DIB")});
+        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(m_view->Prompt(), nullptr);
+        EXPECT_TRUE(VisiblePrompts().empty());
+        const QImage image = Grab();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(image.pixel(x, y), kRed) << x << "," << y;
+        RightClick({20, 200});
+        RightClick({60, 60});
+        EXPECT_EQ(prompts.DialogsRun(), dialogs);
+        EXPECT_TRUE(m_doc.m_xValues.empty());
+    }
+}
+
 TEST_F(ViewTest, RightClickAfterScrollingIsTakenInPictureCoordinates)
 {
     LoadPicture(1000, 800);
