@@ -63,13 +63,13 @@ void CPixvalView::OnDraw(CDC *pDC)
     }
     const AxisCalibration &cal = doc->m_calibration;
     const QRect exposed = pDC->GetClipBox();
-    auto reference = [&](short set, PixelPoint p) {
-        if (set && exposed.intersects(ReferenceMarkBounds(p)))
+    auto reference = [&](bool marked, PixelPoint p) {
+        if (marked && exposed.intersects(ReferenceMarkBounds(p)))
             DrawReferenceMarker(pDC, p);
     };
-    reference(m_bOriginSet, cal.originPixel);
-    reference(m_bXLimitSet, cal.xLimitPixel);
-    reference(m_bYLimitSet, cal.yLimitPixel);
+    reference(m_step.OriginMarked(), cal.originPixel);
+    reference(m_step.XLimitMarked(), cal.xLimitPixel);
+    reference(m_step.YLimitMarked(), cal.yLimitPixel);
     const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
@@ -126,9 +126,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
         return;
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
-    m_bOriginSet = 0;
-    m_bXLimitSet = 0;
-    m_bYLimitSet = 0;
+    m_step = CalibrationStep();
     if (CPixvalDoc *doc = GetDocument())
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
     RealizePicturePalette();
@@ -172,6 +170,7 @@ void CPixvalView::DestroyPrompt()
 void CPixvalView::CancelCalibration()
 {
     DestroyPrompt();
+    m_step = m_step.Cancel();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
@@ -237,39 +236,40 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         return;
     const PixelPoint p = PictureAt(point);
     AxisCalibration &cal = doc->m_calibration;
-    if (m_pPrompt) {
-        if (!m_bOriginSet) {
-            m_bOriginSet = 1;
-            cal.originPixel = p;
-            DestroyPrompt();
+    switch (m_step.Meaning(m_pPrompt != nullptr)) {
+    case CalibrationStep::Click::Ignored:
+        break;
+    case CalibrationStep::Click::Origin:
+        TakeReferencePoint(cal.originPixel, p);
+        if (AskOriginValues())
+            ShowStepPrompt(IDS_PROMPT_XAXIS);
+        break;
+    case CalibrationStep::Click::XLimit:
+        TakeReferencePoint(cal.xLimitPixel, p);
+        if (AskXLimitValue())
+            ShowStepPrompt(IDS_PROMPT_YAXIS);
+        break;
+    case CalibrationStep::Click::YLimit:
+        TakeReferencePoint(cal.yLimitPixel, p);
+        if (AskYLimitValue())
+            doc->OnAxisSettings();
+        else
             InvalidateMark(ReferenceMarkBounds(p));
-            if (AskOriginValues())
-                ShowStepPrompt(IDS_PROMPT_XAXIS);
-        } else if (!m_bXLimitSet) {
-            m_bXLimitSet = 1;
-            cal.xLimitPixel = p;
-            DestroyPrompt();
-            InvalidateMark(ReferenceMarkBounds(p));
-            if (AskXLimitValue())
-                ShowStepPrompt(IDS_PROMPT_YAXIS);
-        } else if (!m_bYLimitSet) {
-            m_bYLimitSet = 1;
-            cal.yLimitPixel = p;
-            DestroyPrompt();
-            InvalidateMark(ReferenceMarkBounds(p));
-            if (AskYLimitValue()) {
-                doc->OnAxisSettings();
-            } else if (m_bYLimitSet) {
-                // The new document was refused: the calibration stays unfinished and its axis
-                // directions were never derived, so later clicks must not become data points.
-                m_bYLimitSet = 0;
-                InvalidateMark(ReferenceMarkBounds(p));
-            }
-        }
-    } else if (m_bYLimitSet) {
+        break;
+    case CalibrationStep::Click::DataPoint:
         if (doc->AddDataPoint(p))
             InvalidateMark(DataMarkBounds(p));
+        break;
     }
+}
+
+void CPixvalView::TakeReferencePoint(PixelPoint &stored, PixelPoint p)
+{
+    // The mark stands before the value dialog opens, so paints behind the dialog show it.
+    m_step = m_step.Advance();
+    stored = p;
+    DestroyPrompt();
+    InvalidateMark(ReferenceMarkBounds(p));
 }
 
 void CPixvalView::InvalidateMark(const QRect &pictureArea)

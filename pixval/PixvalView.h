@@ -6,6 +6,7 @@
 
 #include "PromptDlg.h"
 
+#include "core/CalibrationStep.h"
 #include "core/PixelPoint.h"
 #include "framework/ScrollView.h"
 
@@ -59,9 +60,10 @@ public:
     // The step prompt on screen, none while no step is awaited.
     CPromptDlg *Prompt() const { return m_pPrompt; }
 
-    short m_bOriginSet = 0;
-    short m_bXLimitSet = 0;
-    short m_bYLimitSet = 0;
+    // Which reference points of the current calibration have been clicked.
+    CalibrationStep Step() const { return m_step; }
+    // A fixture that starts from a view already calibrated.
+    void SetStep(CalibrationStep step) { m_step = step; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,8 +75,11 @@ private:
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     QPointF EventPosition(const QMouseEvent *event) const;
     void DestroyPrompt();
+    // A reference click: the point stored, its mark shown, the prompt gone.
+    void TakeReferencePoint(PixelPoint &stored, PixelPoint p);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
     void InvalidateMark(const QRect &pictureArea);
 
     QPointer<CPromptDlg> m_pPrompt;
+    CalibrationStep m_step;
 };

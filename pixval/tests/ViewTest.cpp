@@ -178,7 +178,7 @@ TEST_F(ViewTest, ThreeReferenceClicksThenDataPoints)
     EXPECT_EQ(m_doc.m_calibration.yLimitValue, 102);
     EXPECT_EQ(m_view->Prompt(), nullptr);
     EXPECT_TRUE(VisiblePrompts().empty());
-    EXPECT_TRUE(m_view->m_bOriginSet && m_view->m_bXLimitSet && m_view->m_bYLimitSet);
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::Calibrated);
     EXPECT_DOUBLE_EQ(m_doc.m_calibration.cosX, 1.0);
 
     RightClick({120, 100});
@@ -206,64 +206,50 @@ TEST_F(ViewTest, DoubleClickAddsOnlyOnePoint)
     EXPECT_EQ(m_doc.m_xValues.size(), 1u);
 }
 
-TEST_F(ViewTest, CancellingAValueDialogStartsAnEmptyDocument)
+// Cancel in a value dialog ends the calibration. The document starts anew unless the save
+// question (asked only when modified) is answered Cancel: then the picture and the marks so far
+// stay, the workflow is Idle, and no later click is a reference point or a data point, also when
+// the Y-axis limit was the step cancelled.
+TEST_F(ViewTest, CancellingAValueDialog)
 {
-    struct Case {
+    const QString question = QStringLiteral("Save Changes to Untitled?");
+    const struct {
         int clicks; // reference clicks answered with OK before the one cancelled
         const char *cancelled;
+        bool modified; // as a pasted picture leaves the document; the question is answered Cancel
+        CalibrationStep::Stage after;
+    } cases[] = {
+        {0, "Origin X and Y", false, CalibrationStep::AwaitingOrigin},
+        {1, "X Axis Limit", false, CalibrationStep::AwaitingOrigin},
+        {2, "Y Axis Limit", false, CalibrationStep::AwaitingOrigin},
+        {0, "Origin X and Y", true, CalibrationStep::AwaitingXLimit},
+        {1, "X Axis Limit", true, CalibrationStep::AwaitingYLimit},
+        {2, "Y Axis Limit", true, CalibrationStep::AwaitingYLimit},
     };
-    for (const Case &c : {Case{0, "Origin X and Y"}, Case{1, "X Axis Limit"}, Case{2, "Y Axis Limit"}}) {
-        SCOPED_TRACE(c.cancelled);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cancelled << (c.modified ? ", modified" : ""));
         LoadPicture(300, 220);
-        m_doc.SetModifiedFlag(false);
+        m_doc.SetModifiedFlag(c.modified);
         ScriptedPrompts prompts;
         if (c.clicks > 0)
             prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
         if (c.clicks > 1)
             prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {}));
         prompts.QueueDialogAction(Cancel(QString::fromLatin1(c.cancelled)));
+        if (c.modified)
+            prompts.QueueMessageBoxAnswer(IDCANCEL);
         for (int i = 0; i <= c.clicks; ++i)
             RightClick({30 + 40 * i, 30});
         EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // no Plot Axes Settings after a cancel
-        EXPECT_TRUE(prompts.MessageBoxes().empty());   // not modified: no question
-        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(prompts.MessageTexts(), c.modified ? QStringList{question} : QStringList{});
+        EXPECT_EQ(m_doc.m_picture.IsEmpty(), !c.modified);
+        EXPECT_EQ(m_doc.IsModified(), c.modified);
         EXPECT_EQ(m_view->Prompt(), nullptr);
-        EXPECT_FALSE(m_view->m_bOriginSet || m_view->m_bXLimitSet || m_view->m_bYLimitSet);
-        RightClick({30, 30});
-        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
-    }
-}
-
-// Cancel to the save question keeps the picture and leaves the workflow Idle: no later click is a
-// reference point or a data point, also when the Y-axis limit was the step cancelled.
-TEST_F(ViewTest, CancelAnsweredCancelToTheSaveQuestionKeepsThePicture)
-{
-    struct Case {
-        int clicks; // reference clicks answered with OK before the one cancelled
-        const char *cancelled;
-    };
-    for (const Case &c : {Case{0, "Origin X and Y"}, Case{1, "X Axis Limit"}, Case{2, "Y Axis Limit"}}) {
-        SCOPED_TRACE(c.cancelled);
-        LoadPicture(300, 220);
-        m_doc.SetModifiedFlag(); // as a pasted picture leaves it
-        ScriptedPrompts prompts;
-        if (c.clicks > 0)
-            prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
-        if (c.clicks > 1)
-            prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {}));
-        prompts.QueueDialogAction(Cancel(QString::fromLatin1(c.cancelled)));
-        prompts.QueueMessageBoxAnswer(IDCANCEL);
-        for (int i = 0; i <= c.clicks; ++i)
-            RightClick({30 + 40 * i, 30});
-        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to Untitled?")});
-        EXPECT_FALSE(m_doc.m_picture.IsEmpty());
-        EXPECT_TRUE(m_doc.IsModified());
-        EXPECT_EQ(m_view->Prompt(), nullptr);
-        EXPECT_TRUE(m_view->m_bOriginSet);
-        EXPECT_EQ(bool(m_view->m_bXLimitSet), c.clicks >= 1);
-        EXPECT_FALSE(m_view->m_bOriginSet && m_view->m_bXLimitSet && m_view->m_bYLimitSet);
+        EXPECT_EQ(m_view->Step().GetStage(), c.after);
+        QApplication::processEvents();
+        EXPECT_EQ(Grab().pixel(30 + 5, 30) == kRed, c.modified); // the origin's mark
         RightClick({60, 60});
-        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1);
+        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
         EXPECT_TRUE(m_doc.m_xValues.empty());
     }
 }
@@ -300,7 +286,9 @@ TEST_F(ViewTest, NewKeepsThePromptAndTheNextClickIsTheOrigin)
     m_view->OnInitialUpdate();
     EXPECT_EQ(VisiblePrompts().size(), 1u);
     EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
-    EXPECT_FALSE(m_view->m_bOriginSet);
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::AwaitingOrigin);
+    QApplication::processEvents();
+    EXPECT_NE(Grab().pixel(20 + 5, 200), kRed);
     prompts.QueueDialogAction(Cancel(QStringLiteral("Origin X and Y")));
     RightClick({5, 5});
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{5, 5}));
@@ -504,10 +492,10 @@ TEST_F(ViewTest, UpdateHints)
     ScriptedPrompts prompts;
     Calibrate(prompts);
     m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
-    EXPECT_TRUE(m_view->m_bOriginSet && m_view->m_bYLimitSet);
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::Calibrated);
     m_doc.m_pictureSize = {640, 480};
     m_doc.UpdateAllViews(nullptr, HINT_NEW_PICTURE);
-    EXPECT_FALSE(m_view->m_bOriginSet || m_view->m_bXLimitSet || m_view->m_bYLimitSet);
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::AwaitingOrigin);
     EXPECT_EQ(m_view->GetTotalSize(), QSize(640, 480));
     EXPECT_EQ(m_view->GetPageSize(), QSize(64, 48));
     EXPECT_EQ(m_view->GetLineSize(), QSize(6, 4));
