@@ -1,6 +1,5 @@
 #include "PixvalDoc.h"
 
-#include "PixvalView.h"
 #include "Resources.h"
 
 #include "framework/File.h"
@@ -61,8 +60,7 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         return false;
     }
     SetModifiedFlag(false);
-    if (auto *view = dynamic_cast<CPixvalView *>(GetFirstView()))
-        view->ShowStepPrompt(IDS_PROMPT_ORIGIN);
+    UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     if (CWinApp *app = AfxGetApp())
         app->AddToRecentFileList(path);
     return true;

@@ -130,6 +130,8 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     if (CPixvalDoc *doc = GetDocument())
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
     RealizePicturePalette();
+    if (hint == HINT_PICTURE_ARRIVED)
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
 }
 
 void CPixvalView::RealizePicturePalette()
@@ -347,8 +349,7 @@ void CPixvalView::OnEditPaste()
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
         RealizePicturePalette();
-        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
-        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     }
     EndWaitCursor();
     if (malformed)

@@ -80,15 +80,15 @@ protected:
         QApplication::processEvents();
     }
 
-    // A white picture of the given size, as opening a file leaves it: prepared, prompt 3 shown,
-    // then the framework's first update.
+    // A white picture of the given size, as opening a file leaves it: prepared, its arrival told
+    // to the views, then the framework's first update.
     void LoadPicture(int width, int height)
     {
         m_doc.DeleteContents();
         m_doc.m_picture = ToPackedDib(DibBytes(width, height, 8));
         m_doc.PreparePicture();
         ASSERT_FALSE(m_doc.m_picture.IsEmpty());
-        m_view->ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        m_doc.UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
         m_view->OnInitialUpdate();
     }
 
@@ -486,21 +486,40 @@ TEST_F(ViewTest, DataChangedRedrawsTheCrossesAtTheRebuiltPositions)
     EXPECT_EQ(image.pixel(180 + 5, 100), kBlue);
 }
 
+// Each hint on a calibrated view. Only a picture's arrival brings the origin prompt: New and a
+// cancelled calibration send HINT_NEW_PICTURE and must not.
 TEST_F(ViewTest, UpdateHints)
 {
-    LoadPicture(300, 220);
-    ScriptedPrompts prompts;
-    Calibrate(prompts);
-    m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
-    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::Calibrated);
-    m_doc.m_pictureSize = {640, 480};
-    m_doc.UpdateAllViews(nullptr, HINT_NEW_PICTURE);
-    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::AwaitingOrigin);
-    EXPECT_EQ(m_view->GetTotalSize(), QSize(640, 480));
-    EXPECT_EQ(m_view->GetPageSize(), QSize(64, 48));
-    EXPECT_EQ(m_view->GetLineSize(), QSize(6, 4));
-    const QImage image = Grab();
-    EXPECT_NE(image.pixel(20, 200), kRed); // the reference marks are forgotten
+    const struct {
+        const char *name;
+        long hint;
+        bool marksKept;
+        bool originPrompt;
+    } cases[] = {
+        {"data changed", HINT_DATA_CHANGED, true, false},
+        {"new picture", HINT_NEW_PICTURE, false, false},
+        {"picture arrived", HINT_PICTURE_ARRIVED, false, true},
+        {"picture removed", HINT_PICTURE_REMOVED, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPicture(300, 220);
+        ScriptedPrompts prompts;
+        Calibrate(prompts);
+        m_doc.m_pictureSize = {640, 480};
+        m_doc.UpdateAllViews(nullptr, c.hint);
+        EXPECT_EQ(m_view->Step().GetStage(),
+                  c.marksKept ? CalibrationStep::Calibrated : CalibrationStep::AwaitingOrigin);
+        EXPECT_EQ(PromptText(), c.originPrompt ? AfxLoadString(IDS_PROMPT_ORIGIN) : QString());
+        EXPECT_EQ(VisiblePrompts().size(), c.originPrompt ? 1u : 0u);
+        QApplication::processEvents();
+        EXPECT_EQ(Grab().pixel(20 + 5, 200) == kRed, c.marksKept);
+        if (c.marksKept)
+            continue;
+        EXPECT_EQ(m_view->GetTotalSize(), QSize(640, 480));
+        EXPECT_EQ(m_view->GetPageSize(), QSize(64, 48));
+        EXPECT_EQ(m_view->GetLineSize(), QSize(6, 4));
+    }
 }
 
 } // namespace
