@@ -1,5 +1,6 @@
 #include "PixvalView.h"
 
+#include "MagnifierWnd.h"
 #include "OriginDlg.h"
 #include "PixvalDoc.h"
 #include "PromptDlg.h"
@@ -16,11 +17,13 @@
 #include "framework/UserPrompts.h"
 #include "gdi/Palette.h"
 #include "images/ClipboardExchange.h"
+#include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 
 #include <cmath>
@@ -38,11 +41,16 @@ CPixvalView::CPixvalView()
     RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
+    RegisterViewCommands();
+    // The readout follows the pointer; the keys scroll the view that has the focus.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CPixvalView::~CPixvalView()
 {
     delete m_pPrompt.data();
+    delete m_magnifier;
 }
 
 CPixvalDoc *CPixvalView::GetDocument() const
@@ -56,16 +64,24 @@ void CPixvalView::OnDraw(CDC *pDC)
     if (!doc)
         return;
     if (!doc->m_picture.IsEmpty()) {
-        const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
-        const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
-        const DibRect area{0, 0, w, h};
-        PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+        const Zoom zoom = GetZoom();
+        if (zoom == Zoom{}) {
+            const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
+            const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
+            const DibRect area{0, 0, w, h};
+            PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+        } else if (QPainter *painter = pDC->GetPainter()) {
+            PaintPackedDibZoomed(*painter, QPoint(0, 0), doc->m_picture, zoom.num, zoom.den, m_reduced);
+        }
     }
+    if (m_axisGrid && Calibrated())
+        DrawAxisGrid(pDC);
     const AxisCalibration &cal = doc->m_calibration;
     const QRect exposed = pDC->GetClipBox();
     auto reference = [&](bool marked, PixelPoint p) {
-        if (marked && exposed.intersects(ReferenceMarkBounds(p)))
-            DrawReferenceMarker(pDC, p);
+        const QPoint centre = MarkCentreOf(p);
+        if (marked && exposed.intersects(ReferenceMarkBounds(centre)))
+            DrawReferenceMarker(pDC, centre);
     };
     reference(m_step.OriginMarked(), cal.originPixel);
     reference(m_step.XLimitMarked(), cal.xLimitPixel);
@@ -73,18 +89,27 @@ void CPixvalView::OnDraw(CDC *pDC)
     const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
-        if (p && exposed.intersects(DataMarkBounds(*p)))
-            DrawDataMarker(pDC, *p);
+        if (!p)
+            continue;
+        const QPoint centre = MarkCentreOf(*p);
+        if (exposed.intersects(DataMarkBounds(centre)))
+            DrawDataMarker(pDC, centre);
     }
 }
 
-void CPixvalView::DrawReferenceMarker(CDC *pDC, PixelPoint p)
+QPoint CPixvalView::MarkCentreOf(PixelPoint p) const
+{
+    const Zoom zoom = GetZoom();
+    return {int(MarkCentre(p.x, zoom)), int(MarkCentre(p.y, zoom))};
+}
+
+void CPixvalView::DrawReferenceMarker(CDC *pDC, QPoint centre)
 {
     CPen pen(PS_SOLID, 0, kReferenceMarkColor);
     CPen *oldPen = pDC->SelectObject(&pen);
     pDC->SelectStockObject(HOLLOW_BRUSH);
-    const int x = p.x;
-    const int y = p.y;
+    const int x = centre.x();
+    const int y = centre.y();
     pDC->Ellipse(x - 4, y - 4, x + 4, y + 4);
     pDC->MoveTo(x - 6, y);
     pDC->LineTo(x + 6, y);
@@ -94,12 +119,12 @@ void CPixvalView::DrawReferenceMarker(CDC *pDC, PixelPoint p)
     pDC->SelectObject(oldPen);
 }
 
-void CPixvalView::DrawDataMarker(CDC *pDC, PixelPoint p)
+void CPixvalView::DrawDataMarker(CDC *pDC, QPoint centre)
 {
     CPen pen(PS_SOLID, 0, kDataMarkColor);
     CPen *oldPen = pDC->SelectObject(&pen);
-    const int x = p.x;
-    const int y = p.y;
+    const int x = centre.x();
+    const int y = centre.y();
     pDC->MoveTo(x - 8, y);
     pDC->LineTo(x + 9, y);
     pDC->MoveTo(x, y - 8);
@@ -107,14 +132,14 @@ void CPixvalView::DrawDataMarker(CDC *pDC, PixelPoint p)
     pDC->SelectObject(oldPen);
 }
 
-QRect CPixvalView::ReferenceMarkBounds(PixelPoint p)
+QRect CPixvalView::ReferenceMarkBounds(QPoint centre)
 {
-    return QRect(p.x - 6, p.y - 6, 13, 13);
+    return QRect(centre.x() - 6, centre.y() - 6, 13, 13);
 }
 
-QRect CPixvalView::DataMarkBounds(PixelPoint p)
+QRect CPixvalView::DataMarkBounds(QPoint centre)
 {
-    return QRect(p.x - 8, p.y - 8, 17, 17);
+    return QRect(centre.x() - 8, centre.y() - 8, 17, 17);
 }
 
 void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
@@ -127,6 +152,9 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
     m_step = CalibrationStep();
+    m_zoomStep = ActualSizeStep();
+    m_reduced.Clear();
+    PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
     RealizePicturePalette();
@@ -227,7 +255,7 @@ bool CPixvalView::AskYLimitValue()
 PixelPoint CPixvalView::PictureAt(QPointF point) const
 {
     const QPoint scroll = GetScrollPosition();
-    return WidgetToPicture(point.x(), point.y(), scroll.x(), scroll.y());
+    return WidgetToPicture(point.x(), point.y(), scroll.x(), scroll.y(), GetZoom());
 }
 
 void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
@@ -256,11 +284,11 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         if (AskYLimitValue())
             doc->OnAxisSettings();
         else
-            InvalidateMark(ReferenceMarkBounds(p));
+            InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
     case CalibrationStep::Click::DataPoint:
         if (doc->AddDataPoint(p))
-            InvalidateMark(DataMarkBounds(p));
+            InvalidateMark(DataMarkBounds(MarkCentreOf(p)));
         break;
     }
 }
@@ -271,12 +299,12 @@ void CPixvalView::TakeReferencePoint(PixelPoint &stored, PixelPoint p)
     m_step = m_step.Advance();
     stored = p;
     DestroyPrompt();
-    InvalidateMark(ReferenceMarkBounds(p));
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
 }
 
-void CPixvalView::InvalidateMark(const QRect &pictureArea)
+void CPixvalView::InvalidateMark(const QRect &contentArea)
 {
-    update(pictureArea.translated(-GetScrollPosition()));
+    update(contentArea.translated(-GetScrollPosition()));
 }
 
 QPointF CPixvalView::EventPosition(const QMouseEvent *event) const
@@ -304,6 +332,18 @@ void CPixvalView::mousePressEvent(QMouseEvent *event)
 void CPixvalView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+void CPixvalView::mouseMoveEvent(QMouseEvent *event)
+{
+    PointerMoved(EventPosition(event), event->globalPosition().toPoint());
+    CScrollView::mouseMoveEvent(event);
+}
+
+void CPixvalView::leaveEvent(QEvent *event)
+{
+    PointerLeft();
+    CScrollView::leaveEvent(event);
 }
 
 void CPixvalView::contextMenuEvent(QContextMenuEvent *event)

@@ -2,18 +2,16 @@
 
 #include "core/AxisCalibration.h"
 
-#include <cmath>
-
 namespace {
 
-std::int16_t FloorTo16(double position, double scroll, double zoom)
+std::int16_t PictureCoordinate16(double position, double scroll, Zoom zoom)
 {
-    return TruncateTo16(std::floor((position + scroll) / zoom));
+    return axis_detail::Wrap16(PictureCoordinate(position + scroll, zoom));
 }
 
 } // namespace
 
-PixelPoint WidgetToPicture(double x, double y, double scrollX, double scrollY, double zoom)
+PixelPoint WidgetToPicture(double x, double y, double scrollX, double scrollY, Zoom zoom)
 {
-    return {FloorTo16(x, scrollX, zoom), FloorTo16(y, scrollY, zoom)};
+    return {PictureCoordinate16(x, scrollX, zoom), PictureCoordinate16(y, scrollY, zoom)};
 }
