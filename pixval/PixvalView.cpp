@@ -307,16 +307,15 @@ void CPixvalView::InvalidateMark(const QRect &contentArea)
     update(contentArea.translated(-GetScrollPosition()));
 }
 
-QPointF CPixvalView::EventPosition(const QMouseEvent *event) const
+QPointF CPixvalView::EventPosition(const QMouseEvent *event)
 {
     // Qt's delivery to a widget rounds the position to whole pixels; the position in the window
-    // keeps the fraction a scale factor gives. An event sent straight to the view (tests) has no
-    // window position of its own: it is taken as it is.
-    const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
-    const QPointF rounding = inWindow - event->position();
-    if (std::abs(rounding.x()) <= 0.5 && std::abs(rounding.y()) <= 0.5)
-        return inWindow;
-    return event->position();
+    // that received the event keeps the fraction a scale factor gives. The widget's offset in
+    // that window is whole, and the rounding moved the position by at most half a pixel, so the
+    // offset is the difference rounded.
+    const QPointF difference = event->scenePosition() - event->position();
+    const QPointF offset(std::floor(difference.x() + 0.5), std::floor(difference.y() + 0.5));
+    return event->scenePosition() - offset;
 }
 
 void CPixvalView::mousePressEvent(QMouseEvent *event)

@@ -101,7 +101,7 @@ protected:
 private:
     void RegisterViewCommands();
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
-    QPointF EventPosition(const QMouseEvent *event) const;
+    static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
     // A reference click: the point stored, its mark shown, the prompt gone.
     void TakeReferencePoint(PixelPoint &stored, PixelPoint p);

@@ -309,6 +309,26 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
     }
 }
 
+// The pointer's pane, left of the lock keys, follows the pointer over the picture; the message
+// pane keeps its own text.
+TEST_F(AppFrame, PointerPaneShowsThePixelUnderThePointer)
+{
+    CStatusBar *status = m_frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    OfferPicture(QSize(64, 48));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    CView *view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    QTest::mouseMove(view, QPoint(12, 34));
+    EXPECT_EQ(status->GetPaneText(1), QStringLiteral("12, 34"));
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
+    m_frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(status->GetPaneText(1), QStringLiteral("12, 34")) << "the key panes' update leaves it";
+    QTest::mouseMove(view, QPoint(100, 34)); // right of the picture
+    EXPECT_EQ(status->GetPaneText(1), QString());
+}
+
 TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
 {
     auto keys = std::make_shared<FakeLockKeys>();

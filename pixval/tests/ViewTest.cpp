@@ -257,15 +257,17 @@ TEST_F(ViewTest, ClicksOnEveryQuarterOfAPixelAtEveryScaleGiveThatPixel)
             const QPointF at(screen(10), screen(24));
             SCOPED_TRACE(testing::Message() << "scale " << scale << ", quarter " << quarter << " at " << at.x()
                                             << "," << at.y());
-            RightClickAt(at);
-            ASSERT_FALSE(m_doc.m_pixelPoints.empty());
-            EXPECT_EQ(m_doc.m_pixelPoints.back(), expected);
+            for (QPoint inWindow : {QPoint(0, 0), QPoint(7, 49)}) {
+                RightClickAt(at, inWindow);
+                ASSERT_FALSE(m_doc.m_pixelPoints.empty());
+                EXPECT_EQ(m_doc.m_pixelPoints.back(), expected) << "the view at " << inWindow.y() << " in its window";
+            }
         }
     }
     // Fractions come in from devices with finer positions at scale 1 as well.
     RightClickAt({10.99, 24.75});
     EXPECT_EQ(m_doc.m_pixelPoints.back(), expected);
-    EXPECT_EQ(m_doc.m_pixelPoints.size(), 13u);
+    EXPECT_EQ(m_doc.m_pixelPoints.size(), 25u);
 }
 
 // The red mark: a circle in the box (x-4, y-4)..(x+4, y+4) without its right and bottom edges,

@@ -95,13 +95,14 @@ protected:
     void RightClick(QPoint at) { QTest::mouseClick(m_view.get(), Qt::RightButton, Qt::NoModifier, at); }
 
     // A click at a position between whole pixels, as Qt delivers it on a screen with a scale
-    // factor: the widget position rounded, the position in the window exact.
-    void RightClickAt(QPointF at)
+    // factor: the widget position rounded, the position in the window (the view at `inWindow`
+    // there) exact.
+    void RightClickAt(QPointF at, QPoint inWindow = {})
     {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton;
-            QMouseEvent event(type, at.toPoint(), at, m_view->mapToGlobal(at).toPoint(), Qt::RightButton, held,
-                              Qt::NoModifier);
+            QMouseEvent event(type, at.toPoint(), at + QPointF(inWindow), m_view->mapToGlobal(at).toPoint(),
+                              Qt::RightButton, held, Qt::NoModifier);
             QApplication::sendEvent(m_view.get(), &event);
         }
     }
