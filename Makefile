@@ -1,11 +1,12 @@
 # make run   - install what is missing, build, start the digitizer
 # make test  - install what is missing, build, run the whole test suite
 BUILD      ?= build
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz sanitize install clean
+.PHONY: all deps configure build run test bench fuzz sanitize install uninstall package clean
 
 all: build
 
@@ -54,5 +55,15 @@ sanitize: deps
 install: build
 	cmake --install $(BUILD)
 
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package, from a build tree of its own configured for /usr, so that every path the
+# programs were built with names where the package puts them.
+package: deps
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DPIXVAL_TESTS=OFF -DPIXVAL_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) build-fuzz build-asan
+	rm -rf $(BUILD) $(DEB_BUILD) build-fuzz build-asan

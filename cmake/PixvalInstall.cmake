@@ -11,6 +11,14 @@
 #                                directory, searched for grid.vbx, and a set `install` copies from
 #   ${datadir}/dbus-1/services/org.pixval.Dde.PROGMAN.service   D-Bus activation of progman
 #   ${datadir}/doc/pixval/       the documents
+#   ${datadir}/applications, metainfo, icons/hicolor   the desktop entry, its metadata and icons
+#                                (desktop/CMakeLists.txt)
+#
+# Paths written at install time (the link, the activation file) follow the prefix the install
+# runs with, not the one configured, so that a package installed under /usr names /usr.
+# Both are listed in install_manifest.txt like every other installed file.
+# Programs installed as files, not targets, are stripped as targets are (install/strip, cpack).
+# The target uninstall (make uninstall) removes all of it again: cmake/PixvalUninstall.cmake.
 set(PIXVAL_DOCS_DIR ${CMAKE_SOURCE_DIR}/docs)
 set(PIXVAL_DOCUMENTS pixval.hlp pixval.wri readme.txt license.wri register.txt)
 set(PIXVAL_SET_DIR ${CMAKE_INSTALL_LIBDIR}/pixval)
@@ -43,10 +51,12 @@ install(FILES pixval.wri readme.txt license.wri register.txt DESTINATION ${CMAKE
 if(TARGET pixval)
     install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
     file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
+    set(bindir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
     install(CODE "
-        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
-        file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval\" SYMBOLIC)
-        message(STATUS \"Installing: \$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/pixval -> ${pixval_link_target}\")"
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${bindir}\")
+        file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${bindir}/pixval\" SYMBOLIC)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${bindir}/pixval\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}${bindir}/pixval -> ${pixval_link_target}\")"
         COMPONENT pixval)
 endif()
 if(TARGET install_program)
@@ -55,12 +65,35 @@ endif()
 if(TARGET grid)
     install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
 endif()
+foreach(name pixval.exe install grid.vbx)
+    install(CODE "
+        set(stripped \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PIXVAL_SET_DIR}/${name}\")
+        if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"\${stripped}\")
+            execute_process(COMMAND \"${CMAKE_STRIP}\" \"\${stripped}\" RESULT_VARIABLE failed)
+            if(failed)
+                message(FATAL_ERROR \"could not strip \${stripped}\")
+            endif()
+        endif()"
+        COMPONENT pixval)
+endforeach()
 foreach(program winhelp progman)
     if(TARGET ${program})
         install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pixval)
     endif()
 endforeach()
 if(TARGET progman)
-    install(FILES ${CMAKE_BINARY_DIR}/share/dbus-1/services/org.pixval.Dde.PROGMAN.service
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services COMPONENT pixval)
+    set(service "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/org.pixval.Dde.PROGMAN.service")
+    install(CODE "
+        set(PROGMAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/progman\")
+        configure_file(\"${CMAKE_SOURCE_DIR}/platform/progman/server/org.pixval.Dde.PROGMAN.service.in\" \"\$ENV{DESTDIR}${service}\" @ONLY)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${service}\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}${service}\")"
+        COMPONENT pixval)
 endif()
+
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/uninstall-list
+        "-DOWN_DIRS=${CMAKE_INSTALL_FULL_LIBDIR}/pixval;${CMAKE_INSTALL_FULL_DOCDIR}"
+        -P ${CMAKE_SOURCE_DIR}/cmake/PixvalUninstall.cmake
+    COMMENT "Removing the installed files"
+    VERBATIM)

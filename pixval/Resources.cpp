@@ -2,6 +2,8 @@
 
 #include "ResourcesImages.h"
 
+#include "desktop/DesktopIcon.h"
+
 #include "framework/Resources.h"
 #include "framework/StringTable.h"
 
@@ -119,6 +121,7 @@ void RegisterPixvalResources()
     RegisterMenu();
     RegisterAccelerators();
     AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());
-    AfxResources::RegisterIcon(IDR_MAINFRAME, DrawProgramIcon());
+    AfxResources::RegisterHighResolutionBitmap(IDR_MAINFRAME, DrawLargeToolbarBitmap());
+    AfxResources::RegisterIcon(IDR_MAINFRAME, DesktopIcon());
     RegisterAboutDialog();
 }

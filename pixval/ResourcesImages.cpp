@@ -1,15 +1,12 @@
 #include "ResourcesImages.h"
 
-#include <QFont>
-#include <QPainter>
+#include "ResourcesImagesDrawing.h"
+
 #include <QPolygon>
 
 namespace {
 
-// The VGA colours by their usual names.
-const QColor kBlack(0, 0, 0), kDarkBlue(0, 0, 128), kDarkGreen(0, 128, 0), kDarkRed(128, 0, 0),
-    kDarkYellow(128, 128, 0), kGrey(128, 128, 128), kLightGrey(192, 192, 192), kRed(255, 0, 0),
-    kBlue(0, 0, 255), kYellow(255, 255, 0), kWhite(255, 255, 255), kCyan(0, 255, 255);
+using namespace vga;
 
 void Page(QPainter &p, int x, int y, int w, int h)
 {
@@ -128,45 +125,26 @@ QVector<QRgb> SixteenColorTable()
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-QImage DrawToolbarBitmap()
+QImage DrawToolbarStrip(QSize image, const ToolbarImagePainter (&painters)[kToolbarImageCount])
 {
-    QImage canvas(kToolbarImageWidth * kToolbarImageCount, kToolbarImageHeight, QImage::Format_RGB32);
-    canvas.fill(kLightGrey);
-    void (*const images[kToolbarImageCount])(QPainter &) = {DrawNew,  DrawOpen, DrawSave,  DrawData,       DrawAxes,
-                                                            DrawCopy, DrawPaste, DrawAbout, DrawContextHelp};
+    QImage canvas(image.width() * kToolbarImageCount, image.height(), QImage::Format_RGB32);
+    canvas.fill(vga::kLightGrey);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < kToolbarImageCount; ++i) {
         p.save();
-        p.translate(i * kToolbarImageWidth, 0);
-        p.setClipRect(0, 0, kToolbarImageWidth, kToolbarImageHeight);
-        images[i](p);
+        p.translate(i * image.width(), 0);
+        p.setClipRect(QRect(QPoint(0, 0), image));
+        painters[i](p);
         p.restore();
     }
     p.end();
-    return canvas.convertToFormat(QImage::Format_Indexed8, SixteenColorTable(),
-                                  Qt::ThresholdDither | Qt::AvoidDither);
+    return canvas.convertToFormat(QImage::Format_Indexed8, SixteenColorTable(), Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-QIcon DrawProgramIcon()
+QImage DrawToolbarBitmap()
 {
-    // A plotted curve on a sheet, with the cross-hair of a digitized point.
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setPen(kBlack);
-    p.setBrush(kWhite);
-    p.drawRect(1, 1, 29, 29);
-    p.setPen(QPen(kBlack, 2));
-    p.drawLine(6, 4, 6, 26);
-    p.drawLine(6, 26, 28, 26);
-    p.setPen(QPen(kDarkGreen, 2));
-    p.drawPolyline(QPolygon({QPoint(7, 23), QPoint(12, 19), QPoint(17, 17), QPoint(21, 11), QPoint(27, 6)}));
-    p.setPen(QPen(kRed, 1));
-    p.drawLine(17, 13, 17, 21);
-    p.drawLine(13, 17, 21, 17);
-    p.setPen(kDarkRed);
-    p.drawRect(15, 15, 4, 4);
-    p.end();
-    return QIcon(QPixmap::fromImage(image));
+    return DrawToolbarStrip(QSize(kToolbarImageWidth, kToolbarImageHeight),
+                            {DrawNew, DrawOpen, DrawSave, DrawData, DrawAxes, DrawCopy, DrawPaste, DrawAbout,
+                             DrawContextHelp});
 }

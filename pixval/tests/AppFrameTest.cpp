@@ -7,6 +7,8 @@
 #include "pixval/Resources.h"
 #include "pixval/ResourcesImages.h"
 
+#include "desktop/DesktopIcon.h"
+
 #include "framework/Dialog.h"
 #include "framework/Document.h"
 #include "framework/Resources.h"
@@ -381,6 +383,28 @@ TEST_F(AppFrame, AboutBoxIsDialog100WithItsTextAndOk)
     EXPECT_TRUE(okIsDefault);
     EXPECT_EQ(background, QColor(192, 192, 192));
     EXPECT_EQ(size, DialogUnitsToPixels(QSize(217, 127)));
+}
+
+TEST_F(AppFrame, MainWindowAndAboutBoxShowTheDesktopIcon)
+{
+    const auto pixels = [](const QPixmap &pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage desktop = pixels(DesktopIcon().pixmap(32, 32));
+    ASSERT_FALSE(desktop.isNull());
+    EXPECT_EQ(pixels(m_frame->windowIcon().pixmap(32, 32)), desktop);
+
+    ScriptedPrompts prompts;
+    QImage shown;
+    prompts.QueueDialogAction([&](CDialog &dialog) {
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (!label->pixmap().isNull())
+                shown = pixels(label->pixmap());
+        dialog.OnOK();
+    });
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_APP_ABOUT));
+    EXPECT_EQ(prompts.DialogsRun(), 1);
+    EXPECT_EQ(shown, desktop);
 }
 
 TEST_F(AppFrame, DialogsRunWithoutAParentOpenOverTheMainWindow)

@@ -4,6 +4,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/StringTable.h"
+#include "framework/TwoResolutionIcon.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
@@ -73,6 +74,8 @@ bool CToolBar::LoadBitmap(UINT bitmapId)
     if (!bitmap || bitmap->isNull())
         return false;
     m_images = *bitmap;
+    const QImage *large = AfxResources::HighResolutionBitmap(bitmapId);
+    m_largeImages = large && large->size() == 2 * bitmap->size() ? *large : QImage();
     return true;
 }
 
@@ -90,7 +93,7 @@ bool CToolBar::SetButtons(const UINT *ids, int count)
         }
         QAction *action = m_frame->ActionFor(id);
         if (!m_images.isNull() && (image + 1) * 16 <= m_images.width()) {
-            action->setIcon(QIcon(QPixmap::fromImage(m_images.copy(image * 16, 0, 16, 15))));
+            action->setIcon(ButtonIcon(image));
             action->setIconVisibleInMenu(false);
         }
         ++image;
@@ -101,6 +104,14 @@ bool CToolBar::SetButtons(const UINT *ids, int count)
             button->setObjectName(QString::number(id));
     }
     return true;
+}
+
+QIcon CToolBar::ButtonIcon(int image) const
+{
+    const QPixmap normal = QPixmap::fromImage(m_images.copy(image * 16, 0, 16, 15));
+    if (m_largeImages.isNull())
+        return QIcon(normal);
+    return TwoResolutionIcon(normal, QPixmap::fromImage(m_largeImages.copy(image * 32, 0, 32, 30)));
 }
 
 UINT CToolBar::GetItemID(int index) const

@@ -34,7 +34,9 @@ public:
     explicit CToolBar(QWidget *parent = nullptr) : QToolBar(parent) {}
 
     bool Create(CFrameWnd *parent, UINT id = AFX_IDW_TOOLBAR);
-    // The button images: 16 x 15 each, left to right in the order of the non-separator buttons.
+    // The button images: 16 x 15 each, left to right in the order of the non-separator buttons;
+    // a high-resolution bitmap of the same id, twice as wide and high, gives them at 32 x 30 for
+    // displays of a device-pixel ratio of 1.5 or more.
     bool LoadBitmap(UINT bitmapId);
     bool SetButtons(const UINT *ids, int count);
     UINT GetItemID(int index) const;
@@ -44,9 +46,12 @@ public:
     UINT GetDlgCtrlID() const { return m_id; }
 
 private:
+    QIcon ButtonIcon(int image) const;
+
     CFrameWnd *m_frame = nullptr;
     UINT m_id = AFX_IDW_TOOLBAR;
     QImage m_images;
+    QImage m_largeImages; // null when there are none
     std::vector<UINT> m_ids;
 };
 

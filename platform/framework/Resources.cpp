@@ -9,6 +9,7 @@ struct Tables {
     std::map<UINT, MenuDef> menus;
     std::map<UINT, AcceleratorTable> accelerators;
     std::map<UINT, QImage> bitmaps;
+    std::map<UINT, QImage> highResolutionBitmaps;
     std::map<UINT, QIcon> icons;
     std::map<UINT, DialogTemplate> dialogs;
 };
@@ -43,12 +44,17 @@ QSize DialogUnitsToPixels(const QSize &units) { return QSize(X(units.width()), Y
 void AfxResources::RegisterMenu(UINT id, MenuDef menu) { All().menus[id] = std::move(menu); }
 void AfxResources::RegisterAccelerators(UINT id, AcceleratorTable table) { All().accelerators[id] = std::move(table); }
 void AfxResources::RegisterBitmap(UINT id, QImage bitmap) { All().bitmaps[id] = std::move(bitmap); }
+void AfxResources::RegisterHighResolutionBitmap(UINT id, QImage bitmap)
+{
+    All().highResolutionBitmaps[id] = std::move(bitmap);
+}
 void AfxResources::RegisterIcon(UINT id, QIcon icon) { All().icons[id] = std::move(icon); }
 void AfxResources::RegisterDialog(UINT id, DialogTemplate dialog) { All().dialogs[id] = std::move(dialog); }
 
 const MenuDef *AfxResources::Menu(UINT id) { return Lookup(All().menus, id); }
 const AcceleratorTable *AfxResources::Accelerators(UINT id) { return Lookup(All().accelerators, id); }
 const QImage *AfxResources::Bitmap(UINT id) { return Lookup(All().bitmaps, id); }
+const QImage *AfxResources::HighResolutionBitmap(UINT id) { return Lookup(All().highResolutionBitmaps, id); }
 const QIcon *AfxResources::Icon(UINT id) { return Lookup(All().icons, id); }
 const DialogTemplate *AfxResources::Dialog(UINT id) { return Lookup(All().dialogs, id); }
 

@@ -109,6 +109,8 @@ public:
     static void RegisterMenu(UINT id, MenuDef menu);
     static void RegisterAccelerators(UINT id, AcceleratorTable table);
     static void RegisterBitmap(UINT id, QImage bitmap);
+    // The same bitmap drawn at twice the resolution, for displays of a high device-pixel ratio.
+    static void RegisterHighResolutionBitmap(UINT id, QImage bitmap);
     static void RegisterIcon(UINT id, QIcon icon);
     static void RegisterDialog(UINT id, DialogTemplate dialog);
 
@@ -116,6 +118,7 @@ public:
     static const MenuDef *Menu(UINT id);
     static const AcceleratorTable *Accelerators(UINT id);
     static const QImage *Bitmap(UINT id);
+    static const QImage *HighResolutionBitmap(UINT id);
     static const QIcon *Icon(UINT id);
     static const DialogTemplate *Dialog(UINT id);
 

@@ -1,7 +1,6 @@
 #include "help/HelpFile.h"
 
 #include <cctype>
-#include <vector>
 
 namespace help {
 namespace {
@@ -11,111 +10,178 @@ char Lower(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view word)
+bool IsSpace(char c)
 {
-    if (pos + word.size() > text.size())
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool EqualsNoCase(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (Lower(text[pos + i]) != word[i])
+        if (Lower(text[i]) != word[i])
             return false;
     }
     return true;
 }
 
-bool IsNameEnd(std::string_view text, std::size_t pos)
+// The element name of a tag's text (what follows '<' or "</"), as written.
+std::string_view ElementName(std::string_view tag)
 {
-    if (pos >= text.size())
-        return true;
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    return std::isspace(c) || c == '>' || c == '/';
+    std::size_t end = 0;
+    while (end < tag.size() && !IsSpace(tag[end]) && tag[end] != '/')
+        ++end;
+    return tag.substr(0, end);
 }
 
-// One tag of the file: where it starts and ends, whether it opens or closes a div.
-struct Tag {
-    std::size_t begin;
-    std::size_t end; // one past '>'
-    bool isDiv;
-    bool closing;
-    std::string id;
+// The value of attribute `name` in the text of a start tag after its element name, or "".
+// One forward pass over name[=value] pairs; a value may be quoted with " or '.
+std::string_view Attribute(std::string_view attrs, std::string_view name)
+{
+    std::size_t pos = 0;
+    const std::size_t size = attrs.size();
+    while (pos < size) {
+        while (pos < size && (IsSpace(attrs[pos]) || attrs[pos] == '/'))
+            ++pos;
+        const std::size_t nameBegin = pos;
+        while (pos < size && !IsSpace(attrs[pos]) && attrs[pos] != '=' && attrs[pos] != '/')
+            ++pos;
+        const std::string_view found = attrs.substr(nameBegin, pos - nameBegin);
+        while (pos < size && IsSpace(attrs[pos]))
+            ++pos;
+        std::string_view value;
+        if (pos < size && attrs[pos] == '=') {
+            ++pos;
+            while (pos < size && IsSpace(attrs[pos]))
+                ++pos;
+            if (pos < size && (attrs[pos] == '"' || attrs[pos] == '\'')) {
+                const std::size_t close = attrs.find(attrs[pos], pos + 1);
+                const std::size_t stop = close == std::string_view::npos ? size : close;
+                value = attrs.substr(pos + 1, stop - pos - 1);
+                pos = stop == size ? size : stop + 1;
+            } else {
+                const std::size_t begin = pos;
+                while (pos < size && !IsSpace(attrs[pos]))
+                    ++pos;
+                value = attrs.substr(begin, pos - begin);
+            }
+        }
+        if (!found.empty() && EqualsNoCase(found, name))
+            return value;
+    }
+    return {};
+}
+
+// What a topic is named by: a context number or the contents page.
+struct TopicName {
+    std::optional<unsigned long> context;
+    bool contents = false;
 };
 
-// The value of attribute `name` in the text of a start tag, or "".
-std::string Attribute(std::string_view tag, std::string_view name)
+std::optional<TopicName> NameOf(std::string_view id)
 {
-    std::size_t pos = 0;
-    while ((pos = tag.find('=', pos)) != std::string_view::npos) {
-        std::size_t nameEnd = pos;
-        while (nameEnd > 0 && std::isspace(static_cast<unsigned char>(tag[nameEnd - 1])))
-            --nameEnd;
-        std::size_t nameBegin = nameEnd;
-        while (nameBegin > 0 && !std::isspace(static_cast<unsigned char>(tag[nameBegin - 1])))
-            --nameBegin;
-        std::size_t value = pos + 1;
-        while (value < tag.size() && std::isspace(static_cast<unsigned char>(tag[value])))
-            ++value;
-        std::string text;
-        std::size_t next = value;
-        if (value < tag.size() && (tag[value] == '"' || tag[value] == '\'')) {
-            const std::size_t close = tag.find(tag[value], value + 1);
-            const std::size_t stop = close == std::string_view::npos ? tag.size() : close;
-            text = std::string(tag.substr(value + 1, stop - value - 1));
-            next = stop;
-        } else {
-            while (next < tag.size() && !std::isspace(static_cast<unsigned char>(tag[next]))
-                   && tag[next] != '>')
-                ++next;
-            text = std::string(tag.substr(value, next - value));
-        }
-        const std::string_view found = tag.substr(nameBegin, nameEnd - nameBegin);
-        if (found.size() == name.size() && StartsWithNoCase(found, 0, name))
-            return text;
-        pos = next > pos ? next : pos + 1;
-    }
-    return {};
+    if (const auto context = HelpFile::ParseContext(id))
+        return TopicName{context, false};
+    if (id == "contents")
+        return TopicName{std::nullopt, true};
+    return std::nullopt;
 }
 
-// Every tag outside comments, in file order.
-std::vector<Tag> ScanTags(std::string_view html)
-{
-    std::vector<Tag> tags;
-    std::size_t pos = 0;
-    while ((pos = html.find('<', pos)) != std::string_view::npos) {
-        if (html.compare(pos, 4, "<!--") == 0) {
-            const std::size_t close = html.find("-->", pos + 4);
+}
+
+// One pass over the tags. Topics do not nest: a topic ends at the end tag of its own div, at the
+// start of the next topic, or at the end of the file, so each byte lands in at most one topic and
+// time and memory stay linear in the size of the file.
+class HelpFile::Parser {
+public:
+    Parser(std::string_view html, HelpFile &file) : m_html(html), m_file(file) {}
+
+    void Run()
+    {
+        std::size_t pos = 0;
+        while ((pos = m_html.find('<', pos)) != std::string_view::npos) {
+            if (m_html.compare(pos, 4, "<!--") == 0) {
+                const std::size_t close = m_html.find("-->", pos + 4);
+                if (close == std::string_view::npos)
+                    break;
+                pos = close + 3;
+                continue;
+            }
+            const std::size_t close = m_html.find('>', pos);
             if (close == std::string_view::npos)
                 break;
-            pos = close + 3;
-            continue;
+            Tag(pos, close + 1);
+            pos = close + 1;
         }
-        const std::size_t close = html.find('>', pos);
-        if (close == std::string_view::npos)
-            break;
-        Tag tag{pos, close + 1, false, false, {}};
-        std::size_t name = pos + 1;
-        if (name < html.size() && html[name] == '/') {
-            tag.closing = true;
-            ++name;
+        Finish(m_html.size());
+    }
+
+private:
+    void Tag(std::size_t begin, std::size_t end)
+    {
+        std::string_view text = m_html.substr(begin + 1, end - begin - 2);
+        const bool closing = !text.empty() && text[0] == '/';
+        if (closing)
+            text.remove_prefix(1);
+        const std::string_view element = ElementName(text);
+        if (EqualsNoCase(element, "div")) {
+            if (closing)
+                CloseDiv(begin);
+            else
+                OpenDiv(begin, end, Attribute(text.substr(element.size()), "id"));
+        } else if (!closing && EqualsNoCase(element, "title") && !m_titleSeen) {
+            m_titleSeen = true;
+            const std::size_t stop = m_html.find('<', end);
+            m_file.m_title = std::string(m_html.substr(end, (stop == std::string_view::npos ? m_html.size() : stop) - end));
         }
-        tag.isDiv = StartsWithNoCase(html, name, "div") && IsNameEnd(html, name + 3);
-        if (tag.isDiv && !tag.closing)
-            tag.id = Attribute(html.substr(name + 3, close - name - 3), "id");
-        tags.push_back(std::move(tag));
-        pos = close + 1;
     }
-    return tags;
-}
 
-std::string TitleOf(std::string_view html, const std::vector<Tag> &tags)
-{
-    for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
-        const Tag &t = tags[i];
-        if (!t.closing && StartsWithNoCase(html, t.begin + 1, "title") && IsNameEnd(html, t.begin + 6))
-            return std::string(html.substr(t.end, tags[i + 1].begin - t.end));
+    void OpenDiv(std::size_t begin, std::size_t end, std::string_view id)
+    {
+        if (const auto name = NameOf(id)) {
+            Finish(begin);
+            m_open = Open{*name, end, 1};
+        } else if (m_open) {
+            ++m_open->depth;
+        }
     }
-    return {};
-}
 
-}
+    void CloseDiv(std::size_t begin)
+    {
+        if (m_open && --m_open->depth == 0)
+            Finish(begin);
+    }
+
+    void Finish(std::size_t stop)
+    {
+        if (!m_open)
+            return;
+        const Open open = *m_open;
+        m_open.reset();
+        if (open.name.context) {
+            auto [it, added] = m_file.m_topics.try_emplace(*open.name.context);
+            if (added) {
+                it->second = std::string(m_html.substr(open.bodyBegin, stop - open.bodyBegin));
+                if (!m_file.m_firstContext)
+                    m_file.m_firstContext = *open.name.context;
+            }
+        } else if (!m_file.m_contents) {
+            m_file.m_contents = std::string(m_html.substr(open.bodyBegin, stop - open.bodyBegin));
+        }
+    }
+
+    struct Open {
+        TopicName name;
+        std::size_t bodyBegin;
+        int depth;
+    };
+
+    std::string_view m_html;
+    HelpFile &m_file;
+    std::optional<Open> m_open;
+    bool m_titleSeen = false;
+};
 
 std::optional<unsigned long> HelpFile::ParseContext(std::string_view text)
 {
@@ -139,32 +205,7 @@ std::optional<unsigned long> HelpFile::ParseContext(std::string_view text)
 HelpFile HelpFile::Parse(std::string_view html)
 {
     HelpFile file;
-    const std::vector<Tag> tags = ScanTags(html);
-    file.m_title = TitleOf(html, tags);
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        const Tag &open = tags[i];
-        if (!open.isDiv || open.closing || open.id.empty())
-            continue;
-        int depth = 1;
-        std::size_t j = i + 1;
-        for (; j < tags.size(); ++j) {
-            if (!tags[j].isDiv)
-                continue;
-            depth += tags[j].closing ? -1 : 1;
-            if (depth == 0)
-                break;
-        }
-        const std::size_t stop = j < tags.size() ? tags[j].begin : html.size();
-        std::string body(html.substr(open.end, stop - open.end));
-        const std::optional<unsigned long> context = ParseContext(open.id);
-        if (context) {
-            if (!file.m_first)
-                file.m_first = body;
-            file.m_topics.emplace(*context, std::move(body));
-        } else if (open.id == "contents" && !file.m_contents) {
-            file.m_contents = std::move(body);
-        }
-    }
+    Parser(html, file).Run();
     return file;
 }
 
@@ -178,7 +219,11 @@ std::optional<std::string> HelpFile::Topic(unsigned long context) const
 
 std::optional<std::string> HelpFile::Contents() const
 {
-    return m_contents ? m_contents : m_first;
+    if (m_contents)
+        return m_contents;
+    if (m_firstContext)
+        return Topic(*m_firstContext);
+    return std::nullopt;
 }
 
 }

@@ -1,11 +1,12 @@
 #include "help/HelpViewer.h"
 
+#include "help/BoundedFile.h"
+#include "help/HelpBrowser.h"
 #include "help/WinHelp.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 
@@ -41,10 +42,9 @@ const char *const kHelpOnHelp =
 }
 
 HelpViewer::HelpViewer(QWidget *parent)
-    : QMainWindow(parent), m_browser(new QTextBrowser(this))
+    : QMainWindow(parent), m_browser(new HelpBrowser(this))
 {
     setWindowTitle(tr("Help"));
-    m_browser->setOpenLinks(false);
     setCentralWidget(m_browser);
     QToolBar *bar = addToolBar(tr("Help"));
     bar->setMovable(false);
@@ -81,6 +81,15 @@ bool HelpViewer::Request(const QString &file, unsigned command, unsigned long co
     return true;
 }
 
+void HelpViewer::Present()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 bool HelpViewer::LoadFile(const QString &file)
 {
     if (m_loaded && file == m_file)
@@ -89,8 +98,10 @@ bool HelpViewer::LoadFile(const QString &file)
     m_loaded = false;
     m_history.clear();
     m_back->setEnabled(false);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    m_browser->SetResourceFolder(QString());
+    // Only a regular file of bounded size: a device, FIFO or endless file is refused at once.
+    const BoundedFile::Result read = BoundedFile::Read(QFile::encodeName(file).toStdString(), kHelpFileLimit);
+    if (file.isEmpty() || read.status != BoundedFile::Status::Ok) {
         setWindowTitle(tr("Help"));
         Display(QStringLiteral("missing-file"),
             Page(tr("<h1>Help file not found</h1><p>The help file \"%1\" cannot be found or "
@@ -100,8 +111,8 @@ bool HelpViewer::LoadFile(const QString &file)
             false);
         return false;
     }
-    const QByteArray html = in.readAll();
-    m_help = HelpFile::Parse(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
+    m_help = HelpFile::Parse(read.bytes);
+    m_browser->SetResourceFolder(QFileInfo(file).absolutePath());
     m_loaded = true;
     const QString title = QString::fromStdString(m_help.Title()).trimmed();
     setWindowTitle(title.isEmpty() ? QFileInfo(file).fileName() : title);

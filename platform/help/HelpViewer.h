@@ -6,20 +6,26 @@
 #include <QString>
 #include <QStringList>
 
-class QTextBrowser;
 class QAction;
 
 namespace help {
+class HelpBrowser;
 
 // The help viewer window: one topic of one help file at a time, with Contents, Back and Help on
 // Help. Reports a missing file or topic in its own window.
 class HelpViewer : public QMainWindow {
     Q_OBJECT
 public:
+    // Larger help files are refused like missing ones.
+    static constexpr std::size_t kHelpFileLimit = std::size_t{16} << 20;
+
     explicit HelpViewer(QWidget *parent = nullptr);
 
     // Carries out one request of the help engine; false for HELP_QUIT (the caller closes).
     bool Request(const QString &file, unsigned command, unsigned long context);
+    // Shows the window in front of the others as the active one, restored if it was minimized:
+    // a request from another program must be seen.
+    void Present();
 
     // What the window shows, for tests: the topic's context ("contents", "helponhelp",
     // "0x1e100") or "missing-file" / "missing-topic", and the plain text shown.
@@ -35,7 +41,7 @@ private:
     void FollowLink(const QUrl &url);
     void GoBack();
 
-    QTextBrowser *m_browser;
+    HelpBrowser *m_browser;
     QAction *m_back;
     QString m_file;
     HelpFile m_help;

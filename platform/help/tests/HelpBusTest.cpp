@@ -87,3 +87,49 @@ TEST_F(HelpViewerBus, WinHelpStartsOneViewerReusesItAndQuitsIt)
         QThread::msleep(50);
     EXPECT_FALSE(ViewerRunning()) << "the viewer did not quit";
 }
+
+namespace {
+
+QDBusMessage Show(const QString &file, uint command, qulonglong data)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"),
+        QStringLiteral("/org/pixval/WinHelp"), QStringLiteral("org.pixval.WinHelp"), QStringLiteral("Show"));
+    call << file << command << data;
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+}
+
+bool Answered(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().toBool();
+}
+
+}
+
+TEST_F(HelpViewerBus, AViewerAskedForADeviceReportsItMissingAndKeepsAnswering)
+{
+    QProcess viewer;
+    viewer.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    viewer.start(QStringLiteral(PIXVAL_BIN_DIR "/winhelp"), {QStringLiteral("/dev/zero")});
+    ASSERT_TRUE(viewer.waitForStarted());
+    EXPECT_EQ(WaitForTopic(QStringLiteral("missing-file")), QStringLiteral("missing-file"));
+
+    EXPECT_TRUE(Answered(Show(QStringLiteral("/dev/zero"), HELP_INDEX, 0)));
+    EXPECT_EQ(ShownTopic(), QStringLiteral("missing-file"));
+    const QString sample = QStringLiteral(PIXVAL_TEST_DATA_DIR "/sample.hlp");
+    EXPECT_TRUE(Answered(Show(sample, HELP_INDEX, 0)));
+    EXPECT_EQ(ShownTopic(), QStringLiteral("contents"));
+    EXPECT_TRUE(Answered(Show(QStringLiteral("/dev/zero"), HELP_CONTEXT, 0x1e100)));
+    EXPECT_EQ(ShownTopic(), QStringLiteral("missing-file"));
+    EXPECT_EQ(viewer.state(), QProcess::Running);
+
+    EXPECT_TRUE(Answered(Show(QString(), HELP_QUIT, 0)));
+    if (!viewer.waitForFinished(10000))
+        viewer.kill();
+    viewer.waitForFinished();
+    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+}

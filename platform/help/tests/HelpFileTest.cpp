@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using help::HelpFile;
 
@@ -69,4 +75,63 @@ TEST(HelpFile, ContentsFallsBackToFirstTopicAndBrokenInputIsHarmless)
         EXPECT_LE(file.Topics().size(), 1u) << broken;
     }
     EXPECT_FALSE(HelpFile::Parse("").Contents());
+}
+
+TEST(HelpFile, AnUnclosedTopicEndsAtTheNextTopicOrTheEndOfTheFile)
+{
+    struct Case {
+        const char *html;
+        std::map<unsigned long, std::string> topics;
+        std::optional<std::string> contents;
+    } cases[] = {
+        {"<div id=\"0x1\">a<div id=\"0x2\">b</div>c", {{1, "a"}, {2, "b"}}, "a"},
+        {"<div id=\"0x1\">a<div>x</div>b<div id=\"0x2\">c", {{1, "a<div>x</div>b"}, {2, "c"}}, "a<div>x</div>b"},
+        {"<div id=\"0x1\"><div>a<div id=\"0x2\">b</div>", {{1, "<div>a"}, {2, "b"}}, "<div>a"},
+        {"<div id=\"contents\">list<div id=\"0x3\">three", {{3, "three"}}, "list"},
+        {"<div id=\"0x1\">first<div id=\"0x1\">again</div>", {{1, "first"}}, "first"},
+        {"<div id=\"0x1\">a<div id=\"other\">b</div>c</div>d", {{1, "a<div id=\"other\">b</div>c"}}, "a<div id=\"other\">b</div>c"},
+        {"<div id=\"0x1\">a<!-- <div id=\"0x2\"> -->b", {{1, "a<!-- <div id=\"0x2\"> -->b"}}, "a<!-- <div id=\"0x2\"> -->b"},
+        {"<div id=\"0x1\">a<div id=\"0x2\"", {{1, "a<div id=\"0x2\""}}, "a<div id=\"0x2\""},
+    };
+    for (const Case &c : cases) {
+        const HelpFile file = HelpFile::Parse(c.html);
+        EXPECT_EQ(file.Topics(), c.topics) << c.html;
+        EXPECT_EQ(file.Contents(), c.contents) << c.html;
+    }
+}
+
+namespace {
+
+// Peak resident memory of a child that parses `html`, in KiB; the child checks the topic count.
+long ParsePeakKiB(const std::string &html, std::size_t topics)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const HelpFile file = HelpFile::Parse(html);
+        _exit(file.Topics().size() == topics ? 0 : 3);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return usage.ru_maxrss;
+}
+
+}
+
+TEST(HelpFile, ManyUnclosedTopicsTakeMemoryInProportionToTheFile)
+{
+    std::string html = "<html><body>\n";
+    const std::size_t count = 5000;
+    for (std::size_t i = 0; i < count; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "<div id=\"0x%zx\"><p>Topic %zu</p>\n", 0x10000 + i, i);
+        html += line;
+    }
+    ASSERT_GT(html.size(), 80'000u);
+    const long peak = ParsePeakKiB(html, count);
+    ASSERT_GT(peak, 0);
+    RecordProperty("peak_kib", std::to_string(peak));
+    EXPECT_LT(peak, 150L * 1024) << "peak resident memory " << peak / 1024 << " MiB";
 }

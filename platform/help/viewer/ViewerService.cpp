@@ -14,9 +14,7 @@ bool ViewerService::Show(const QString &file, uint command, qulonglong data)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return true;
     }
-    m_viewer->show();
-    m_viewer->raise();
-    m_viewer->activateWindow();
+    m_viewer->Present();
     return true;
 }
 
