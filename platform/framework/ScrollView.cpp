@@ -1,6 +1,7 @@
 #include "framework/ScrollView.h"
 
 #include "framework/DC.h"
+#include "framework/FlatScrollBarStyle.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@ CScrollView::CScrollView(QWidget *parent)
 {
     m_hBar->hide();
     m_vBar->hide();
+    auto *barStyle = new FlatScrollBarStyle(this);
+    m_hBar->setStyle(barStyle);
+    m_vBar->setStyle(barStyle);
     auto scrolled = [this](int) { Scrolled(); };
     connect(m_hBar, &QScrollBar::valueChanged, this, scrolled);
     connect(m_vBar, &QScrollBar::valueChanged, this, scrolled);

@@ -1,12 +1,14 @@
 // Scrolling moves what is on the screen and paints only the strip it uncovers; the content size
 // and position of a zoom change take effect together.
 #include "framework/DC.h"
+#include "framework/FlatScrollBarStyle.h"
 #include "framework/ScrollView.h"
 
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -144,6 +146,42 @@ TEST(FrameworkScrollView, ContentSizeAndPositionChangeTogether)
     EXPECT_TRUE(f.view.HorizontalBar()->isHidden());
     f.Settle();
     EXPECT_EQ(f.view.WrongPixels(), 0);
+}
+
+// Plain rectangles in the palette's colours, at the places and sizes the desktop style gives.
+TEST(FrameworkScrollView, BarsAreDrawnFlatWithTheDesktopStylesGeometry)
+{
+    FlatScrollBarStyle style(nullptr);
+    QScrollBar bar(Qt::Vertical);
+    bar.setStyle(&style);
+    bar.setRange(0, 900);
+    bar.setPageStep(100);
+    bar.setValue(300);
+    bar.resize(bar.sizeHint().width(), 400);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar),
+              QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar));
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 900;
+    option.pageStep = 100;
+    option.sliderPosition = option.sliderValue = 300;
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    const QRect groove = style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar);
+    EXPECT_EQ(thumb, QApplication::style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar));
+    ASSERT_GT(thumb.height(), 4);
+    const QImage shot = bar.grab().toImage();
+    const QPalette &pal = bar.palette();
+    EXPECT_EQ(shot.pixel(thumb.center()), pal.color(QPalette::Button).rgb());
+    EXPECT_EQ(shot.pixel(thumb.left(), thumb.center().y()), pal.color(QPalette::Dark).rgb());
+    const QPoint below(groove.center().x(), thumb.bottom() + 3);
+    ASSERT_TRUE(groove.contains(below));
+    EXPECT_EQ(shot.pixel(below), pal.color(QPalette::Midlight).rgb());
+    // Clicking below the thumb pages down, as on any scroll bar.
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_EQ(bar.value(), 400);
 }
 
 } // namespace
