@@ -121,6 +121,7 @@ private:
     QPointer<CPromptDlg> m_pPrompt;
     CalibrationStep m_step;
     int m_zoomStep = ActualSizeStep();
+    int m_wheelZoom = 0; // Ctrl+wheel turned since the last zoom step, in eighths of a degree
     gdi::ReducedDibCache m_reduced;
     bool m_axisGrid = false;
     bool m_magnifierOn = false;

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 
 void CPixvalView::RegisterViewCommands()
 {
@@ -155,9 +156,13 @@ void CPixvalView::wheelEvent(QWheelEvent *event)
         CScrollView::wheelEvent(event);
         return;
     }
-    const int delta = event->angleDelta().y();
-    if (delta != 0)
-        ZoomTo(delta > 0 ? ZoomIn(m_zoomStep) : ZoomOut(m_zoomStep), event->position());
+    // One step per wheel click; a touchpad's small deltas add up to one.
+    m_wheelZoom += event->angleDelta().y();
+    while (std::abs(m_wheelZoom) >= 120) {
+        const bool in = m_wheelZoom > 0;
+        m_wheelZoom += in ? -120 : 120;
+        ZoomTo(in ? ZoomIn(m_zoomStep) : ZoomOut(m_zoomStep), event->position());
+    }
     event->accept();
 }
 

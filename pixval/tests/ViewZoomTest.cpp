@@ -124,6 +124,15 @@ TEST_F(ViewZoom, ZoomKeepsItsAnchor)
         EXPECT_EQ(m_view->PictureAt(pointer), underPointer) << "at " << m_view->GetZoom().Factor();
     }
     EXPECT_EQ(m_view->GetZoom(), (Zoom{4, 1}));
+    // A touchpad's small deltas make one step when they add up to a wheel click.
+    for (int i = 0; i < 7; ++i)
+        Wheel(*m_view, pointer, 15, Qt::ControlModifier);
+    EXPECT_EQ(m_view->GetZoom(), (Zoom{4, 1}));
+    Wheel(*m_view, pointer, 15, Qt::ControlModifier);
+    EXPECT_EQ(m_view->GetZoom(), (Zoom{6, 1}));
+    EXPECT_EQ(m_view->PictureAt(pointer), underPointer);
+    Wheel(*m_view, pointer, -120, Qt::ControlModifier);
+    EXPECT_EQ(m_view->GetZoom(), (Zoom{4, 1}));
 
     const QRect client = m_view->ClientRect();
     const QPointF centre(client.width() / 2.0, client.height() / 2.0);
