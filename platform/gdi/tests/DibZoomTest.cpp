@@ -78,6 +78,30 @@ TEST(DibZoom, EnlargedPixelsAreSharpSquaresAtTheirPlace)
     }
 }
 
+// On a display of device-pixel ratio 2 a picture pixel at zoom z covers 2z x 2z device pixels.
+TEST(DibZoom, EnlargedPixelsOnAScaledDisplay)
+{
+    const Picture8 pic(5, 4);
+    for (int zoom : {1, 2, 3}) {
+        gdi::ReducedDibCache cache;
+        QImage canvas(2 * (5 * zoom + 3), 2 * (4 * zoom + 3), QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(2);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            gdi::PaintDibZoomed(p, QPoint(1, 2), zoom, 1, pic.bits, pic.info, cache);
+        }
+        const int side = 2 * zoom;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const int px = (x - 2) / side, py = (y - 4) / side;
+                const bool inside = x >= 2 && y >= 4 && px < 5 && py < 4;
+                ASSERT_EQ(canvas.pixel(x, y), inside ? pic.At(px, py) : qRgb(255, 255, 255))
+                    << "zoom " << zoom << " at device pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST(DibZoom, EnlargedPaintStaysInsideTheClip)
 {
     const Picture8 pic(40, 30);
