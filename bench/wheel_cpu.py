@@ -13,6 +13,7 @@ same time) and, for scale, the X server's.
 import argparse
 import os
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -59,8 +60,28 @@ def wheel(s, clicks, delay_ms):
         direction = 4 if direction == 5 else 5
 
 
+def screen_bytes(s):
+    res = subprocess.run(["import", "-display", s.display, "-window", "root", "ppm:-"], env=s.env,
+                         capture_output=True, timeout=30)
+    if res.returncode != 0:
+        raise E2eError("screen grab failed")
+    return res.stdout
+
+
+def check_scrolls(s, delay_ms):
+    """A few clicks down and back must change the screen: the clicks reach the picture."""
+    before = screen_bytes(s)
+    s.xdotool("click", "--repeat", 3, "--delay", delay_ms, 5)
+    time.sleep(0.5)
+    moved = screen_bytes(s) != before
+    s.xdotool("click", "--repeat", 3, "--delay", delay_ms, 4)
+    if not moved:
+        raise E2eError("the wheel clicks did not scroll the picture")
+
+
 def measure(s, pid, xpid, clicks, delay_ms):
     """(client CPU ms per click, server CPU ms per click)."""
+    check_scrolls(s, delay_ms)
     time.sleep(1.0)
     idle_start, start = time.monotonic(), cpu_seconds(pid)
     time.sleep(clicks * delay_ms / 1000.0)

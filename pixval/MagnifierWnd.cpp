@@ -11,9 +11,15 @@
 
 namespace {
 
-const QColor kOutside(128, 128, 128);    // where the picture ends
-const QColor kGrid(160, 160, 160, 110);  // light on dark pixels and dark on light ones
-const QColor kCrosshair(255, 0, 0);
+constexpr QRgb kOutside = 0xFF808080u; // where the picture ends
+constexpr QRgb kCrosshair = 0xFFFF0000u;
+
+// The grid: a quarter of mid grey over the pixel, light on dark pixels and dark on light ones.
+QRgb GridOver(QRgb p)
+{
+    auto mix = [](int c) { return (3 * c + 160 + 2) / 4; };
+    return qRgb(mix(qRed(p)), mix(qGreen(p)), mix(qBlue(p)));
+}
 
 } // namespace
 
@@ -27,6 +33,8 @@ CMagnifierWnd::CMagnifierWnd(QWidget *owner)
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kLoupe, kLoupe + kTextHeight);
 }
+
+CMagnifierWnd::~CMagnifierWnd() = default;
 
 QPoint CMagnifierWnd::PlaceNear(QPoint pointer, QSize size, const QRect &screen)
 {
@@ -57,31 +65,43 @@ void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint po
 
 void CMagnifierWnd::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    const QRect loupe(0, 0, kLoupe, kLoupe);
-    p.fillRect(loupe, kOutside);
+    // The loupe is made pixel by pixel in an image of its own: the grid's few thousand pixels
+    // cost less that way than as lines through the painter.
+    m_loupe.fill(kOutside);
     const int first = kSpan / 2; // pixels left of and above the centre one
     if (m_picture != nullptr && !m_picture->IsEmpty()) {
-        p.save();
-        p.setClipRect(loupe);
+        QPainter p(&m_loupe);
         const QPoint origin(-(m_pixel.x - first) * kScale, -(m_pixel.y - first) * kScale);
         PaintPackedDibZoomed(p, origin, *m_picture, kScale, 1, m_cache);
-        p.restore();
     }
-    p.setPen(kGrid);
-    for (int i = 1; i < kSpan; ++i) {
-        p.drawLine(i * kScale, 0, i * kScale, kLoupe - 1);
-        p.drawLine(0, i * kScale, kLoupe - 1, i * kScale);
+    for (int y = 0; y < kLoupe; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_loupe.scanLine(y));
+        if (y % kScale == 0 && y > 0) {
+            for (int x = 0; x < kLoupe; ++x)
+                line[x] = GridOver(line[x]);
+        } else {
+            for (int x = kScale; x < kLoupe; x += kScale)
+                line[x] = GridOver(line[x]);
+        }
     }
     // The centre pixel framed, and the crosshair's arms up to its frame.
-    const int c0 = first * kScale, c1 = c0 + kScale;
-    const int mid = c0 + kScale / 2;
-    p.setPen(kCrosshair);
-    p.drawRect(c0, c0, kScale, kScale);
-    p.drawLine(mid, 0, mid, c0 - 1);
-    p.drawLine(mid, c1 + 1, mid, kLoupe - 1);
-    p.drawLine(0, mid, c0 - 1, mid);
-    p.drawLine(c1 + 1, mid, kLoupe - 1, mid);
+    const int c0 = first * kScale, c1 = c0 + kScale, mid = c0 + kScale / 2;
+    for (int i = 0; i < kLoupe; ++i) {
+        const bool arm = i < c0 || i > c1;
+        const bool frame = i >= c0 && i <= c1;
+        if (arm) {
+            m_loupe.setPixel(mid, i, kCrosshair);
+            m_loupe.setPixel(i, mid, kCrosshair);
+        }
+        if (frame) {
+            m_loupe.setPixel(i, c0, kCrosshair);
+            m_loupe.setPixel(i, c1, kCrosshair);
+            m_loupe.setPixel(c0, i, kCrosshair);
+            m_loupe.setPixel(c1, i, kCrosshair);
+        }
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, m_loupe);
     const QRect label(0, kLoupe, kLoupe, kTextHeight);
     p.fillRect(label, palette().color(QPalette::ToolTipBase));
     p.setPen(palette().color(QPalette::ToolTipText));

@@ -8,6 +8,7 @@
 #include "core/PixelPoint.h"
 #include "gdi/ReducedDibCache.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,7 @@ public:
     static constexpr int kGap = 24; // from the pointer to the window
 
     explicit CMagnifierWnd(QWidget *owner = nullptr);
+    ~CMagnifierWnd() override;
 
     // Shows the pixels around `pixel` of the picture (which must outlive the window's next
     // paint or the next ShowAt) beside the global point `pointer`.
@@ -44,4 +46,5 @@ private:
     PixelPoint m_pixel;
     QString m_text;
     gdi::ReducedDibCache m_cache{0}; // unused at an enlargement
+    QImage m_loupe{kLoupe, kLoupe, QImage::Format_RGB32};
 };

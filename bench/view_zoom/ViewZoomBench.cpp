@@ -1,6 +1,7 @@
 // CPU per scroll step and per full repaint of the digitizing view over an 8000 x 6000 8-bit
 // picture in a 1600 x 1000 view, each against a plain QScrollArea showing the same picture held
-// as a QImage (8-bit indexed, as QImage reads it; and, for comparison, a converted RGB32 copy); painting the whole view at 4x against actual size (and the
+// as a QImage (8-bit indexed, as QImage reads it; and, for comparison, a converted RGB32 copy,
+// also under the view's own flat scroll bars); painting the whole view at 4x against actual size (and the
 // memory each zoom step leaves behind); the magnifier per pointer move.
 #include "../bitmap_reader/BenchRatios.h"
 
@@ -11,6 +12,7 @@
 
 #include "core/Zoom.h"
 #include "framework/DC.h"
+#include "framework/FlatScrollBarStyle.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "images/PaintPackedDibZoomed.h"
 
@@ -79,9 +81,14 @@ private:
     QImage m_image;
 };
 
-std::unique_ptr<QScrollArea> ReferenceArea(const QImage &image)
+std::unique_ptr<QScrollArea> ReferenceArea(const QImage &image, bool flatBars = false)
 {
     auto area = std::make_unique<QScrollArea>();
+    if (flatBars) {
+        auto *style = new FlatScrollBarStyle(area.get());
+        area->verticalScrollBar()->setStyle(style);
+        area->horizontalScrollBar()->setStyle(style);
+    }
     area->setWidget(new ImageWidget(image));
     area->resize(kView);
     area->show();
@@ -117,6 +124,7 @@ struct Fixture {
     // already converted RGB32 copy (a plain copy while drawn, four times the memory).
     QImage indexed, converted;
     std::unique_ptr<QScrollArea> indexedArea, convertedArea;
+    std::unique_ptr<QScrollArea> flatBarsArea; // the converted copy under the view's own scroll bars
     std::unique_ptr<ZoomView> zoomView;
     std::unique_ptr<CMagnifierWnd> magnifier;
 
@@ -145,6 +153,7 @@ struct Fixture {
         converted = indexed.convertToFormat(QImage::Format_RGB32);
         indexedArea = ReferenceArea(indexed);
         convertedArea = ReferenceArea(converted);
+        flatBarsArea = ReferenceArea(converted, true);
 
         zoomView = std::make_unique<ZoomView>(doc.m_picture);
         zoomView->resize(kView);
@@ -178,6 +187,11 @@ void IndexedScrollStep(benchmark::State &state) { ScrollSteps(state, TheFixture(
 void ConvertedScrollStep(benchmark::State &state)
 {
     ScrollSteps(state, TheFixture().convertedArea->verticalScrollBar());
+}
+
+void FlatBarsScrollStep(benchmark::State &state)
+{
+    ScrollSteps(state, TheFixture().flatBarsArea->verticalScrollBar());
 }
 
 void ViewFullRepaint(benchmark::State &state)
@@ -253,6 +267,7 @@ int main(int argc, char **argv)
     auto cpu = [](benchmark::internal::Benchmark *b) { b->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond); };
     cpu(benchmark::RegisterBenchmark("QScrollAreaIndexedScrollStep", IndexedScrollStep));
     cpu(benchmark::RegisterBenchmark("QScrollAreaConvertedScrollStep", ConvertedScrollStep));
+    cpu(benchmark::RegisterBenchmark("QScrollAreaConvertedFlatBarsScrollStep", FlatBarsScrollStep));
     cpu(benchmark::RegisterBenchmark("ViewScrollStep", ViewScrollStep));
     cpu(benchmark::RegisterBenchmark("QScrollAreaIndexedFullRepaint", IndexedFullRepaint));
     cpu(benchmark::RegisterBenchmark("QScrollAreaConvertedFullRepaint", ConvertedFullRepaint));
@@ -266,6 +281,8 @@ int main(int argc, char **argv)
     return RunWithRatios(argc, argv,
                          {{"ViewScrollStep", "QScrollAreaIndexedScrollStep", "at most 1.0", false, true},
                           {"ViewScrollStep", "QScrollAreaConvertedScrollStep", "none: a converted copy", false, true},
+                          {"ViewScrollStep", "QScrollAreaConvertedFlatBarsScrollStep",
+                           "none: a converted copy under the same scroll bars", false, true},
                           {"ViewFullRepaint", "QScrollAreaIndexedFullRepaint", "at most 1.0", false, true},
                           {"ViewFullRepaint", "QScrollAreaConvertedFullRepaint", "none: a converted copy", false, true},
                           {"ZoomedRepaint@4", "ZoomedRepaint@1", "at most 1.5", false, true}});

@@ -25,7 +25,8 @@ int ActualSizeStep();
 int ZoomIn(int step);
 int ZoomOut(int step);
 // The largest step at which a picture of the given size fits a viewport of the given size
-// (both in screen pixels); the smallest step when none does.
+// (both in screen pixels); the smallest step when none does. The viewport is the view's whole
+// area: a picture that fits needs no scroll bars.
 int FitWindowStep(int pictureWidth, int pictureHeight, int viewportWidth, int viewportHeight);
 
 // Screen pixels a picture length takes: a partly covered screen pixel at a reduction counts.

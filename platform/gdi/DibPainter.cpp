@@ -400,6 +400,18 @@ QImage *DirectTarget(QPainter &painter, QPoint &offset)
     return target;
 }
 
+// Each pixel of `from` repeated `zoom` times into `count` pixels of `to`, the first one
+// `skip` times fewer (the part of its square left of the area drawn).
+void Widen(const std::uint32_t *from, int skip, int zoom, std::uint32_t *to, int count)
+{
+    int i = 0;
+    for (int n = zoom - skip; i < count; n = zoom, ++from) {
+        const std::uint32_t v = *from;
+        for (const int end = std::min(i + n, count); i < end; ++i)
+            to[i] = v;
+    }
+}
+
 // Draws at `zoom` device pixels per picture pixel (a whole number): each picture line is
 // converted once and its widened copy stored into the zoom device rows it covers.
 bool DrawDirect(QPainter &painter, const QRect &dest, const QRect &source, int zoom, const Source &s, std::int64_t x0,
@@ -449,8 +461,7 @@ bool DrawDirect(QPainter &painter, const QRect &dest, const QRect &source, int z
                     ConvertRow(s.f, table, RowPointer(s, MemoryRow(s.f, y)), left, width, line.data());
                 }
                 if (zoom != 1)
-                    for (int i = 0; i < r.width(); ++i)
-                        wide[std::size_t(i)] = line[std::size_t((cl + i) / zoom) - (left - std::uint32_t(x0))];
+                    Widen(line.data(), cl % zoom, zoom, wide.data(), r.width());
                 converted = y;
             }
             auto *out = reinterpret_cast<std::uint32_t *>(target->scanLine(r.top() + k)) + r.left();

@@ -24,6 +24,7 @@ QImage ReduceTile(std::span<const std::uint8_t> bits, std::span<const std::uint8
     const int srcW = std::min(outW * factor, width - sx0);
     std::vector<std::uint32_t> lines(std::size_t(srcW) * std::size_t(factor));
     std::vector<std::uint32_t> sums(std::size_t(outW) * 4);
+    bool opaque = outW > 0 && outH > 0;
     for (int j = 0; j < outH; ++j) {
         std::fill(lines.begin(), lines.end(), 0u);
         ReadDibPixels(info, bits, sx0, sy0 + j * factor, srcW, factor, lines.data(), std::size_t(srcW));
@@ -45,11 +46,16 @@ QImage ReduceTile(std::span<const std::uint8_t> bits, std::span<const std::uint8
         for (int i = 0; i < outW; ++i) {
             const std::uint32_t *s = sums.data() + std::size_t(i) * 4;
             const std::uint32_t n = s[3];
-            if (n == 0)
+            if (n == 0) {
+                opaque = false;
                 continue;
+            }
             out[i] = 0xFF000000u | (((s[0] + n / 2) / n) << 16) | (((s[1] + n / 2) / n) << 8) | ((s[2] + n / 2) / n);
         }
     }
+    // A tile the picture covers whole is drawn as a plain copy, without blending.
+    if (opaque)
+        tile.reinterpretAsFormat(QImage::Format_RGB32);
     return tile;
 }
 

@@ -78,6 +78,30 @@ TEST(DibZoom, EnlargedPixelsAreSharpSquaresAtTheirPlace)
     }
 }
 
+// On a display of device-pixel ratio 2 a picture pixel at zoom z covers 2z x 2z device pixels.
+TEST(DibZoom, EnlargedPixelsOnAScaledDisplay)
+{
+    const Picture8 pic(5, 4);
+    for (int zoom : {1, 2, 3}) {
+        gdi::ReducedDibCache cache;
+        QImage canvas(2 * (5 * zoom + 3), 2 * (4 * zoom + 3), QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(2);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            gdi::PaintDibZoomed(p, QPoint(1, 2), zoom, 1, pic.bits, pic.info, cache);
+        }
+        const int side = 2 * zoom;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const int px = (x - 2) / side, py = (y - 4) / side;
+                const bool inside = x >= 2 && y >= 4 && px < 5 && py < 4;
+                ASSERT_EQ(canvas.pixel(x, y), inside ? pic.At(px, py) : qRgb(255, 255, 255))
+                    << "zoom " << zoom << " at device pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST(DibZoom, EnlargedPaintStaysInsideTheClip)
 {
     const Picture8 pic(40, 30);
@@ -190,6 +214,31 @@ TEST(DibZoom, CacheFollowsAChangedPicture)
         gdi::PaintDibZoomed(p, QPoint(0, 0), 1, 2, b.bits, b.info, cache);
     }
     EXPECT_EQ(canvas.pixel(3, 3), Picture8::Colour(7));
+}
+
+// A picture whose rows stop short (its bottom lines only) is drawn as far as its rows go, at
+// every kind of step, and nothing past the rows is read.
+TEST(DibZoom, RowsTheBlockDoesNotHoldAreLeftOut)
+{
+    const Picture8 whole(8, 8);
+    const Bytes bottomHalf(whole.bits.begin(), whole.bits.begin() + 4 * 8);
+    for (const auto &[num, den] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 2}}) {
+        gdi::ReducedDibCache cache;
+        QImage canvas(24, 24, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            gdi::PaintDibZoomed(p, QPoint(0, 0), num, den, bottomHalf, whole.info, cache);
+        }
+        const int side = num / den > 0 ? num : 1; // screen pixels a picture line takes (at 1/2: half a one)
+        const int topLines = den == 1 ? 4 * side : 2; // screen lines of the missing top half
+        EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255)) << num << "/" << den;
+        EXPECT_EQ(canvas.pixel(0, topLines - 1), qRgb(255, 255, 255)) << num << "/" << den;
+        EXPECT_NE(canvas.pixel(0, topLines), qRgb(255, 255, 255)) << num << "/" << den;
+        if (den == 1) {
+            EXPECT_EQ(canvas.pixel(0, topLines), whole.At(0, 4)) << num;
+        }
+    }
 }
 
 TEST(DibZoom, StepsThatAreNotWholeAreRefused)
