@@ -15,6 +15,7 @@ struct BenchRatio {
     std::string reference;
     std::string goal; // e.g. "reference / ours >= 0.8"
     bool referenceOverOurs = false; // print reference time / our time (a speed) instead of ours / reference
+    bool cpu = false;               // compare the CPU times instead of the real times
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -33,16 +34,19 @@ public:
                 continue;
             }
             m_seconds[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+            m_cpuSeconds[name.substr(0, name.find('/'))] = r.GetAdjustedCPUTime();
         }
     }
-    double Time(const std::string &name) const
+    double Time(const std::string &name, bool cpu = false) const
     {
-        const auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? -1 : it->second;
+        const auto &times = cpu ? m_cpuSeconds : m_seconds;
+        const auto it = times.find(name);
+        return it == times.end() ? -1 : it->second;
     }
 
 private:
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
 };
 
 inline int RunWithRatios(int argc, char **argv, const std::vector<BenchRatio> &ratios)
@@ -52,15 +56,15 @@ inline int RunWithRatios(int argc, char **argv, const std::vector<BenchRatio> &r
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const BenchRatio &r : ratios) {
-        const double ours = reporter.Time(r.ours), ref = reporter.Time(r.reference);
+        const double ours = reporter.Time(r.ours, r.cpu), ref = reporter.Time(r.reference, r.cpu);
         if (ours <= 0 || ref <= 0)
             continue;
         if (r.referenceOverOurs)
             std::printf("ratio %s: %s / %s = %.2f (goal: %s)\n", r.ours.c_str(), r.reference.c_str(), r.ours.c_str(),
                         ref / ours, r.goal.c_str());
         else
-            std::printf("ratio %s: %s / %s = %.2f (goal: %s)\n", r.ours.c_str(), r.ours.c_str(), r.reference.c_str(),
-                        ours / ref, r.goal.c_str());
+            std::printf("ratio %s: %s / %s = %.2f%s (goal: %s)\n", r.ours.c_str(), r.ours.c_str(), r.reference.c_str(),
+                        ours / ref, r.cpu ? " in CPU time" : "", r.goal.c_str());
     }
     benchmark::Shutdown();
     return 0;
