@@ -1,5 +1,7 @@
 // Copying a 200 MB file through the installer's CopyOneFile (1000-byte blocks) against cp(1) of
-// the same file, in the same run; prints the ratio of their times.
+// the same file, in the same run; prints the ratio of their times. Measured twice: over an
+// existing copy (a reinstallation: the new file is synced before it replaces the old one) and
+// into an empty folder (a first installation).
 #include "InstallSteps.h"
 
 #include "dos/DosRuntime.h"
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -45,22 +48,36 @@ void MakeSourceFile()
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
+void RemoveTarget(benchmark::State &state, bool fresh)
+{
+    if (!fresh)
+        return;
+    state.PauseTiming();
+    std::filesystem::remove(g_home + "/dst/pixval.exe");
+    state.ResumeTiming();
+}
+
 void BM_CopyOneFile(benchmark::State &state)
 {
+    const bool fresh = state.range(0) != 0;
     QuietForm form;
     form.m_sourcePath = "C:\\src";
     form.m_destPath = "C:\\dst";
-    for (auto _ : state)
+    for (auto _ : state) {
+        RemoveTarget(state, fresh);
         if (!CopyOneFile(form, "pixval.exe"))
             state.SkipWithError("CopyOneFile failed");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
 void BM_cp(benchmark::State &state)
 {
+    const bool fresh = state.range(0) != 0;
     const std::string source = g_home + "/src/pixval.exe";
     const std::string target = g_home + "/dst/pixval.exe";
     for (auto _ : state) {
+        RemoveTarget(state, fresh);
         char *argv[] = {const_cast<char *>("cp"), const_cast<char *>(source.c_str()),
                         const_cast<char *>(target.c_str()), nullptr};
         pid_t pid = 0;
@@ -73,8 +90,9 @@ void BM_cp(benchmark::State &state)
 }
 
 // Real time: cp's work is done in a child process, which the CPU time of this one does not see.
-BENCHMARK(BM_CopyOneFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// Argument 0: over the copy of the iteration before; 1: into an empty folder.
+BENCHMARK(BM_CopyOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_cp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
@@ -89,5 +107,7 @@ int main(int argc, char **argv)
     dos::ResetRuntime();
     MakeSourceFile();
 
-    return RunWithRatios(argc, argv, {{"BM_CopyOneFile", "BM_cp", "at most 3"}});
+    return RunWithRatios(argc, argv,
+                         {{"BM_CopyOneFile/0", "BM_cp/0", "at most 3, over an existing copy"},
+                          {"BM_CopyOneFile/1", "BM_cp/1", "at most 3, into an empty folder"}});
 }

@@ -1,11 +1,13 @@
-// Saving a document of 32,767 points against a plain buffered write of the same bytes with the
-// C library's stdio, in the same run.
+// Saving a document of 32,767 points over its earlier file (formatting, the temporary file, sync
+// and rename) against writing the same text with write(2) and fsync(2) to a new file, in the
+// same run. Real time: most of either is waiting for the disk.
 #include "support/RatioReporter.h"
 #include "support/ScratchDir.h"
 
 #include "PixvalDoc.h"
 #include "core/DataFile.h"
 #include "core/PointLists.h"
+#include "filewrite/AtomicFile.h"
 #include "tests/support/MakeCalibration.h"
 
 #include <QString>
@@ -14,6 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,16 +82,53 @@ void BM_SaveDocument(benchmark::State &state)
     }
 }
 
-void BM_PlainBufferedWrite(benchmark::State &state)
+// Formatting alone, the part of a save that no file system work can shorten.
+void BM_FormatDataFileText(benchmark::State &state)
 {
     const CPixvalDoc &doc = Document();
-    const std::string path = DataPath("plain.txt");
     for (auto _ : state)
-        PlainWrite(path, doc);
+        benchmark::DoNotOptimize(DataFileText(doc.m_xValues, doc.m_yValues));
 }
 
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
+// The same text, already formatted, through the write-then-rename helper over the earlier file:
+// what replacing the file safely costs beyond the plain write.
+void BM_ReplaceWithFormattedText(benchmark::State &state)
+{
+    const CPixvalDoc &doc = Document();
+    const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
+    const std::string path = DataPath("saved.txt");
+    filewrite::WriteOptions options;
+    options.links = filewrite::LinkPolicy::FollowUserLink;
+    for (auto _ : state) {
+        if (filewrite::WriteWholeFile(path, text, options) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+
+void BM_WriteAndSyncNewFile(benchmark::State &state)
+{
+    const CPixvalDoc &doc = Document();
+    const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
+    const std::string path = DataPath("reference.txt");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(path.c_str());
+        state.ResumeTiming();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0 ||
+            ::close(fd) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatDataFileText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceWithFormattedText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAndSyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -107,5 +149,7 @@ int main(int argc, char **argv)
     }
     std::printf("%zu points, %zu bytes\n", doc.m_xValues.size(), FileBytes(DataPath("saved.txt")).size());
 
-    return RunWithRatios(argc, argv, {{"BM_SaveDocument", "BM_PlainBufferedWrite", "within 1.5"}});
+    return RunWithRatios(argc, argv,
+                         {{"BM_SaveDocument", "BM_WriteAndSyncNewFile", "within 1.5"},
+                          {"BM_ReplaceWithFormattedText", "BM_WriteAndSyncNewFile", "within 1.5"}});
 }

@@ -74,7 +74,7 @@ struct Fixture {
         doc.m_calibration = MakeCalibration(
             {.origin = {100, 7900}, .xLimit = {7900, 7900}, .yLimit = {100, 100}, .xLimitValue = 10, .yLimitValue = 10});
         const AxisCalibration &c = doc.m_calibration;
-        view->m_bOriginSet = view->m_bXLimitSet = view->m_bYLimitSet = 1; // digitizing
+        view->SetStep(CalibrationStep(CalibrationStep::Calibrated));
         // Marks everywhere on the picture, some of them in the visible area.
         std::mt19937 random(7);
         std::uniform_int_distribution<int> anywhere(0, kSide - 1);
