@@ -4,6 +4,7 @@
 
 #include "dos/DosNames.h"
 #include "dos/DosRuntime.h"
+#include "filewrite/AtomicFile.h"
 #include "framework/File.h"
 
 #include <sys/stat.h>
@@ -17,26 +18,27 @@ constexpr UINT kCopyBlock = 1000;
 
 std::string Local(const QString &text) { return text.toStdString(); }
 
-bool SameFile(const std::string &a, const std::string &b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-// A copied program stays runnable: the target, made with the ordinary permissions, gets the
-// execute bits wherever it can be read when the source is executable. Nothing else of the
-// source's mode is carried over, so a read-only installation set gives writable copies.
-void KeepExecutable(const std::string &source, const std::string &target)
+// The target name is the source itself (one inode, however spelled). A link at the target name
+// is not: it is replaced by the copy.
+bool SameFile(const std::string &source, const std::string &target)
 {
     struct stat s {};
     struct stat t {};
-    if (::stat(source.c_str(), &s) != 0 || (s.st_mode & 0111) == 0 || ::stat(target.c_str(), &t) != 0 ||
-        !S_ISREG(t.st_mode))
-        return;
-    const mode_t readable = t.st_mode & 0444;
-    ::chmod(target.c_str(), (t.st_mode & 07777) | (readable >> 2));
+    return ::stat(source.c_str(), &s) == 0 && ::lstat(target.c_str(), &t) == 0 && s.st_dev == t.st_dev &&
+           s.st_ino == t.st_ino;
+}
+
+bool IsExecutable(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0111) != 0;
+}
+
+bool SourceHas(InstallForm &form, const QString &fileName)
+{
+    const auto host = dos::Runtime().HostPath(Local(JoinPath(form.m_sourcePath, fileName)));
+    struct stat st {};
+    return host && ::stat(host->c_str(), &st) == 0;
 }
 
 QString Upper(const QString &path) { return QString::fromStdString(dos::AnsiUpper(Local(path))); }
@@ -134,10 +136,17 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
     CFile source;
     if (!source.Open(QString::fromStdString(*sourceHost), CFile::modeRead | CFile::shareDenyWrite))
         return false;
-    // The target must not be the source under another name: creating it would empty the source.
-    CFile target;
-    if (SameFile(*sourceHost, *targetHost) ||
-        !target.Open(QString::fromStdString(*targetHost), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
+    // The copy goes to a new file beside the target and replaces it only once it is whole: a
+    // failed or killed copy leaves the old installation as it was. A link at the target name is
+    // replaced, never written through. A copied program stays runnable: the new file gets the
+    // old file's mode (a new one the usual mode) plus execute bits wherever it can be read when
+    // the source is executable; nothing else of the source's mode is carried over.
+    filewrite::WriteOptions options;
+    options.links = filewrite::LinkPolicy::ReplaceLink;
+    options.sync = filewrite::SyncPolicy::WhenReplacing;
+    options.executable = IsExecutable(*sourceHost);
+    filewrite::AtomicFile target;
+    if (SameFile(*sourceHost, *targetHost) || target.Begin(*targetHost, options) != 0) {
         source.Abort();
         return false;
     }
@@ -146,18 +155,17 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
         UINT read = 0;
         do {
             read = source.Read(buffer.data(), kCopyBlock);
-            target.Write(buffer.data(), read);
+            if (target.Write(buffer.data(), read) != 0)
+                CFileException::ThrowCause(CFileException::diskFull, QString::fromStdString(*targetHost));
         } while (read == kCopyBlock);
-        target.Close();
         source.Close();
-        KeepExecutable(*sourceHost, *targetHost);
     } catch (const CException &) {
         // A read or write error (a full disk) fails this file and with it the installation.
-        target.Abort();
+        target.Discard();
         source.Abort();
         return false;
     }
-    return true;
+    return target.Commit() == 0;
 }
 
 bool CopyInstallFiles(InstallForm &form)
@@ -167,7 +175,9 @@ bool CopyInstallFiles(InstallForm &form)
     for (const QString &file : InstallFileList())
         if (!CopyOneFile(form, file))
             return false;
-    return true;
+    // The grid module the program cannot start without, where the set has it.
+    const QString grid = QString::fromLatin1(kGridModuleFile);
+    return !SourceHas(form, grid) || CopyOneFile(form, grid);
 }
 
 bool RunInstallation(InstallForm &form)

@@ -1,6 +1,6 @@
 #pragma once
-// The installation started by the form's OK button: the target directory, the six files and the
-// Program Manager group.
+// The installation started by the form's OK button: the target directory, the six files (and the
+// grid module where the set has it) and the Program Manager group.
 #include "InstallForm.h"
 
 #include <QString>
@@ -13,6 +13,8 @@ inline const char kInstallFailed[] = "Pixval installation failed!  See file \"re
 
 // The files copied, in copying order.
 const QStringList &InstallFileList();
+// Copied seventh when the installation set holds it, skipped silently when it does not.
+inline const char kGridModuleFile[] = "grid.vbx";
 
 // dir and name with a backslash between them unless dir already ends in one.
 QString JoinPath(const QString &dir, const QString &name);
@@ -25,11 +27,13 @@ bool CreateTargetDirectory(InstallForm &form);
 bool IsValidPathComponent(const QString &component);
 // CopyInstallFiles, then, only if it succeeded, CreateProgramGroup.
 bool RunInstallation(InstallForm &form);
-// The six files, unless source and target are one directory.
+// The six files and the grid module where the set has it, unless source and target are one
+// directory.
 bool CopyInstallFiles(InstallForm &form);
 bool SourceIsTarget(InstallForm &form);
-// One file in 1000-byte blocks; false when it cannot be opened, created, read or written, and
-// when the target is the source itself (by device and inode, however spelled).
+// One file in 1000-byte blocks into a new file that replaces the target only when it is whole;
+// false when it cannot be opened, created, read or written (the old target then stays as it
+// was), and when the target is the source itself (by device and inode, however spelled).
 bool CopyOneFile(InstallForm &form, const QString &fileName);
 
 enum class InstallOutcome { TargetNotCreated, Installed, Failed };

@@ -3,9 +3,13 @@
 #include "Resources.h"
 
 #include "core/DataFile.h"
+#include "core/DataFileName.h"
 #include "core/PointLists.h"
+#include "filewrite/AtomicFile.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <new>
@@ -77,18 +81,23 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
         m_savedPath = path;
         return true;
     }
+    int error = 0;
     try {
         const std::string text = DataFileText(m_xValues, m_yValues);
-        CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        file.Write(text.data(), static_cast<UINT>(text.size()));
-        // Closing raises when the last writes cannot be completed: not saved either.
-        file.Close();
-    } catch (const CFileException &) {
-        const CFileException failure(CFileException::none, -1, path);
-        ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
+        // A new file beside the old one, renamed over it only once it is whole: a full disk or a
+        // killed save leaves the old file as it was. Through the user's own link the file it names
+        // is replaced; where the folder takes no new file, the old one is written in place.
+        filewrite::WriteOptions options;
+        options.links = filewrite::LinkPolicy::FollowUserLink;
+        options.writeInPlaceWithoutTemporary = true;
+        error = filewrite::WriteWholeFile(QFile::encodeName(path).toStdString(), text, options);
     } catch (const std::bad_alloc &) {
         const CMemoryException failure;
+        ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    }
+    if (error != 0) {
+        const CFileException failure(CFileException::none, error, path);
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }
@@ -100,6 +109,13 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
 bool CPixvalDoc::CanSaveToPathName() const
 {
     return m_pathIsDataFile && CDocument::CanSaveToPathName();
+}
+
+QString CPixvalDoc::ProposedSaveAsName() const
+{
+    if (m_strPathName.isEmpty() || m_pathIsDataFile)
+        return CDocument::ProposedSaveAsName();
+    return QFile::decodeName(DataFileNameForPicture(QFile::encodeName(m_strPathName).toStdString()).c_str());
 }
 
 void CPixvalDoc::SetPathName(const QString &path, bool addToMRU)

@@ -55,6 +55,8 @@ public:
     bool CanSaveToPathName() const override;
     void SetPathName(const QString &path, bool addToMRU = true) override;
     bool PathIsDataFile() const { return m_pathIsDataFile; }
+    // After a picture was opened, Save As proposes a data file beside it, never the picture.
+    QString ProposedSaveAsName() const override;
 
     PackedDib m_picture;
     std::unique_ptr<CPalette> m_picturePalette; // none while empty

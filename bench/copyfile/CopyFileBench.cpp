@@ -1,5 +1,7 @@
 // Copying a 200 MB file through the installer's CopyOneFile (1000-byte blocks) against cp(1) of
-// the same file, in the same run; prints the ratio of their times.
+// the same file, in the same run; prints the ratio of their times. Measured twice: over an
+// existing copy (a reinstallation: the new file is synced before it replaces the old one) and
+// into an empty folder (a first installation).
 #include "InstallSteps.h"
 
 #include "dos/DosRuntime.h"
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -43,22 +46,36 @@ void MakeSourceFile()
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
+void RemoveTarget(benchmark::State &state, bool fresh)
+{
+    if (!fresh)
+        return;
+    state.PauseTiming();
+    std::filesystem::remove(g_home + "/dst/pixval.exe");
+    state.ResumeTiming();
+}
+
 void BM_CopyOneFile(benchmark::State &state)
 {
+    const bool fresh = state.range(0) != 0;
     QuietForm form;
     form.m_sourcePath = "C:\\src";
     form.m_destPath = "C:\\dst";
-    for (auto _ : state)
+    for (auto _ : state) {
+        RemoveTarget(state, fresh);
         if (!CopyOneFile(form, "pixval.exe"))
             state.SkipWithError("CopyOneFile failed");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
 void BM_cp(benchmark::State &state)
 {
+    const bool fresh = state.range(0) != 0;
     const std::string source = g_home + "/src/pixval.exe";
     const std::string target = g_home + "/dst/pixval.exe";
     for (auto _ : state) {
+        RemoveTarget(state, fresh);
         char *argv[] = {const_cast<char *>("cp"), const_cast<char *>(source.c_str()),
                         const_cast<char *>(target.c_str()), nullptr};
         pid_t pid = 0;
@@ -71,8 +88,9 @@ void BM_cp(benchmark::State &state)
 }
 
 // Real time: cp's work is done in a child process, which the CPU time of this one does not see.
-BENCHMARK(BM_CopyOneFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// Argument 0: over the copy of the iteration before; 1: into an empty folder.
+BENCHMARK(BM_CopyOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_cp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -80,14 +98,16 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            m_seconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
     }
     void PrintRatio() const
     {
-        const auto copy = m_seconds.find("BM_CopyOneFile");
-        const auto cp = m_seconds.find("BM_cp");
-        if (copy != m_seconds.end() && cp != m_seconds.end() && cp->second > 0)
-            std::printf("CopyOneFile / cp time ratio: %.2f (goal <= 3)\n", copy->second / cp->second);
+        for (const auto &[arg, what] : {std::pair{"0", "over an existing copy"}, std::pair{"1", "into an empty folder"}}) {
+            const auto copy = m_seconds.find(std::string("BM_CopyOneFile/") + arg);
+            const auto cp = m_seconds.find(std::string("BM_cp/") + arg);
+            if (copy != m_seconds.end() && cp != m_seconds.end() && cp->second > 0)
+                std::printf("CopyOneFile / cp time ratio, %s: %.2f (goal <= 3)\n", what, copy->second / cp->second);
+        }
     }
 
 private:

@@ -1,10 +1,12 @@
-// Saving a document of 32,767 points against a plain buffered write of the same bytes with the
-// C library's stdio, in the same run.
+// Saving a document of 32,767 points over its earlier file (formatting, the temporary file, sync
+// and rename) against writing the same text with write(2) and fsync(2) to a new file, in the
+// same run. Real time: most of either is waiting for the disk.
 #include "RatioReporter.h"
 
 #include "PixvalDoc.h"
 #include "core/DataFile.h"
 #include "core/PointLists.h"
+#include "filewrite/AtomicFile.h"
 
 #include <QString>
 
@@ -12,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,16 +87,53 @@ void BM_SaveDocument(benchmark::State &state)
     }
 }
 
-void BM_PlainBufferedWrite(benchmark::State &state)
+// Formatting alone, the part of a save that no file system work can shorten.
+void BM_FormatDataFileText(benchmark::State &state)
 {
     const CPixvalDoc &doc = Document();
-    const std::string path = DataPath("plain.txt");
     for (auto _ : state)
-        PlainWrite(path, doc);
+        benchmark::DoNotOptimize(DataFileText(doc.m_xValues, doc.m_yValues));
 }
 
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
+// The same text, already formatted, through the write-then-rename helper over the earlier file:
+// what replacing the file safely costs beyond the plain write.
+void BM_ReplaceWithFormattedText(benchmark::State &state)
+{
+    const CPixvalDoc &doc = Document();
+    const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
+    const std::string path = DataPath("saved.txt");
+    filewrite::WriteOptions options;
+    options.links = filewrite::LinkPolicy::FollowUserLink;
+    for (auto _ : state) {
+        if (filewrite::WriteWholeFile(path, text, options) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+
+void BM_WriteAndSyncNewFile(benchmark::State &state)
+{
+    const CPixvalDoc &doc = Document();
+    const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
+    const std::string path = DataPath("reference.txt");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(path.c_str());
+        state.ResumeTiming();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0 ||
+            ::close(fd) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatDataFileText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceWithFormattedText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAndSyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -116,7 +158,9 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatios({{"BM_SaveDocument", "BM_PlainBufferedWrite"}}, 1.5);
+    reporter.PrintRatios({{"BM_SaveDocument/real_time", "BM_WriteAndSyncNewFile/real_time"},
+                          {"BM_ReplaceWithFormattedText/real_time", "BM_WriteAndSyncNewFile/real_time"}},
+                         1.5);
     std::filesystem::remove_all(g_dir);
     return 0;
 }

@@ -2,9 +2,10 @@
 """The staged installation set installed on a desktop: progman serves PROGMAN while the real
 installer runs with its default destination c:\\pixval (the home directory's pixval folder). The
 application menu then holds a Pixval group whose entries start the installed programs on the
-installed files; the digitizer started from its entry's command shows its window, F1 there opens
-the main window's topic of the installed help file, and the help entry turns the open viewer to
-the contents."""
+installed files. The digitizer started from its entry's command with nothing of the build on PATH
+shows its window: the installer copied the grid module beside it. Started again with the help
+viewer on PATH, F1 there opens the main window's topic of the installed help file, and the help
+entry turns the open viewer to the contents."""
 
 import os
 import shutil
@@ -13,7 +14,7 @@ import time
 
 from pixval_e2e import Session, expect, expect_eq
 
-SET = ["install", "pixval.exe", "pixval.hlp", "pixval.wri", "readme.txt", "license.wri", "register.txt"]
+SET = ["install", "pixval.exe", "pixval.hlp", "pixval.wri", "readme.txt", "license.wri", "register.txt", "grid.vbx"]
 TITLE = "^Pixval Install -  $"
 
 
@@ -112,6 +113,9 @@ with Session() as s:
 
     target = os.path.join(s.home, "pixval")
     expect(os.path.isfile(os.path.join(target, "pixval.exe")), f"home holds {os.listdir(s.home)}")
+    expect_eq(sorted(os.listdir(target)), sorted(SET[1:]), "the six files and the grid module")
+    with open(os.path.join(stage, "grid.vbx"), "rb") as a, open(os.path.join(target, "grid.vbx"), "rb") as b:
+        expect(a.read() == b.read(), "grid.vbx is copied exactly")
 
     apps = os.path.join(s.data_home, "applications")
     directory = os.path.join(s.data_home, "desktop-directories", "progman-pixval.directory")
@@ -138,10 +142,17 @@ with Session() as s:
         expect_eq(exec_argv(keys.get("Exec", "")), argv, f"Exec of {file}")
         expect(f"<Filename>{file}</Filename>" in menu_text, f"{file} is in the group's menu")
 
-    # The digitizer from its entry: the installed copy finds grid.vbx along its search path (the
-    # staged set is on PATH, as an installed library directory would be) and the help viewer too.
+    # The digitizer from its entry, nothing of the build on PATH: it finds the grid module the
+    # installer put beside it and starts.
     keys = entries["progman-pixval-pixval.desktop"]
-    path_env = stage + os.pathsep + s.env.get("PATH", "/usr/bin:/bin")
+    app = s.start(*exec_argv(keys["Exec"]), cwd=keys.get("Path"), env={"PATH": "/usr/bin:/bin"}, name="pixval-bare")
+    main = s.wait_window("^Pixval - Untitled$", proc=app)
+    s.screenshot("installed-pixval-bare-path")
+    s.close_window(main)
+    expect_eq(s.wait_exit(app, 20), 0, "the installed digitizer starts and ends when its window closes")
+
+    # Again with the help viewer of the set on PATH, for F1.
+    path_env = stage + os.pathsep + "/usr/bin:/bin"
     app = s.start(*exec_argv(keys["Exec"]), cwd=keys.get("Path"), env={"PATH": path_env}, name="pixval")
     main = s.wait_window("^Pixval - Untitled$", proc=app)
     s.screenshot("installed-pixval")

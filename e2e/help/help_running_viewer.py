@@ -39,6 +39,15 @@ def wait_active(s, window, timeout=10.0):
         time.sleep(0.1)
 
 
+def wait_state(s, window, state, timeout=10.0):
+    """The window manager sets WM_STATE a moment after the change it follows."""
+    deadline = time.monotonic() + timeout
+    while state not in wm_state(s, window):
+        if time.monotonic() > deadline:
+            raise AssertionError(f"window {window} is not {state}: {wm_state(s, window).strip()}")
+        time.sleep(0.05)
+
+
 def ask(s, *args):
     """The request a menu entry or a program makes: a second winhelp that hands it over and ends."""
     proc = s.start(s.program("winhelp"), *args)
@@ -70,11 +79,11 @@ with Session() as s:
 
     # Minimized, it comes back for the next request.
     s.xdotool("windowminimize", "--sync", viewer)
-    expect("Iconic" in wm_state(s, viewer), f"minimized: {wm_state(s, viewer)}")
+    wait_state(s, viewer, "Iconic")
     s.focus(main)
     ask(s, sample)
     wait_active(s, viewer)
-    expect("Normal" in wm_state(s, viewer), f"restored: {wm_state(s, viewer)}")
+    wait_state(s, viewer, "Normal")
     expect_eq(s.title(viewer), "Sample Help", "the viewer turned back to the first file")
     expect_eq(shown_topic(s), "contents", "the first file's contents")
     expect_eq(s.wait_window("^Sample Help$"), viewer, "the restored window is visible")

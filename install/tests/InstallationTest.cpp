@@ -10,6 +10,11 @@
 #include <QProcess>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
 
 using dde::testing::PrivateBus;
 using dde::testing::RecordingServer;
@@ -202,7 +207,7 @@ TEST_F(Installation, ARelativeDestinationIsMadeFullBeforeTheCopies)
     EXPECT_EQ(progman.Executes()[1], WithNul("[AddItem(C:\\apps\\pixval\\pixval.exe,Pixval)]"));
 }
 
-TEST_F(Installation, AFullDiskFailsTheInstallation)
+TEST_F(Installation, AFullDiskFailsTheInstallationAndKeepsTheOldFile)
 {
     PrivateBus bus;
     RecordingServer progman("PROGMAN");
@@ -211,20 +216,158 @@ TEST_F(Installation, AFullDiskFailsTheInstallation)
     WriteFile(home.path() + "/setup/pixval.exe", QByteArray(256 * 1024, 'p'));
     const QString small = data.path() + "/small";
     QDir().mkpath(small);
-    const bool mounted = ::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0;
-    RecordProperty("full_disk", mounted ? "tmpfs of 64 KiB" : "/dev/full");
-    if (!mounted) { // no mount here: the target file is the full device itself
-        ASSERT_TRUE(QFile::link("/dev/full", small + "/pixval.exe"));
-    }
+    if (::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{small.toLocal8Bit()};
+    WriteFile(small + "/pixval.exe", "the old program");
     WriteDrives("D=" + small + "\n");
     form.m_sourcePath = "C:\\setup";
     form.m_destPath = "d:\\";
-    const InstallOutcome outcome = InstallFromForm(form);
-    if (mounted)
-        ::umount(small.toLocal8Bit().constData());
-    EXPECT_EQ(outcome, InstallOutcome::Failed);
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Failed);
     EXPECT_EQ(form.statusTexts, QStringList{"Copying pixval.exe"});
     EXPECT_TRUE(progman.Events().empty());
+    EXPECT_EQ(ReadFile(small + "/pixval.exe"), "the old program");
+    EXPECT_EQ(Tree(small), Entries{"pixval.exe"}) << "no temporary file left";
+}
+
+// Links planted in the destination: each is replaced by the copy; the files they name keep their
+// bytes and their mode (the program's link does not make its file executable).
+TEST_F(Installation, LinksInTheDestinationAreReplacedNotWrittenThrough)
+{
+    PrivateBus bus;
+    Prepare("c:\\pixval");
+    ASSERT_TRUE(QFile::setPermissions(home.path() + "/setup/pixval.exe",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString other = data.path() + "/other";
+    WriteFile(other, "someone's file");
+    ASSERT_TRUE(QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner));
+    QDir().mkpath(home.path() + "/pixval");
+    ASSERT_TRUE(QFile::link(other, Target("readme.txt")));
+    ASSERT_TRUE(QFile::link(other, Target("pixval.exe")));
+    ASSERT_TRUE(QFile::link(data.path() + "/nothing", Target("license.wri")));
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    for (const QString &name : InstallFileList()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo(Target(name)).isSymLink());
+        EXPECT_EQ(ReadFile(Target(name)), "bytes of " + name.toUtf8());
+    }
+    EXPECT_EQ(ReadFile(other), "someone's file");
+    EXPECT_EQ(QFile::permissions(other), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_FALSE(QFileInfo::exists(data.path() + "/nothing"));
+    EXPECT_EQ(Tree(data.path()), Entries{"other"});
+    EXPECT_TRUE(QFileInfo(Target("pixval.exe")).isExecutable());
+}
+
+TEST_F(Installation, ModesOfReplacedAndNewCopies)
+{
+    PrivateBus bus;
+    MakeInstallationSet(home.path() + "/setup");
+    ASSERT_EQ(::chmod((home.path() + "/setup/pixval.exe").toLocal8Bit().constData(), 0755), 0);
+    form.m_sourcePath = "C:\\setup";
+    form.m_destPath = "C:\\pixval";
+    QDir().mkpath(home.path() + "/pixval");
+    struct Case {
+        const char *file;
+        mode_t umaskBits;
+        mode_t oldMode; // 0: no old file
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"readme.txt", 022, 0, 0644},  {"readme.txt", 077, 0, 0600},    {"readme.txt", 022, 0640, 0640},
+        {"pixval.exe", 022, 0, 0755},  {"pixval.exe", 022, 0640, 0750}, {"pixval.exe", 077, 0600, 0700},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " old " + std::to_string(c.oldMode) + " umask " + std::to_string(c.umaskBits));
+        const QByteArray target = Target(c.file).toLocal8Bit();
+        ::unlink(target.constData());
+        if (c.oldMode) {
+            WriteFile(Target(c.file), "old");
+            ASSERT_EQ(::chmod(target.constData(), c.oldMode), 0);
+        }
+        const mode_t previous = ::umask(c.umaskBits);
+        const bool copied = CopyOneFile(form, c.file);
+        ::umask(previous);
+        ASSERT_TRUE(copied);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+    }
+}
+
+// Copies of a large program killed at random moments: the installed file is always the old one
+// or the new one, whole, and nothing else is left in the folder.
+TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
+{
+    QByteArray program(32 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < program.size(); i += 4096)
+        program[i] = static_cast<char>(i / 4096);
+    WriteFile(home.path() + "/setup/pixval.exe", program);
+    form.m_sourcePath = "C:\\setup";
+    form.m_destPath = "C:\\pixval";
+    const QByteArray old("the old program");
+    std::srand(1234);
+    int killedMidway = 0;
+    for (int round = 0; round < 12; ++round) {
+        WriteFile(Target("pixval.exe"), old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(CopyOneFile(form, "pixval.exe") ? 0 : 1);
+        ::usleep(static_cast<useconds_t>(2000 + std::rand() % 40000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const QByteArray now = ReadFile(Target("pixval.exe"));
+        if (WIFSIGNALED(status)) {
+            ++killedMidway;
+            EXPECT_TRUE(now == old || now == program) << "round " << round << ": " << now.size() << " bytes";
+        } else {
+            EXPECT_EQ(now, program) << "round " << round;
+        }
+        EXPECT_EQ(Tree(home.path() + "/pixval"), Entries{"pixval.exe"}) << "round " << round;
+    }
+    EXPECT_GT(killedMidway, 0) << "no copy was slow enough to be killed";
+}
+
+TEST_F(Installation, TheGridModuleIsCopiedSeventhWhenTheSetHasIt)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval");
+    QByteArray module(2500, '\0');
+    for (int i = 0; i < module.size(); ++i)
+        module[i] = static_cast<char>(i % 253);
+    WriteFile(home.path() + "/setup/grid.vbx", module);
+    ASSERT_EQ(::chmod((home.path() + "/setup/grid.vbx").toLocal8Bit().constData(), 0755), 0);
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    EXPECT_EQ(form.statusTexts, QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri",
+                                             "Copying readme.txt", "Copying license.wri", "Copying register.txt",
+                                             "Copying grid.vbx"}));
+    EXPECT_EQ(ReadFile(Target("grid.vbx")), module);
+    EXPECT_TRUE(QFileInfo(Target("grid.vbx")).isExecutable());
+    EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
+}
+
+// A grid module that cannot be put in place (a folder of its name in the destination) fails the
+// installation like any other file; the six are copied by then.
+TEST_F(Installation, AGridModuleThatCannotBeCopiedFailsTheInstallation)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval");
+    WriteFile(home.path() + "/setup/grid.vbx", "module");
+    QDir().mkpath(Target("grid.vbx"));
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Failed);
+    EXPECT_EQ(form.statusTexts.size(), 7);
+    EXPECT_EQ(form.statusTexts.last(), "Copying grid.vbx");
+    EXPECT_EQ(ReadFile(Target("register.txt")), "bytes of register.txt");
+    EXPECT_TRUE(progman.Events().empty()) << "no group after a failed copy";
 }
 
 TEST_F(Installation, WithoutProgramManagerTheInstallationStillSucceeds)

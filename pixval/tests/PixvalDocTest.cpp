@@ -1,5 +1,6 @@
 #include "PixvalDoc.h"
 
+#include "core/PointLists.h"
 #include "framework/Afx.h"
 #include "framework/StringTable.h"
 #include "framework/WinApp.h"
@@ -14,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -225,7 +229,9 @@ TEST_F(PixvalDocTest, SaveAsWithNoPointsWritesNothingButTakesTheName)
     EXPECT_EQ(m_prompts.FileDialogs()[0].initialPath, QStringLiteral("Untitled"));
 }
 
-TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesItsPathAndAsksBeforeReplacing)
+// Ctrl+S, Enter, Enter after Load Bitmap: the dialog proposes a data file beside the picture, and
+// should the user pick the picture itself, the question's default answer keeps it.
+TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesADataFileBesideIt)
 {
     const QString picture = Path(QStringLiteral("PLOT.BMP"));
     WriteAll(picture, "BM picture bytes");
@@ -243,13 +249,30 @@ TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesItsPathAndAsksBeforeR
     EXPECT_EQ(dialog.title, QStringLiteral("File Save As"));
     ASSERT_EQ(dialog.filters.size(), 1u);
     EXPECT_EQ(dialog.filters[0].description, QStringLiteral("All Files (*.*)"));
-    EXPECT_EQ(dialog.initialPath, picture);
+    EXPECT_EQ(dialog.initialPath, Path(QStringLiteral("PLOT.TXT")));
     EXPECT_EQ(dialog.flags & (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT),
               OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+    ASSERT_EQ(m_prompts.MessageBoxes().size(), 1u);
+    const MessageBoxRequest &question = m_prompts.MessageBoxes()[0];
+    EXPECT_EQ(question.text, picture + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(question.Buttons(), MB_YESNO);
+    EXPECT_EQ(question.type & MB_DEFMASK, MB_DEFBUTTON2) << "No is the default answer";
     EXPECT_EQ(ReadAll(picture), QByteArray("BM picture bytes"));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetPathName(), picture);
 
+    // The proposal taken as it is: a new data file, the picture untouched.
+    m_prompts.Clear();
+    m_prompts.QueueFileDialogAnswer(Path(QStringLiteral("PLOT.TXT")));
+    ASSERT_TRUE(m_doc.DoFileSave());
+    EXPECT_TRUE(m_prompts.MessageBoxes().empty()) << "nothing to replace, nothing asked";
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("PLOT.TXT"))), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+    EXPECT_EQ(ReadAll(picture), QByteArray("BM picture bytes"));
+    EXPECT_EQ(m_doc.GetTitle(), QStringLiteral("PLOT.TXT"));
+
+    // Opened again, the picture is replaced only when the user picks it and confirms.
+    SimulateOpen(picture);
+    AddThreePoints();
     // Confirmed: the data file replaces the picture and from now on Save writes it directly.
     m_prompts.Clear();
     m_prompts.QueueFileDialogAnswer(picture);
@@ -278,8 +301,8 @@ TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsGone)
     m_prompts.Clear();
     m_prompts.QueueFileDialogCancel();
     EXPECT_FALSE(m_doc.DoFileSave());
-    EXPECT_EQ(m_prompts.FileDialogs().size(), 1u);
-
+    ASSERT_EQ(m_prompts.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_prompts.FileDialogs()[0].initialPath, path) << "a data file is proposed as it is";
 }
 
 TEST_F(PixvalDocTest, SaveGoesThroughSaveAsWhenTheDataFileIsReadOnly)
@@ -477,6 +500,67 @@ TEST_F(PixvalDocTest, WriteToAFullFileSystemIsAFailure)
     EXPECT_FALSE(m_doc.DoFileSave());
     ExpectFailedSaveKeptEverything(m_prompts, m_doc, path, QStringLiteral("G1.TXT"));
     EXPECT_EQ(m_doc.m_xValues.size(), 5003u);
+    // The file saved before is whole and nothing is left beside it.
+    EXPECT_EQ(ReadAll(path), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("g1.txt")});
+}
+
+// Saves of 32,767 points killed at random moments: the file is always the old text or the new,
+// whole.
+TEST_F(PixvalDocTest, ASaveKilledMidwayLeavesTheOldFileWhole)
+{
+    const QString path = Path(QStringLiteral("g1.txt"));
+    const QByteArray old("5  50\r\n10  60\r\n15  70\r\n");
+    for (std::size_t i = 0; i < kMaxDataPoints; ++i)
+        ASSERT_TRUE(m_doc.AddDataPoint({static_cast<std::int16_t>(100 + i % 400), static_cast<std::int16_t>(i / 400)}));
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    const QByteArray saved = ReadAll(path);
+    ASSERT_GT(saved.size(), 400000);
+    std::srand(4711);
+    for (int round = 0; round < 20; ++round) {
+        WriteAll(path, old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                m_doc.OnSaveDocument(path);
+        }
+        ::usleep(static_cast<useconds_t>(1000 + std::rand() % 20000));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const QByteArray now = ReadAll(path);
+        EXPECT_TRUE(now == old || now == saved) << "round " << round << ": " << now.size() << " bytes";
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("g1.txt")});
+}
+
+// Saved through the user's own link, the file it names is replaced and keeps its mode; the link
+// stays a link. A new file gets the usual mode less the umask.
+TEST_F(PixvalDocTest, SavingKeepsTheUsersLinkAndTheFilesMode)
+{
+    AddThreePoints();
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("kept"))));
+    const QString kept = Path(QStringLiteral("kept/data.txt"));
+    WriteAll(kept, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+    const QString link = Path(QStringLiteral("g1.txt"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(m_doc.OnSaveDocument(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(kept), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    const mode_t previous = ::umask(027);
+    const QString fresh = Path(QStringLiteral("g2.txt"));
+    ASSERT_TRUE(m_doc.OnSaveDocument(fresh));
+    ::umask(previous);
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/Document.h"
 
+#include "filewrite/AtomicFile.h"
 #include "framework/DocTemplate.h"
 #include "framework/File.h"
 #include "framework/FrameWnd.h"
@@ -99,16 +100,12 @@ bool CDocument::OnOpenDocument(const QString &path)
 
 bool CDocument::OnSaveDocument(const QString &path)
 {
-    CFileException error;
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
-        ReportSaveLoadException(path, &error, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
-    }
-    try {
-        file.Close();
-    } catch (const CFileException &e) {
-        ReportSaveLoadException(path, &e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+    // The document holds nothing of its own: saving leaves an empty file, put in place whole.
+    filewrite::WriteOptions options;
+    options.links = filewrite::LinkPolicy::FollowUserLink;
+    if (const int error = filewrite::WriteWholeFile(QFile::encodeName(path).toStdString(), {}, options)) {
+        const CFileException failure(CFileException::OsErrorToException(error), error, path);
+        ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }
     SetModifiedFlag(false);
@@ -169,11 +166,13 @@ QString CDocument::SaveAsProposal(const QString &path, const QString &title)
     return name;
 }
 
+QString CDocument::ProposedSaveAsName() const { return SaveAsProposal(m_strPathName, m_strTitle); }
+
 bool CDocument::DoSave(const QString &path, bool replace)
 {
     QString newName = path;
     if (newName.isEmpty()) {
-        newName = SaveAsProposal(m_strPathName, m_strTitle);
+        newName = ProposedSaveAsName();
         CWinApp *app = AfxGetApp();
         if (!app)
             return false;

@@ -67,6 +67,8 @@ public:
     // The name Save As proposes: the path, else the title cut at the first of " #%;/\" and to
     // eight characters.
     static QString SaveAsProposal(const QString &path, const QString &title);
+    // What this document's Save As proposes; the default is SaveAsProposal of its path and title.
+    virtual QString ProposedSaveAsName() const;
 
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(QString()); }

@@ -45,8 +45,9 @@ int CFileDialog::DoModal()
             continue;
         }
         if (!m_open && (m_flags & OFN_OVERWRITEPROMPT) && info.exists()) {
+            // No is the default: a quick Enter never replaces a file.
             const int answer = AfxPromptMessageBox(m_parent, AfxFormatString1(AFX_IDS_REPLACE_FILE, path),
-                                                   request.title, MB_YESNO | MB_ICONEXCLAMATION);
+                                                   request.title, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
             if (answer != IDYES) {
                 request.initialPath = path;
                 continue;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Open and Save As dialogs, through the user-facing seam. Save As with
-// OFN_OVERWRITEPROMPT asks before replacing an existing file and shows the dialog again on No.
+// OFN_OVERWRITEPROMPT asks before replacing an existing file, No being the default answer, and
+// shows the dialog again on No.
 
 #include "framework/Afx.h"
 

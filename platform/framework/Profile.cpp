@@ -1,8 +1,9 @@
 #include "framework/Profile.h"
 
+#include "filewrite/AtomicFile.h"
+#include "filewrite/TemporaryNames.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -152,35 +153,15 @@ bool CProfileFile::Load(const std::string &path)
     return true;
 }
 
-bool CProfileFile::Save(const std::string &given) const
+bool CProfileFile::Save(const std::string &path) const
 {
-    // Through a link the file it names is replaced, so that the link stays a link.
-    std::error_code error;
-    std::string path = given;
-    if (std::filesystem::is_symlink(given, error)) {
-        // A link to nothing is replaced by the file, rather than the list being lost.
-        const auto target = std::filesystem::canonical(given, error);
-        if (!error)
-            path = target.string();
-    }
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        const std::string text = Serialize();
-        out.write(text.data(), std::streamsize(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    // Through the user's own link the file it names is replaced, so that the link stays a link.
+    // What an earlier run left half written beside it is cleared first; it is never read.
+    filewrite::RemoveStaleTemporaries(path, filewrite::LinkPolicy::FollowUserLink);
+    filewrite::WriteOptions options;
+    options.links = filewrite::LinkPolicy::FollowUserLink;
+    options.replaceReadOnly = true;
+    return filewrite::WriteWholeFile(path, Serialize(), options) == 0;
 }
 
 std::optional<std::string> CProfileFile::Get(std::string_view section, std::string_view key) const

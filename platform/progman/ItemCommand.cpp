@@ -117,7 +117,9 @@ std::string DosToHost(std::string_view path, std::string_view defDir, const dos:
     return host ? *host : std::string();
 }
 
-ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defDir, const Translation &how)
+namespace {
+
+ItemCommand Translate(std::string_view cmdLine, std::string_view defDir, const Translation &how)
 {
     const std::vector<std::string> tokens = Tokens(cmdLine);
     if (tokens.empty())
@@ -189,6 +191,17 @@ ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defD
         result.workDir = HostDirectory(host);
     const std::string base = BaseName(program);
     result.defaultName = base.substr(0, base.rfind('.'));
+    return result;
+}
+
+}
+
+ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defDir, const Translation &how)
+{
+    ItemCommand result = Translate(cmdLine, defDir, how);
+    // An Exec line's program name may not hold '=' (the desktop entry rules); its arguments may.
+    if (result.ok && !result.argv.empty() && result.argv.front().find('=') != std::string::npos)
+        return Failure("a program name may not hold '='");
     return result;
 }
 

@@ -29,7 +29,8 @@ struct Translation {
 // viewer on the translated file; a document ("c:\pixval\readme.txt") opens with xdg-open; a bare
 // Windows program with a document argument ("write.exe c:\x.wri") opens the document. Paths are
 // translated through the drive map; `defDir` (a DOS directory, may be empty) resolves names
-// without a drive. Nothing is run or looked up beyond the names of existing files.
+// without a drive. Nothing is run or looked up beyond the names of existing files. A program
+// whose name holds '=' is refused: the Exec line cannot hold it.
 ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defDir, const Translation &how);
 
 // A DOS path (full, drive-relative or, with `defDir`, relative) as a host path; "." and ".."

@@ -3,10 +3,13 @@
 #include "DesktopEntry.h"
 #include "MenuNames.h"
 
+#include "filewrite/AtomicFile.h"
+#include "filewrite/TemporaryNames.h"
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -177,8 +180,22 @@ std::string MenuStore::MenuText(const Group &group) const
     return text;
 }
 
+bool MenuStore::IsMenuFile(const fs::path &path) const
+{
+    const fs::path folder = path.parent_path();
+    const std::string name = path.filename().string();
+    return !name.empty() && name != "." && name != ".."
+        && (folder == m_dirs.applications || folder == m_dirs.directories || folder == m_dirs.mergedMenus);
+}
+
 bool MenuStore::Apply(const std::vector<FileChange> &changes, std::string &error) const
 {
+    for (const FileChange &change : changes) {
+        if (!IsMenuFile(change.path)) {
+            error = "not a file of the menu folders: " + change.path.string();
+            return false;
+        }
+    }
     for (const FileChange &change : changes) {
         std::error_code ec;
         if (!change.content) {
@@ -194,21 +211,14 @@ bool MenuStore::Apply(const std::vector<FileChange> &changes, std::string &error
             error = "cannot create the menu directory: " + ec.message();
             return false;
         }
-        const fs::path temp = change.path.string() + ".tmp" + std::to_string(::getpid());
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << *change.content;
-            out.close();
-            if (!out) {
-                fs::remove(temp, ec);
-                error = "cannot write " + change.path.filename().string();
-                return false;
-            }
-        }
-        fs::rename(temp, change.path, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            error = "cannot replace " + change.path.filename().string();
+        // A link at the name is replaced, never written through; what a killed run left goes.
+        filewrite::RemoveStaleTemporaries(change.path.string(), filewrite::LinkPolicy::ReplaceLink);
+        filewrite::WriteOptions options;
+        options.links = filewrite::LinkPolicy::ReplaceLink;
+        options.mode = 0644;
+        options.replaceReadOnly = true;
+        if (const int failed = filewrite::WriteWholeFile(change.path.string(), *change.content, options)) {
+            error = "cannot write " + change.path.filename().string() + ": " + std::strerror(failed);
             return false;
         }
     }

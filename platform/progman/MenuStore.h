@@ -50,8 +50,11 @@ public:
         std::filesystem::path path;
         std::optional<std::string> content;
     };
-    // Applies the changes in order; false (with the reason) at the first that fails.
+    // Applies the changes in order; false (with the reason) at the first that fails. Each file is
+    // replaced whole through a temporary file (a link at its name replaced, not followed), mode
+    // 0644. Nothing is done unless every change names a file directly in one of the menu folders.
     bool Apply(const std::vector<FileChange> &changes, std::string &error) const;
+    bool IsMenuFile(const std::filesystem::path &path) const;
 
     const MenuDirs &Dirs() const { return m_dirs; }
 

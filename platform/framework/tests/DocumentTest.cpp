@@ -8,7 +8,9 @@
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,7 @@ TEST_F(FrameworkDocument, SaveOfAVanishedPathGoesToSaveAsAndReplacingIsConfirmed
     ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
     EXPECT_EQ(prompts.MessageBoxes()[0].text, other + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(prompts.MessageBoxes()[0].Buttons(), MB_YESNO);
+    EXPECT_EQ(prompts.MessageBoxes()[0].type & MB_DEFMASK, MB_DEFBUTTON2);
     EXPECT_EQ(doc.saves, 0);
     EXPECT_EQ(doc.GetPathName(), picture);
 
@@ -256,4 +259,28 @@ TEST_F(FrameworkDocument, SingleTemplateCreatesOnceAndReusesFrameDocumentAndView
     EXPECT_EQ(prompts.MessageBoxes().back().text, AfxFormatString1(AFX_IDP_FAILED_INVALID_PATH, missing));
     EXPECT_EQ(g_doc->deletes, deletes);
     EXPECT_TRUE(g_doc->IsModified());
+}
+
+// A document without data of its own saves an empty file in place of the old one; a path that
+// cannot take a file is reported and the document stays modified.
+TEST_F(FrameworkDocument, TheBaseDocumentSavesAnEmptyFileWhole)
+{
+    CDocument plain;
+    const QString path = dir.filePath("OLD.TXT");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    plain.SetModifiedFlag();
+    EXPECT_TRUE(plain.OnSaveDocument(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(plain.IsModified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"OLD.TXT"});
+
+    plain.SetModifiedFlag();
+    EXPECT_FALSE(plain.OnSaveDocument(dir.filePath("missing/NEW.TXT")));
+    ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
+    EXPECT_EQ(prompts.MessageBoxes()[0].Icon(), MB_ICONEXCLAMATION);
+    EXPECT_TRUE(plain.IsModified());
 }

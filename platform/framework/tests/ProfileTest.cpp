@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,55 @@ TEST(FrameworkProfile, WritesASoundFileWithCrLf)
     ASSERT_TRUE(profile.Save(link.toStdString()));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadFile(kept.toStdString()), profile.Serialize());
+}
+
+namespace {
+
+// The number of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+// A link planted at the name the profile's temporary file once had, and the files a killed run
+// left: nothing is written through the link, the leftovers are never read and go at the next save.
+TEST(FrameworkProfile, TemporaryFilesBesideTheProfile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("PIXVAL.INI").toStdString();
+    const std::string victim = dir.filePath("victim").toStdString();
+    {
+        std::ofstream(victim) << "someone's file";
+    }
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    const std::string planted = path + ".tmp" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    const std::string ended = path + ".tmp" + std::to_string(EndedProcess());
+    {
+        std::ofstream(ended) << "";
+        std::ofstream(ended + "-abcdefabcdef") << "[Recent File List]\r\nFile1=/stale/one.bmp\r\n";
+    }
+
+    CProfileFile profile;
+    ASSERT_TRUE(profile.Load(path));
+    EXPECT_TRUE(profile.Sections().empty()) << "a half-written file of an earlier run is not read";
+    profile.Set("Recent File List", "File1", "/home/u/plot.bmp");
+    ASSERT_TRUE(profile.Save(path));
+    EXPECT_EQ(ReadFile(path), "[Recent File List]\r\nFile1=/home/u/plot.bmp\r\n");
+    EXPECT_EQ(ReadFile(victim), "someone's file");
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"PIXVAL.INI", "victim"}));
 }
 
 // Neither waits for a writer nor keeps what was read before: nothing is read from them.

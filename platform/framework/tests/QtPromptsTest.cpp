@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,19 @@ TEST(FrameworkQtPrompts, MessageBoxButtonsArePlainWhateverTheStyle)
     EXPECT_EQ(UserPrompts::Current().MessageBox(request), IDOK);
     QApplication::setStyle(previousName);
     EXPECT_TRUE(plainButton);
+}
+
+// The replace question asks with No as the default: Enter keeps the file.
+TEST(FrameworkQtPrompts, EnterAnswersTheDefaultButton)
+{
+    for (const UINT defaultButton : {MB_DEFBUTTON1, MB_DEFBUTTON2}) {
+        WhenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+        MessageBoxRequest request;
+        request.text = "x already exists.\nDo you want to replace it?";
+        request.caption = "File Save As";
+        request.type = MB_YESNO | MB_ICONEXCLAMATION | defaultButton;
+        EXPECT_EQ(UserPrompts::Current().MessageBox(request), defaultButton == MB_DEFBUTTON2 ? IDNO : IDYES);
+    }
 }
 
 TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)

@@ -97,7 +97,8 @@ TEST_F(ProgmanServerTest, ActivatedProgmanCarriesOutTheInstallerCommandsAndRefus
 
     const auto before = Snapshot(t.root / "data");
     for (const char *hostile : {"[CreateGroup(x\n[Desktop Entry])]", "[AddItem(c:\\pixval\\readme.txt,\"a)]",
-             "[DeleteGroup(Pixval)][DeleteItem(]", "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)"}) {
+             "[DeleteGroup(Pixval)][DeleteItem(]", "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
+             "[AddItem(c:\\pixval\\a=b.exe,X)]"}) {
         EXPECT_FALSE(Send(hostile)) << hostile;
     }
     EXPECT_EQ(Snapshot(t.root / "data"), before);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace progman;
 using namespace progman_test;
 
@@ -147,6 +149,9 @@ TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
         "[DeleteGroup(nosuchgroup)]",
         "[DeleteGroup(Pixval)][DeleteItem(]",
         "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
+        "[AddItem(c:\\pixval\\a=b.exe,X)]",                 // '=' in the program name
+        "[AddItem(\"c:\\pi=x\\pixval.exe\" arg,X)]",
+        "[AddItem(pixval.exe,X,,,,,c:\\a=b)]",
     };
     for (std::size_t i = 1; i < std::size(hostile); ++i) {
         EXPECT_FALSE(Run(hostile[i])) << hostile[i];
@@ -180,8 +185,71 @@ TEST_F(ProgmanSessionTest, OddNamesAndArgumentsGiveValidEntriesThatRunWhatWasAsk
         (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "$x", "100%", "a;b", "`id`", "\\n"}));
 }
 
+// '=' may stand in arguments and documents, only not in the program's name.
+TEST_F(ProgmanSessionTest, AnEqualsSignOutsideTheProgramNameIsKept)
+{
+    ASSERT_TRUE(Run("[CreateGroup(Pixval)][AddItem(c:\\pixval\\pixval.exe a=b,Args)][AddItem(c:\\pixval\\a=b.txt,Doc)]"))
+        << last;
+    EXPECT_EQ(ParseExecLine(EntryKeys(t.Applications() / "progman-pixval-args.desktop").at("Exec")),
+        (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "a=b"}));
+    EXPECT_EQ(ParseExecLine(EntryKeys(t.Applications() / "progman-pixval-doc.desktop").at("Exec")),
+        (std::vector<std::string>{"xdg-open", (t.home / "pixval/a=b.txt").string()}));
+}
+
+// Links planted where the menu files and their temporary files go: nothing is written through
+// them and nothing is created outside the menu folders.
+TEST_F(ProgmanSessionTest, PlantedLinksAreReplacedNotFollowed)
+{
+    for (const std::string &command : InstallerCommands())
+        ASSERT_TRUE(Run(command));
+    const fs::path outside = t.root / "outside";
+    fs::create_directories(outside);
+    WriteText(outside / "victim", "someone's file");
+    fs::permissions(outside / "victim", fs::perms(0600));
+    const std::string pid = std::to_string(::getpid());
+    const fs::path item = t.Applications() / "progman-pixval-pixval.desktop";
+    const fs::path directory = t.Directories() / "progman-pixval.directory";
+    const fs::path menu = t.Menus() / "progman-pixval.menu";
+    const fs::path readme = t.Applications() / "progman-pixval-readme_2etxt.desktop";
+    fs::create_symlink(outside / "victim", item.string() + ".tmp" + pid);
+    fs::create_symlink(outside / "created-by-directory", directory.string() + ".tmp" + pid);
+    fs::create_symlink(outside / "created-by-menu", menu.string() + ".tmp" + pid);
+    fs::remove(readme);
+    fs::create_symlink(outside / "victim", readme);
+
+    for (const std::string &command : InstallerCommands())
+        ASSERT_TRUE(Run(command)) << command << ": " << last;
+
+    EXPECT_EQ(ReadText(outside / "victim"), "someone's file");
+    EXPECT_EQ(fs::status(outside / "victim").permissions(), fs::perms(0600));
+    EXPECT_EQ(Snapshot(outside).size(), 1u) << "nothing created outside the menu folders";
+    EXPECT_FALSE(fs::is_symlink(readme));
+    EXPECT_EQ(EntryKeys(readme).at("Name"), "readme.txt");
+    for (const fs::path &written : {item, directory, menu, readme}) {
+        EXPECT_EQ(fs::status(written).permissions(), fs::perms(0644)) << written;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(written.string() + ".tmp" + pid))) << written;
+    }
+}
+
 TEST_F(ProgmanSessionTest, AddItemWithoutAGroupIsRefused)
 {
     EXPECT_FALSE(Run("[AddItem(c:\\pixval\\readme.txt)]"));
     EXPECT_FALSE(fs::exists(t.Applications()));
+}
+
+TEST_F(ProgmanSessionTest, NoChangeIsMadeOutsideTheMenuFolders)
+{
+    const MenuStore store(MenuDirs::Under(t.dataHome, t.configHome));
+    const auto before = Snapshot(t.root);
+    const MenuStore::FileChange good{t.Applications() / "progman-ok.desktop", std::string("[Desktop Entry]\n")};
+    for (const fs::path &bad : {t.root / "outside.desktop", t.Applications() / "sub" / "x.desktop",
+             t.Applications() / "..", t.Menus().parent_path() / "other.menu"}) {
+        std::string error;
+        EXPECT_FALSE(store.Apply({good, {bad, std::string("x")}}, error)) << bad;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Snapshot(t.root), before) << bad;
+    }
+    std::string error;
+    EXPECT_TRUE(store.Apply({good}, error)) << error;
+    EXPECT_EQ(ReadText(good.path), "[Desktop Entry]\n");
 }

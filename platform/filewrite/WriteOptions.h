@@ -1,0 +1,43 @@
+#pragma once
+
+// How a file is replaced: what happens to a link at its name, when it is synced, its mode.
+
+#include <sys/types.h>
+
+#include <optional>
+
+namespace filewrite {
+
+enum class LinkPolicy {
+    // The user's own symbolic link at the name stays a link and the file it names is replaced.
+    // A link that names nothing, or that someone else made, is replaced like a file.
+    FollowUserLink,
+    // Whatever is at the name, a link included, is replaced by the new file; nothing is ever
+    // written through a link.
+    ReplaceLink,
+};
+
+enum class SyncPolicy {
+    Always,        // the new contents are on disk before the rename
+    WhenReplacing, // only when an old file is replaced; a new file is not waited for
+};
+
+struct WriteOptions {
+    LinkPolicy links = LinkPolicy::ReplaceLink;
+    SyncPolicy sync = SyncPolicy::Always;
+    // The new file's permission bits; without them the old file's, or 0666 less the umask for a
+    // new file.
+    std::optional<mode_t> mode;
+    // Execute permission added wherever the file can be read.
+    bool executable = false;
+    // An old file that may not be written is refused (EACCES), as opening it for writing would
+    // be; true replaces it all the same.
+    bool replaceReadOnly = false;
+    // Where no temporary file can be made in the directory but the old file can be written, the
+    // old file is rewritten in place instead of the write being refused.
+    bool writeInPlaceWithoutTemporary = false;
+    // False: always a named temporary file, even where an unnamed one could be made.
+    bool unnamedTemporary = true;
+};
+
+} // namespace filewrite

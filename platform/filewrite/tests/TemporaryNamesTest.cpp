@@ -1,0 +1,113 @@
+#include "FileFixture.h"
+
+#include "filewrite/TargetPath.h"
+#include "filewrite/TemporaryNames.h"
+
+#include <string>
+
+#include <sys/wait.h>
+
+using filewrite::IsStaleTemporary;
+using filewrite::LinkPolicy;
+
+namespace {
+
+// The number of a process that has ended.
+pid_t DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+TEST(TemporaryNames, FreshUnpredictableNamesOfBoundedLength)
+{
+    const std::string a = filewrite::TemporaryName("PIXVAL.INI");
+    const std::string b = filewrite::TemporaryName("PIXVAL.INI");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.rfind("PIXVAL.INI.tmp" + std::to_string(::getpid()) + "-", 0), 0u) << a;
+    EXPECT_GE(a.size(), std::string("PIXVAL.INI.tmp-").size() + 12);
+    EXPECT_LE(filewrite::TemporaryName(std::string(300, 'n')).size(), 255u);
+}
+
+TEST(TemporaryNames, WhatCountsAsLeftByAWriterThatIsGone)
+{
+    const std::string dead = std::to_string(DeadPid());
+    const std::string live = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"PIXVAL.INI.tmp" + dead, true},               // the older form
+        {"PIXVAL.INI.tmp" + dead + "-k3j5x0q2abcd", true},
+        {"PIXVAL.INI.tmp" + own + "-k3j5x0q2abcd", true}, // an earlier process of this number
+        {"PIXVAL.INI.tmp" + live + "-k3j5x0q2abcd", false},
+        {"PIXVAL.INI.tmp" + live, false},
+        {"PIXVAL.INI", false},
+        {"PIXVAL.INI.tmp", false},
+        {"PIXVAL.INI.tmp-abc", false},
+        {"PIXVAL.INI.tmp" + dead + "x", false},
+        {"PIXVAL.INI.tmp0", false},
+        {"PIXVAL.INI.tmp99999999999", false},
+        {"OTHER.INI.tmp" + dead, false},
+        {"PIXVAL.INI.bak" + dead, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsStaleTemporary("PIXVAL.INI", c.name), c.stale) << c.name;
+}
+
+class StaleTemporaries : public FileFixture {};
+
+TEST_F(StaleTemporaries, OnlyThoseOfTheFileAndOfEndedWritersAreRemoved)
+{
+    const std::string dead = std::to_string(DeadPid());
+    const std::string live = std::to_string(::getppid());
+    Put(Path("PIXVAL.INI"), "[Recent File List]\r\n");
+    Put(Path("PIXVAL.INI.tmp" + dead), "");
+    Put(Path("PIXVAL.INI.tmp" + dead + "-abcdefabcdef"), "[Recent File List]\r\nFile1=stale\r\n");
+    Put(Path("PIXVAL.INI.tmp" + live + "-abcdefabcdef"), "in use");
+    Put(Path("OTHER.INI.tmp" + dead), "");
+    Put(Path("outside"), "kept", 0600);
+    ASSERT_EQ(::symlink(Path("outside").c_str(), Path("PIXVAL.INI.tmp" + dead + "-link").c_str()), 0);
+    std::filesystem::create_directory(Path("PIXVAL.INI.tmp" + dead + "-dir"));
+
+    filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink);
+    EXPECT_EQ(Names(m_dir), (std::set<std::string>{"PIXVAL.INI", "PIXVAL.INI.tmp" + live + "-abcdefabcdef",
+                                                   "OTHER.INI.tmp" + dead, "outside",
+                                                   "PIXVAL.INI.tmp" + dead + "-dir"}));
+    EXPECT_EQ(Read(Path("outside")), "kept");
+}
+
+TEST_F(StaleTemporaries, BesideTheFileTheUsersLinkNames)
+{
+    const std::string dead = std::to_string(DeadPid());
+    std::filesystem::create_directory(Path("kept"));
+    Put(Path("kept/PIXVAL.INI"), "");
+    Put(Path("kept/PIXVAL.INI.tmp" + dead), "");
+    ASSERT_EQ(::symlink(Path("kept/PIXVAL.INI").c_str(), Path("PIXVAL.INI").c_str()), 0);
+    filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink);
+    EXPECT_EQ(Names(Path("kept")), std::set<std::string>{"PIXVAL.INI"});
+}
+
+TEST(TargetPath, DirectoryAndName)
+{
+    struct Case {
+        const char *path;
+        const char *dir;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"a/b", "a", "b"}, {"b", ".", "b"}, {"/b", "/", "b"}, {"/x//y", "/x", "y"}, {"a/", "a", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(filewrite::DirectoryOf(c.path), c.dir) << c.path;
+        EXPECT_EQ(filewrite::NameOf(c.path), c.name) << c.path;
+    }
+}
