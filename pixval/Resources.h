@@ -8,6 +8,17 @@
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
 
+// Commands of the View menu after the toolbar and status bar.
+inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 32785;
+inline constexpr UINT ID_VIEW_ACTUAL_SIZE = 32786;
+inline constexpr UINT ID_VIEW_FIT_WINDOW = 32787;
+inline constexpr UINT ID_VIEW_AXIS_GRID = 32788;
+inline constexpr UINT ID_VIEW_MAGNIFIER = 32789;
+
+// The status-bar pane that follows the pointer over the picture.
+inline constexpr UINT ID_INDICATOR_POINTER = 32800;
+
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_PROMPT = 101;

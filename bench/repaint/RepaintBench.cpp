@@ -77,7 +77,7 @@ struct Fixture {
         c.xLimitValue = 10;
         c.yLimitValue = 10;
         c.ComputeAxisDirections();
-        view->m_bOriginSet = view->m_bXLimitSet = view->m_bYLimitSet = 1; // digitizing
+        view->SetStep(CalibrationStep(CalibrationStep::Calibrated));
         // Marks everywhere on the picture, some of them in the visible area.
         std::mt19937 random(7);
         std::uniform_int_distribution<int> anywhere(0, kSide - 1);

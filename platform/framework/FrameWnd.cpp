@@ -161,6 +161,8 @@ bool CStatusBar::SetIndicators(const UINT *ids, int count)
             pane->setFrameShadow(QFrame::Sunken);
             pane->setAlignment(Qt::AlignCenter);
             pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(AfxLoadString(m_ids[i])) + 8);
+            if (m_ids[i] < ID_INDICATOR_EXT || m_ids[i] > ID_INDICATOR_REC)
+                pane->setContentsMargins(4, 0, 4, 0);
             m_bar->addPermanentWidget(pane);
         }
         m_panes.push_back(pane);
@@ -182,10 +184,18 @@ QString CStatusBar::GetPaneText(int index) const
 
 void CStatusBar::SetKeyStateProvider(KeyStateProvider provider) { Provider() = std::move(provider); }
 
+int CStatusBar::CommandToIndex(UINT id) const
+{
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        if (m_ids[i] == id)
+            return int(i);
+    return -1;
+}
+
 void CStatusBar::UpdateIndicators()
 {
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        if (m_ids[i] == ID_SEPARATOR)
+        if (m_ids[i] < ID_INDICATOR_EXT || m_ids[i] > ID_INDICATOR_REC)
             continue;
         const bool on = Provider() && Provider()(m_ids[i]);
         const QString text = on ? AfxLoadString(m_ids[i]) : QString();
