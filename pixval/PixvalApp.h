@@ -21,7 +21,6 @@ inline constexpr const char *kLoadBitmapFilter =
     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | "
     "Other pictures (*.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) | *.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf | "
     "All files (*.*) | *.*||";
-inline constexpr const char *kCannotLoadGrid = "Cannot load GRID.VBX.\nPlease place the file on the path.\n";
 
 class CPixvalApp : public CWinApp {
 public:

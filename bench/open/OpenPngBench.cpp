@@ -2,7 +2,7 @@
 // Qt's QImageReader reading the same file alone, in the same run: a 24-bit picture and an indexed
 // one. Also prints the bytes the document holds per pixel, and the peak of resident memory while
 // opening against the held size plus one decoded image.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"

@@ -2,7 +2,7 @@
 // Bitmap makes it (256 colours chosen from it, each pixel the nearest), against Qt converting
 // the same image to Indexed8 with convertToFormat, in the same run. Also prints the mean
 // difference per channel of both.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "images/ClipboardExchange.h"
 

@@ -1,7 +1,7 @@
 // The open operation of a one-page PDF, rendered at 300 dots per inch into the document's
 // picture, against Poppler loading and rendering the same page alone with the same hints, in
 // the same run.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
