@@ -29,7 +29,7 @@ void PictureMessage(const char *text)
 std::optional<PageChoice> AskForPdfPage(const QString &path, int pageCount)
 {
     PageChoiceRequest request;
-    request.caption = AfxGetApp() != nullptr ? AfxGetApp()->m_pszAppName : QString();
+    request.caption = AfxGetApp() != nullptr ? AfxGetApp()->m_appName : QString();
     request.fileName = QFileInfo(path).fileName();
     request.pageCount = pageCount;
     request.page = 1;

@@ -147,9 +147,15 @@ int main(int argc, char **argv)
     for (const int which : {0, 1}) {
         const char *kind = which == 0 ? "24bit" : "indexed";
         benchmark::RegisterBenchmark((std::string("QImageReaderAlone_") + kind).c_str(), ReaderAlone)
-            ->Arg(which)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+            ->Arg(which)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5);
         benchmark::RegisterBenchmark((std::string("OpenPngUntilPainted_") + kind).c_str(), OpenOperation)
-            ->Arg(which)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+            ->Arg(which)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5);
     }
     const int result = RunWithRatios(argc, argv,
                                      {{"OpenPngUntilPainted_24bit", "QImageReaderAlone_24bit", "at most 1.2"},

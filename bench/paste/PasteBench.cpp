@@ -21,7 +21,8 @@ QImage Screenshot()
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb((x * 255 / 1919 + (y * 13) % 17) & 255, y * 255 / 1079, (((x + y) * 255 / 2998) ^ (x % 5)) & 255);
+            line[x] =
+                qRgb((x * 255 / 1919 + (y * 13) % 17) & 255, y * 255 / 1079, (((x + y) * 255 / 2998) ^ (x % 5)) & 255);
     }
     for (int y = 100; y < 500; ++y)
         for (int x = 100; x < 900; ++x)

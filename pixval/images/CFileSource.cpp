@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-std::uint64_t CFileSource::Length()
-{
-    return std::uint64_t(std::max(0L, m_file.GetLength()));
-}
+std::uint64_t CFileSource::Length() { return std::uint64_t(std::max(0L, m_file.GetLength())); }
 
 std::size_t CFileSource::Read(void *buffer, std::size_t count)
 {

@@ -134,8 +134,8 @@ std::uint8_t NearestColor::Search(QRgb color) const
             index = e.index;
         }
     };
-    const auto start = std::lower_bound(m_byGreen.begin(), m_byGreen.end(), g,
-                                        [](const Entry &e, int value) { return e.g < value; });
+    const auto start =
+        std::lower_bound(m_byGreen.begin(), m_byGreen.end(), g, [](const Entry &e, int value) { return e.g < value; });
     for (auto it = start; it != m_byGreen.end() && long(it->g - g) * (it->g - g) <= best; ++it)
         consider(*it);
     for (auto it = start; it != m_byGreen.begin();) {

@@ -73,7 +73,8 @@ PictureRead ToEightBits(const QImage &image)
         return true;
     });
     if (!fits)
-        return PictureRead::Failed(colors.Colors().size() == 256 ? PictureFault::TooManyColors : PictureFault::NoMemory);
+        return PictureRead::Failed(colors.Colors().size() == 256 ? PictureFault::TooManyColors
+                                                                 : PictureFault::NoMemory);
     std::vector<QRgb> table = colors.Colors();
     if (table.empty())
         table.push_back(qRgb(255, 255, 255)); // 0 colours used would mean 256

@@ -15,7 +15,8 @@ void Put32(std::uint8_t *p, std::uint32_t v)
 PackedDib NewPackedDib(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t colorCount,
                        std::size_t slack)
 {
-    const std::uint64_t imageSize = std::uint64_t(std::uint32_t(PackedDibRowBytes(width, bitCount))) * std::uint32_t(height);
+    const std::uint64_t imageSize =
+        std::uint64_t(std::uint32_t(PackedDibRowBytes(width, bitCount))) * std::uint32_t(height);
     PackedDib dib = PackedDib::Allocate(40 + 4 * colorCount + imageSize + slack, PackedDib::Fill::Uninitialised);
     if (dib.IsEmpty())
         return dib;

@@ -49,8 +49,7 @@ PackedDib PackedDib::Allocate(std::size_t size, Fill fill)
     PackedDib dib;
     if (size == 0)
         return dib;
-    auto *bytes = fill == Fill::Zero ? new (std::nothrow) std::uint8_t[size]()
-                                     : new (std::nothrow) std::uint8_t[size];
+    auto *bytes = fill == Fill::Zero ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size];
     if (bytes == nullptr)
         return dib;
     AdviseLargePages(bytes, size);
@@ -135,15 +134,9 @@ std::uint32_t PackedDibBitsOffset(const std::uint8_t *header)
     return ColorTableOffset(header) + std::uint32_t(PackedDibColorCount(header)) * entry;
 }
 
-const std::uint8_t *PackedDibBits(const std::uint8_t *header)
-{
-    return header + PackedDibBitsOffset(header);
-}
+const std::uint8_t *PackedDibBits(const std::uint8_t *header) { return header + PackedDibBitsOffset(header); }
 
-std::uint8_t *PackedDibBits(std::uint8_t *header)
-{
-    return header + PackedDibBitsOffset(header);
-}
+std::uint8_t *PackedDibBits(std::uint8_t *header) { return header + PackedDibBitsOffset(header); }
 
 std::int32_t PackedDibRowBytes(std::int32_t width, std::uint16_t bitsPerPixel)
 {

@@ -156,7 +156,8 @@ PictureRead ReadPcx(PcxStream &stream)
     if (std::uint32_t(bytesPerLine) < needed)
         return PictureRead::Failed(F::PcxLineTooShort);
     const std::uint32_t rowBytes = hasRows ? std::uint32_t(PackedDibRowBytes(width, bits)) : 0;
-    if (hasRows && stream.Length() - kHeaderSize < std::uint64_t(height) * FewestBytesPerLine(std::uint32_t(bytesPerLine)))
+    if (hasRows &&
+        stream.Length() - kHeaderSize < std::uint64_t(height) * FewestBytesPerLine(std::uint32_t(bytesPerLine)))
         return PictureRead::Failed(F::PcxDataEnds); // too short to hold the lines
     const std::uint64_t size = 40 + tableSize + std::uint64_t(height) * rowBytes;
     PackedDib dib = PackedDib::Allocate(size, PackedDib::Fill::Uninitialised);

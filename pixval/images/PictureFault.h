@@ -11,9 +11,9 @@ enum class PictureFault {
     CannotOpen,
     NotRegularFile, // a pipe, a device or a directory: nothing to read to an end
     ReadError,
-    TooShort,       // fewer bytes than the file header or the picture's header
-    NotBitmap,      // no "BM" at the start
-    CutShort,       // the file ends before its bitmap does
+    TooShort,  // fewer bytes than the file header or the picture's header
+    NotBitmap, // no "BM" at the start
+    CutShort,  // the file ends before its bitmap does
     NoMemory,
     // PCX files
     PcxBitsPerPixel, // neither 1 nor 8
@@ -24,10 +24,10 @@ enum class PictureFault {
     PcxDataEnds,     // the encoded lines end before the last line
     PcxRunPastLine,  // a run reaches past the end of its line
     // The picture check
-    NoHeader,      // the block does not hold a header of a kind the painter takes
-    TooLarge,      // width or height outside 0 ... 32767
-    NotDrawable,   // a coding, bit count or colour table the painter does not take
-    RowsCut,       // the rows (or the compressed stream) end before the picture does
+    NoHeader,    // the block does not hold a header of a kind the painter takes
+    TooLarge,    // width or height outside 0 ... 32767
+    NotDrawable, // a coding, bit count or colour table the painter does not take
+    RowsCut,     // the rows (or the compressed stream) end before the picture does
     // Other picture formats
     NotDecoded,    // no reader took the file
     TooManyColors, // more than 256 colours where 8 bits with exact colours were asked for

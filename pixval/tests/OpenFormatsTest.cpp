@@ -100,8 +100,8 @@ open('big.png', 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', ihdr) + c
         p.setWorkingDirectory(m_dir.path());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script)});
-        ok = m_dir.isValid() && p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
-             p.exitCode() == 0;
+        ok =
+            m_dir.isValid() && p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         log = QString::fromLocal8Bit(p.readAll());
     }
     QTemporaryDir m_dir;
@@ -135,8 +135,8 @@ int LargestDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
@@ -155,7 +155,7 @@ protected:
                                         "(deps/debian-packages.txt):\n"
                                      << Files::Get().log.toStdString();
         RegisterPixvalResources();
-        m_app.m_pszAppName = QStringLiteral("PIXVAL Windows Application");
+        m_app.m_appName = QStringLiteral("PIXVAL Windows Application");
         m_app.m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List", "File%d", 4);
         m_doc.AddView(&m_view);
         Reset();
@@ -208,8 +208,8 @@ TEST_F(OpenFormatsTest, EachFormatOpensAsItsOwnDecoderShowsIt)
         {"alpha.png", "alpha.ref.ppm", 8, 1}, // transparency over white, blended in 16 bits there
         {"photo.jpg", "photo.jpg.ref.ppm", 24, 2},
         {"turned.jpg", "turned.ref.ppm", 24, 2}, // the EXIF orientation applied
-        {"anim.gif", "anim.ref.ppm", 8},          // the first frame
-        {"pages.tif", "pages.ref.ppm", 24},       // the first page
+        {"anim.gif", "anim.ref.ppm", 8},         // the first frame
+        {"pages.tif", "pages.ref.ppm", 24},      // the first page
         {"photo.webp", "photo.webp.ref.ppm", 24},
         {"one.pdf", "one.ref", 24}, // a single page at 300 dots per inch, at once
     };
@@ -307,8 +307,8 @@ QByteArray PdfPage(int width, int height)
     const QByteArray objects[] = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + " " +
-            QByteArray::number(height) + "] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + " " + QByteArray::number(height) +
+            "] >>",
     };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -344,7 +344,12 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         {"cut.png", png.left(png.size() / 2), {kCouldNotLoad}, F::NotDecoded},
         {"table.png", QByteArray("x,y\n1,2\n3,4\n"), {kCouldNotLoad}, F::NotDecoded},
         // Bytes that a reader guessing the format takes for a WBMP picture of 8 x 1 pixels.
-        {"notes.png", QByteArray("\0\0\x08\x01" "A", 5), {kCouldNotLoad}, F::NotDecoded},
+        {"notes.png",
+         QByteArray("\0\0\x08\x01"
+                    "A",
+                    5),
+         {kCouldNotLoad},
+         F::NotDecoded},
         {"paper.pdf", QByteArray("%PDF-1.4\nthis is not a document\n%%EOF\n"), {kCouldNotLoad}, F::NotDecoded},
         {"letter.pdf", QByteArray("Dear reader,\nthis is a letter.\n"), {kCouldNotLoad}, F::NotDecoded},
         {"locked.pdf", locked, {kCouldNotLoad}, F::Locked},
@@ -364,7 +369,8 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         EXPECT_FALSE(m_doc.OnOpenDocument(path));
         EXPECT_EQ(prompts.MessageTexts(), c.messages);
         if (c.why != PictureFault::None) {
-            MemorySource source({reinterpret_cast<const std::uint8_t *>(c.bytes.constData()), std::size_t(c.bytes.size())});
+            MemorySource source(
+                {reinterpret_cast<const std::uint8_t *>(c.bytes.constData()), std::size_t(c.bytes.size())});
             PictureFile file(source);
             EXPECT_EQ(file.Decode().fault, c.why);
         }

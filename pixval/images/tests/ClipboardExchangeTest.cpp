@@ -121,7 +121,7 @@ TEST_F(ClipboardExchange, BitmapBecomesEightBitsWithExactlyItsColours)
     img.setPixel(1, 0, qRgb(0, 0, 0));
     img.setPixel(2, 0, qRgba(0, 0, 255, 0)); // transparent: white
     img.setPixel(0, 1, qRgb(255, 255, 255));
-    img.setPixel(1, 1, qRgb(31, 119, 180)); // a plotting program's blue, not one of any fixed palette
+    img.setPixel(1, 1, qRgb(31, 119, 180));  // a plotting program's blue, not one of any fixed palette
     img.setPixel(2, 1, qRgba(0, 0, 0, 128)); // half black over white
     auto *data = new QMimeData;
     data->setData("image/png", Png(img));

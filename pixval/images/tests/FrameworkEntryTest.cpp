@@ -21,10 +21,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // 2 x 1 at 24 bits: a red and a blue pixel.
-const Bytes kFile = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                       //
-                     40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                          //
-                     0, 0, 0xFF, 0xFF, 0, 0, 0, 0};
+const Bytes kFile = {'B', 'M', 62,   0,    0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                                //
+                     40,  0,   0,    0,    2, 0, 0, 0, 1, 0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+                     0,   0,   0,    0,    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,                         //
+                     0,   0,   0xFF, 0xFF, 0, 0, 0, 0};
 
 QString WriteFile(const QTemporaryDir &dir)
 {

@@ -67,13 +67,24 @@ TEST(ImageToPackedDib, BitDepthAndColoursByWhatThePictureHolds)
     const Case cases[] = {
         {"indexed keeps its table, alpha over white", indexed, 8, 3},
         {"mono", mono, 8, 2},
-        {"grey", Filled({16, 16}, QImage::Format_Grayscale8, [](int x, int y) { return qRgb(x * 16 + y, x * 16 + y, x * 16 + y); }), 8, 256},
-        {"few colours in 24 bits", Filled({7, 4}, QImage::Format_RGB32, [](int x, int) { return qRgb(x * 30, 0, 200); }), 8, 7},
-        {"few colours with alpha", Filled({6, 2}, QImage::Format_ARGB32, [](int x, int) { return qRgba(200, 10, 10, x * 51); }), 8, 6},
-        {"many colours", Filled({30, 20}, QImage::Format_RGB32, [](int x, int y) { return qRgb(x * 8, y * 12, x ^ y); }), 24, 0},
-        {"many colours with alpha", Filled({30, 20}, QImage::Format_ARGB32, [](int x, int y) { return qRgba(x * 8, y * 12, 90, 255 - x); }), 24, 0},
-        {"16 bits a channel", Filled({30, 20}, QImage::Format_RGBA64, [](int x, int y) { return qRgba(x * 8, y * 12, 7, 200); }), 24, 0},
-        {"premultiplied", Filled({30, 20}, QImage::Format_ARGB32_Premultiplied, [](int x, int y) { return qRgba(x * 8, y, 70, 128); }), 24, 0},
+        {"grey",
+         Filled({16, 16}, QImage::Format_Grayscale8,
+                [](int x, int y) { return qRgb(x * 16 + y, x * 16 + y, x * 16 + y); }),
+         8, 256},
+        {"few colours in 24 bits",
+         Filled({7, 4}, QImage::Format_RGB32, [](int x, int) { return qRgb(x * 30, 0, 200); }), 8, 7},
+        {"few colours with alpha",
+         Filled({6, 2}, QImage::Format_ARGB32, [](int x, int) { return qRgba(200, 10, 10, x * 51); }), 8, 6},
+        {"many colours",
+         Filled({30, 20}, QImage::Format_RGB32, [](int x, int y) { return qRgb(x * 8, y * 12, x ^ y); }), 24, 0},
+        {"many colours with alpha",
+         Filled({30, 20}, QImage::Format_ARGB32, [](int x, int y) { return qRgba(x * 8, y * 12, 90, 255 - x); }), 24,
+         0},
+        {"16 bits a channel",
+         Filled({30, 20}, QImage::Format_RGBA64, [](int x, int y) { return qRgba(x * 8, y * 12, 7, 200); }), 24, 0},
+        {"premultiplied",
+         Filled({30, 20}, QImage::Format_ARGB32_Premultiplied, [](int x, int y) { return qRgba(x * 8, y, 70, 128); }),
+         24, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +95,9 @@ TEST(ImageToPackedDib, BitDepthAndColoursByWhatThePictureHolds)
         EXPECT_EQ(PackedDibBitCount(h), c.bits);
         EXPECT_EQ(PackedDibColorCount(h), c.colours);
         // 16-bit channels and premultiplied alpha round on their way to 8 bits.
-        const int tolerance = c.image.format() == QImage::Format_RGBA64 ||
-                                      c.image.format() == QImage::Format_ARGB32_Premultiplied ? 2 : 0;
+        const int tolerance =
+            c.image.format() == QImage::Format_RGBA64 || c.image.format() == QImage::Format_ARGB32_Premultiplied ? 2
+                                                                                                                 : 0;
         const QImage want = OverWhite(c.image.convertToFormat(QImage::Format_ARGB32));
         const QImage got = Painted(read.dib);
         ASSERT_EQ(got.size(), want.size());
@@ -93,7 +105,8 @@ TEST(ImageToPackedDib, BitDepthAndColoursByWhatThePictureHolds)
             for (int x = 0; x < want.width(); ++x) {
                 const QRgb g = got.pixel(x, y), w = want.pixel(x, y);
                 ASSERT_LE(std::abs(qRed(g) - qRed(w)) + std::abs(qGreen(g) - qGreen(w)) + std::abs(qBlue(g) - qBlue(w)),
-                          3 * tolerance) << x << "," << y;
+                          3 * tolerance)
+                    << x << "," << y;
             }
     }
 }

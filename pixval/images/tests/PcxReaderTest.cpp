@@ -78,7 +78,8 @@ Bytes Literal(const std::vector<Bytes> &lines)
 const std::uint8_t *Row(const PackedDib &dib, int memoryRow)
 {
     const std::uint8_t *h = dib.Data();
-    return PackedDibBits(h) + std::size_t(memoryRow) * std::size_t(PackedDibRowBytes(PackedDibWidth(h), PackedDibBitCount(h)));
+    return PackedDibBits(h) +
+           std::size_t(memoryRow) * std::size_t(PackedDibRowBytes(PackedDibWidth(h), PackedDibBitCount(h)));
 }
 
 TEST(PcxReader, MonochromeLayout)
@@ -162,17 +163,23 @@ TEST(PcxReader, RefusalsAndTheirReasons)
         {"header cut short", Bytes(100, 0), PictureFault::TooShort},
         {"2 bits", Pcx({2, 0, 0, 7, 1, 1, 4}, twoLines, false), PictureFault::PcxBitsPerPixel},
         {"4 bits", Pcx({4, 0, 0, 7, 1, 1, 4}, twoLines, false), PictureFault::PcxBitsPerPixel},
-        {"24-bit colour in 3 planes", Pcx({8, 0, 0, 3, 1, 3, 4}, Literal({twoLines, twoLines, twoLines}), true), PictureFault::PcxPlanes},
-        {"16 colours in 4 planes", Pcx({1, 0, 0, 31, 1, 4, 4}, Literal({twoLines, twoLines, twoLines, twoLines}), false), PictureFault::PcxPlanes},
+        {"24-bit colour in 3 planes", Pcx({8, 0, 0, 3, 1, 3, 4}, Literal({twoLines, twoLines, twoLines}), true),
+         PictureFault::PcxPlanes},
+        {"16 colours in 4 planes",
+         Pcx({1, 0, 0, 31, 1, 4, 4}, Literal({twoLines, twoLines, twoLines, twoLines}), false),
+         PictureFault::PcxPlanes},
         {"ends in the last line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 4, 5, 6, 7}, false), PictureFault::PcxDataEnds},
-        {"a run past the line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 0xC2, 9, 6, 7, 8}, false), PictureFault::PcxRunPastLine},
-        {"bytes per line too small for the width", Pcx({1, 0, 0, 39, 1, 1, 4}, twoLines, false), PictureFault::PcxLineTooShort},
+        {"a run past the line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 0xC2, 9, 6, 7, 8}, false),
+         PictureFault::PcxRunPastLine},
+        {"bytes per line too small for the width", Pcx({1, 0, 0, 39, 1, 1, 4}, twoLines, false),
+         PictureFault::PcxLineTooShort},
         {"bytes per line 0", Pcx({1, 0, 0, 7, 1, 1, 0}, twoLines, false), PictureFault::PcxWindow},
         {"bytes per line negative", Pcx({1, 0, 0, 7, 1, 1, -4}, twoLines, false), PictureFault::PcxWindow},
         {"height 0", Pcx({1, 0, 5, 7, 4, 1, 4}, twoLines, false), PictureFault::PcxWindow},
         {"height negative", Pcx({1, 0, 5, 7, 1, 1, 4}, twoLines, false), PictureFault::PcxWindow},
         {"8 bits, shorter than a palette", Pcx({8, 0, 0, 3, 1, 1, 4}, twoLines, false), PictureFault::PcxNoPalette},
-        {"a huge picture in a small file", Pcx({8, 0, 0, 32000, 32000, 1, 32002}, twoLines, true), PictureFault::PcxDataEnds},
+        {"a huge picture in a small file", Pcx({8, 0, 0, 32000, 32000, 1, 32002}, twoLines, true),
+         PictureFault::PcxDataEnds},
     };
     for (const auto &c : cases) {
         const PictureRead read = ReadWithReason(c.file);
