@@ -6,10 +6,14 @@
 
 void AppendDataFileLine(std::string &text, double x, double y)
 {
-    text += crt::FormatG(x);
-    text += "  ";
-    text += crt::FormatG(y);
-    text += "\r\n";
+    char line[2 * crt::kFormatGMaxChars + 4];
+    char *end = crt::FormatGTo(line, x);
+    *end++ = ' ';
+    *end++ = ' ';
+    end = crt::FormatGTo(end, y);
+    *end++ = '\r';
+    *end++ = '\n';
+    text.append(line, end);
 }
 
 std::string DataFileText(const std::vector<double> &xValues, const std::vector<double> &yValues)
