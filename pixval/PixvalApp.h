@@ -19,7 +19,6 @@ inline constexpr const char *kGridControlFile = "grid.vbx";
 // The filter of the Load Bitmap dialog, blanks around the bars kept as written.
 inline constexpr const char *kLoadBitmapFilter =
     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||";
-inline constexpr const char *kCannotLoadGrid = "Cannot load GRID.VBX.\nPlease place the file on the path.\n";
 
 class CPixvalApp : public CWinApp {
 public:

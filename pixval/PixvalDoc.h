@@ -15,6 +15,10 @@
 // The hint passed to the views with each update.
 inline constexpr long HINT_NEW_PICTURE = 0;  // forget the reference marks, new scroll range and palette
 inline constexpr long HINT_DATA_CHANGED = 1; // repaint only
+// The picture went (a failed open): forget the reference marks and the step prompt.
+inline constexpr long HINT_PICTURE_REMOVED = 2;
+// A picture was opened or pasted: as HINT_NEW_PICTURE, and the calibration starts at its origin.
+inline constexpr long HINT_PICTURE_ARRIVED = 3;
 
 // The program's one document: the picture being digitized, the axis calibration and the points.
 // Only the points are ever written, as a data file of "%g  %g" lines.

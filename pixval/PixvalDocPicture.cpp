@@ -1,6 +1,5 @@
 #include "PixvalDoc.h"
 
-#include "PixvalView.h"
 #include "Resources.h"
 
 #include "framework/File.h"
@@ -50,17 +49,18 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         EndWaitCursor();
         ReportSaveLoadException(path, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         m_picture.Reset();
+        UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
     }
     PreparePicture();
     EndWaitCursor();
     if (m_picture.IsEmpty()) {
         PictureMessage("Couldn't load DIB");
+        UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
     }
     SetModifiedFlag(false);
-    if (auto *view = dynamic_cast<CPixvalView *>(GetFirstView()))
-        view->ShowStepPrompt(IDS_PROMPT_ORIGIN);
+    UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     if (CWinApp *app = AfxGetApp())
         app->AddToRecentFileList(path);
     return true;

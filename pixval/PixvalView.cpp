@@ -1,5 +1,6 @@
 #include "PixvalView.h"
 
+#include "MagnifierWnd.h"
 #include "OriginDlg.h"
 #include "PixvalDoc.h"
 #include "PromptDlg.h"
@@ -8,6 +9,7 @@
 #include "YLimitDlg.h"
 
 #include "clipboard/Clipboard.h"
+#include "core/WidgetToPicture.h"
 #include "framework/DC.h"
 #include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
@@ -15,13 +17,16 @@
 #include "framework/UserPrompts.h"
 #include "gdi/Palette.h"
 #include "images/ClipboardExchange.h"
+#include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 
+#include <cmath>
 #include <new>
 
 CPixvalView::CPixvalView()
@@ -36,11 +41,16 @@ CPixvalView::CPixvalView()
     RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
+    RegisterViewCommands();
+    // The readout follows the pointer; the keys scroll the view that has the focus.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CPixvalView::~CPixvalView()
 {
     delete m_pPrompt.data();
+    delete m_magnifier;
 }
 
 CPixvalDoc *CPixvalView::GetDocument() const
@@ -54,35 +64,52 @@ void CPixvalView::OnDraw(CDC *pDC)
     if (!doc)
         return;
     if (!doc->m_picture.IsEmpty()) {
-        const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
-        const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
-        const DibRect area{0, 0, w, h};
-        PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+        const Zoom zoom = GetZoom();
+        if (zoom == Zoom{}) {
+            const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
+            const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
+            const DibRect area{0, 0, w, h};
+            PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+        } else if (QPainter *painter = pDC->GetPainter()) {
+            PaintPackedDibZoomed(*painter, QPoint(0, 0), doc->m_picture, zoom.num, zoom.den, m_reduced);
+        }
     }
+    if (m_axisGrid && Calibrated())
+        DrawAxisGrid(pDC);
     const AxisCalibration &cal = doc->m_calibration;
     const QRect exposed = pDC->GetClipBox();
-    auto reference = [&](short set, PixelPoint p) {
-        if (set && exposed.intersects(ReferenceMarkBounds(p)))
-            DrawReferenceMarker(pDC, p);
+    auto reference = [&](bool marked, PixelPoint p) {
+        const QPoint centre = MarkCentreOf(p);
+        if (marked && exposed.intersects(ReferenceMarkBounds(centre)))
+            DrawReferenceMarker(pDC, centre);
     };
-    reference(m_bOriginSet, cal.originPixel);
-    reference(m_bXLimitSet, cal.xLimitPixel);
-    reference(m_bYLimitSet, cal.yLimitPixel);
+    reference(m_step.OriginMarked(), cal.originPixel);
+    reference(m_step.XLimitMarked(), cal.xLimitPixel);
+    reference(m_step.YLimitMarked(), cal.yLimitPixel);
     const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
-        if (p && exposed.intersects(DataMarkBounds(*p)))
-            DrawDataMarker(pDC, *p);
+        if (!p)
+            continue;
+        const QPoint centre = MarkCentreOf(*p);
+        if (exposed.intersects(DataMarkBounds(centre)))
+            DrawDataMarker(pDC, centre);
     }
 }
 
-void CPixvalView::DrawReferenceMarker(CDC *pDC, PixelPoint p)
+QPoint CPixvalView::MarkCentreOf(PixelPoint p) const
+{
+    const Zoom zoom = GetZoom();
+    return {int(MarkCentre(p.x, zoom)), int(MarkCentre(p.y, zoom))};
+}
+
+void CPixvalView::DrawReferenceMarker(CDC *pDC, QPoint centre)
 {
     CPen pen(PS_SOLID, 0, kReferenceMarkColor);
     CPen *oldPen = pDC->SelectObject(&pen);
     pDC->SelectStockObject(HOLLOW_BRUSH);
-    const int x = p.x;
-    const int y = p.y;
+    const int x = centre.x();
+    const int y = centre.y();
     pDC->Ellipse(x - 4, y - 4, x + 4, y + 4);
     pDC->MoveTo(x - 6, y);
     pDC->LineTo(x + 6, y);
@@ -92,12 +119,12 @@ void CPixvalView::DrawReferenceMarker(CDC *pDC, PixelPoint p)
     pDC->SelectObject(oldPen);
 }
 
-void CPixvalView::DrawDataMarker(CDC *pDC, PixelPoint p)
+void CPixvalView::DrawDataMarker(CDC *pDC, QPoint centre)
 {
     CPen pen(PS_SOLID, 0, kDataMarkColor);
     CPen *oldPen = pDC->SelectObject(&pen);
-    const int x = p.x;
-    const int y = p.y;
+    const int x = centre.x();
+    const int y = centre.y();
     pDC->MoveTo(x - 8, y);
     pDC->LineTo(x + 9, y);
     pDC->MoveTo(x, y - 8);
@@ -105,14 +132,14 @@ void CPixvalView::DrawDataMarker(CDC *pDC, PixelPoint p)
     pDC->SelectObject(oldPen);
 }
 
-QRect CPixvalView::ReferenceMarkBounds(PixelPoint p)
+QRect CPixvalView::ReferenceMarkBounds(QPoint centre)
 {
-    return QRect(p.x - 6, p.y - 6, 13, 13);
+    return QRect(centre.x() - 6, centre.y() - 6, 13, 13);
 }
 
-QRect CPixvalView::DataMarkBounds(PixelPoint p)
+QRect CPixvalView::DataMarkBounds(QPoint centre)
 {
-    return QRect(p.x - 8, p.y - 8, 17, 17);
+    return QRect(centre.x() - 8, centre.y() - 8, 17, 17);
 }
 
 void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
@@ -122,12 +149,17 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     update();
     if (hint == HINT_DATA_CHANGED)
         return;
-    m_bOriginSet = 0;
-    m_bXLimitSet = 0;
-    m_bYLimitSet = 0;
+    if (hint == HINT_PICTURE_REMOVED)
+        DestroyPrompt();
+    m_step = CalibrationStep();
+    m_zoomStep = ActualSizeStep();
+    m_reduced.Clear();
+    PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
     RealizePicturePalette();
+    if (hint == HINT_PICTURE_ARRIVED)
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
 }
 
 void CPixvalView::RealizePicturePalette()
@@ -168,6 +200,7 @@ void CPixvalView::DestroyPrompt()
 void CPixvalView::CancelCalibration()
 {
     DestroyPrompt();
+    m_step = m_step.Cancel();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
@@ -219,61 +252,76 @@ bool CPixvalView::AskYLimitValue()
     return true;
 }
 
-void CPixvalView::OnRButtonDown(UINT flags, QPoint point)
+PixelPoint CPixvalView::PictureAt(QPointF point) const
+{
+    const QPoint scroll = GetScrollPosition();
+    return WidgetToPicture(point.x(), point.y(), scroll.x(), scroll.y(), GetZoom());
+}
+
+void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
 {
     (void)flags;
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const QPoint logical = dc.DPtoLP(point);
-    const PixelPoint p{static_cast<std::int16_t>(logical.x()), static_cast<std::int16_t>(logical.y())};
+    const PixelPoint p = PictureAt(point);
     AxisCalibration &cal = doc->m_calibration;
-    if (m_pPrompt) {
-        if (!m_bOriginSet) {
-            m_bOriginSet = 1;
-            cal.originPixel = p;
-            DestroyPrompt();
-            InvalidateMark(ReferenceMarkBounds(p));
-            if (AskOriginValues())
-                ShowStepPrompt(IDS_PROMPT_XAXIS);
-        } else if (!m_bXLimitSet) {
-            m_bXLimitSet = 1;
-            cal.xLimitPixel = p;
-            DestroyPrompt();
-            InvalidateMark(ReferenceMarkBounds(p));
-            if (AskXLimitValue())
-                ShowStepPrompt(IDS_PROMPT_YAXIS);
-        } else if (!m_bYLimitSet) {
-            m_bYLimitSet = 1;
-            cal.yLimitPixel = p;
-            DestroyPrompt();
-            InvalidateMark(ReferenceMarkBounds(p));
-            if (AskYLimitValue()) {
-                doc->OnAxisSettings();
-            } else if (m_bYLimitSet) {
-                // The new document was refused: the calibration stays unfinished and its axis
-                // directions were never derived, so later clicks must not become data points.
-                m_bYLimitSet = 0;
-                InvalidateMark(ReferenceMarkBounds(p));
-            }
-        }
-    } else if (m_bYLimitSet) {
+    switch (m_step.Meaning(m_pPrompt != nullptr)) {
+    case CalibrationStep::Click::Ignored:
+        break;
+    case CalibrationStep::Click::Origin:
+        TakeReferencePoint(cal.originPixel, p);
+        if (AskOriginValues())
+            ShowStepPrompt(IDS_PROMPT_XAXIS);
+        break;
+    case CalibrationStep::Click::XLimit:
+        TakeReferencePoint(cal.xLimitPixel, p);
+        if (AskXLimitValue())
+            ShowStepPrompt(IDS_PROMPT_YAXIS);
+        break;
+    case CalibrationStep::Click::YLimit:
+        TakeReferencePoint(cal.yLimitPixel, p);
+        if (AskYLimitValue())
+            doc->OnAxisSettings();
+        else
+            InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
+        break;
+    case CalibrationStep::Click::DataPoint:
         if (doc->AddDataPoint(p))
-            InvalidateMark(DataMarkBounds(p));
+            InvalidateMark(DataMarkBounds(MarkCentreOf(p)));
+        break;
     }
 }
 
-void CPixvalView::InvalidateMark(const QRect &pictureArea)
+void CPixvalView::TakeReferencePoint(PixelPoint &stored, PixelPoint p)
 {
-    update(pictureArea.translated(-GetScrollPosition()));
+    // The mark stands before the value dialog opens, so paints behind the dialog show it.
+    m_step = m_step.Advance();
+    stored = p;
+    DestroyPrompt();
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
+}
+
+void CPixvalView::InvalidateMark(const QRect &contentArea)
+{
+    update(contentArea.translated(-GetScrollPosition()));
+}
+
+QPointF CPixvalView::EventPosition(const QMouseEvent *event)
+{
+    // Qt's delivery to a widget rounds the position to whole pixels; the position in the window
+    // that received the event keeps the fraction a scale factor gives. The widget's offset in
+    // that window is whole, and the rounding moved the position by at most half a pixel, so the
+    // offset is the difference rounded.
+    const QPointF difference = event->scenePosition() - event->position();
+    const QPointF offset(std::floor(difference.x() + 0.5), std::floor(difference.y() + 0.5));
+    return event->scenePosition() - offset;
 }
 
 void CPixvalView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        OnRButtonDown(0, event->position().toPoint());
+        OnRButtonDown(0, EventPosition(event));
         event->accept();
         return;
     }
@@ -283,6 +331,18 @@ void CPixvalView::mousePressEvent(QMouseEvent *event)
 void CPixvalView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+void CPixvalView::mouseMoveEvent(QMouseEvent *event)
+{
+    PointerMoved(EventPosition(event), event->globalPosition().toPoint());
+    CScrollView::mouseMoveEvent(event);
+}
+
+void CPixvalView::leaveEvent(QEvent *event)
+{
+    PointerLeft();
+    CScrollView::leaveEvent(event);
 }
 
 void CPixvalView::contextMenuEvent(QContextMenuEvent *event)
@@ -328,8 +388,7 @@ void CPixvalView::OnEditPaste()
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
         RealizePicturePalette();
-        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
-        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     }
     EndWaitCursor();
     if (malformed)

@@ -1,22 +1,32 @@
 #pragma once
-// The digitizing view: the picture at its natural size under scroll bars, the red marks of the
-// reference points and the blue crosses of the digitized points. Its right mouse button drives
-// the calibration (origin, X-axis limit, Y-axis limit, each followed by its value dialog) and then
-// adds data points. It also carries Copy Bitmap and Paste Bitmap.
+// The digitizing view: the picture under scroll bars at one of the zoom steps (actual size for
+// every new picture), the red marks of the reference points and the blue crosses of the
+// digitized points, optionally the axis grid under them. Its right mouse button drives the
+// calibration (origin, X-axis limit, Y-axis limit, each followed by its value dialog) and then
+// adds data points. It also carries Copy Bitmap and Paste Bitmap, the zoom commands, the
+// magnifier and the pointer readout of the status bar, and scrolls with the keyboard.
 
 #include "PromptDlg.h"
 
+#include "core/CalibrationStep.h"
 #include "core/PixelPoint.h"
+#include "core/Zoom.h"
 #include "framework/ScrollView.h"
+#include "gdi/ReducedDibCache.h"
 
+#include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 
 class CDC;
+class CMagnifierWnd;
 class CPixvalDoc;
 
 inline constexpr COLORREF kReferenceMarkColor = RGB(255, 0, 0);
 inline constexpr COLORREF kDataMarkColor = RGB(0, 0, 255);
+inline constexpr COLORREF kAxisGridColor = RGB(150, 200, 255);
 
 class CPixvalView : public CScrollView {
     Q_OBJECT
@@ -29,8 +39,9 @@ public:
     void OnDraw(CDC *pDC) override;
     void OnUpdate(CView *sender, long hint, void *hintObject) override;
 
-    // The calibration workflow.
-    void OnRButtonDown(UINT flags, QPoint point);
+    // The calibration workflow. The position is in the view's pixels, fractional on screens with
+    // more than one device pixel per pixel.
+    void OnRButtonDown(UINT flags, QPointF point);
     void ShowStepPrompt(UINT stringId);
     void CancelCalibration();
     bool AskOriginValues();
@@ -39,11 +50,12 @@ public:
 
     void RealizePicturePalette();
 
-    static void DrawReferenceMarker(CDC *pDC, PixelPoint p);
-    static void DrawDataMarker(CDC *pDC, PixelPoint p);
-    // The pixels a mark at p can touch, in picture coordinates.
-    static QRect ReferenceMarkBounds(PixelPoint p);
-    static QRect DataMarkBounds(PixelPoint p);
+    // Marks around a centre given in the view's content pixels (at actual size, the picture
+    // pixel itself), and the pixels each can touch.
+    static void DrawReferenceMarker(CDC *pDC, QPoint centre);
+    static void DrawDataMarker(CDC *pDC, QPoint centre);
+    static QRect ReferenceMarkBounds(QPoint centre);
+    static QRect DataMarkBounds(QPoint centre);
 
     // Copy Bitmap and Paste Bitmap.
     void OnEditCopy();
@@ -51,23 +63,68 @@ public:
     void OnEditPaste();
     void OnUpdateEditPaste(CCmdUI *pCmdUI);
 
+    // The picture pixel under a position in the view, at the current zoom and scroll position.
+    PixelPoint PictureAt(QPointF point) const;
+    // Where the mark of picture pixel p is centred, in content pixels.
+    QPoint MarkCentreOf(PixelPoint p) const;
+
+    // Zoom: a step of the zoom table; the picture point under `anchor` (a position in the view)
+    // stays where it is.
+    int ZoomStep() const { return m_zoomStep; }
+    Zoom GetZoom() const { return ZoomAt(m_zoomStep); }
+    void ZoomTo(int step, QPointF anchor);
+
+    bool AxisGridShown() const { return m_axisGrid; }
+    bool MagnifierOn() const { return m_magnifierOn; }
+    CMagnifierWnd *Magnifier() const { return m_magnifier; }
+    // The pointer pane's text: "x, y" over the picture, with the graph values once calibrated.
+    QString Readout() const { return m_readout; }
+
     // The step prompt on screen, none while no step is awaited.
     CPromptDlg *Prompt() const { return m_pPrompt; }
 
-    short m_bOriginSet = 0;
-    short m_bXLimitSet = 0;
-    short m_bYLimitSet = 0;
+    // Which reference points of the current calibration have been clicked.
+    CalibrationStep Step() const { return m_step; }
+    // A fixture that starts from a view already calibrated.
+    void SetStep(CalibrationStep step) { m_step = step; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     // A quick second click must not add a second point.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void RegisterViewCommands();
+    // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
+    static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
+    // A reference click: the point stored, its mark shown, the prompt gone.
+    void TakeReferencePoint(PixelPoint &stored, PixelPoint p);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
-    void InvalidateMark(const QRect &pictureArea);
+    void InvalidateMark(const QRect &contentArea);
+    bool Calibrated() const;
+    bool HasPicture() const;
+    void DrawAxisGrid(CDC *pDC) const;
+    QPointF ViewCentre() const;
+    void FitWindow();
+    // The readout and the magnifier follow the pointer; nothing while it is off the picture.
+    void PointerMoved(QPointF at, QPoint global);
+    void PointerLeft();
+    void SetReadout(const QString &text);
+    void ToggleMagnifier();
 
     QPointer<CPromptDlg> m_pPrompt;
+    CalibrationStep m_step;
+    int m_zoomStep = ActualSizeStep();
+    int m_wheelZoom = 0; // Ctrl+wheel turned since the last zoom step, in eighths of a degree
+    gdi::ReducedDibCache m_reduced;
+    bool m_axisGrid = false;
+    bool m_magnifierOn = false;
+    CMagnifierWnd *m_magnifier = nullptr; // a window of its own, owned by the view
+    QString m_readout;
 };

@@ -2,6 +2,7 @@
 
 #include "ResourcesImages.h"
 
+#include "datatable/DataTableStrings.h"
 #include "desktop/DesktopIcon.h"
 
 #include "framework/Resources.h"
@@ -18,7 +19,6 @@ void RegisterStrings()
         {IDS_PROMPT_ORIGIN, "Click with the RIGHT mouse button on the origin of your plot."},
         {IDS_PROMPT_XAXIS, "Click with the right mouse button on the last labelled point on the X axis of your plot"},
         {IDS_PROMPT_YAXIS, "Click with the right mouse button on the last labelled point on the Y Axis of your plot"},
-        {IDS_CONFIRM_CLEAR_ALL, "Are you sure that you want to delete all digitized points?"},
         {IDS_PCX_UNSUPPORTED,
          "Could not read PCX file.  Pixval supports only monochrome and 256 color PCX files.  Try converting to "
          "BMP format with Paintbrush or other conversion program"},
@@ -44,6 +44,13 @@ void RegisterStrings()
         {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste Bitmap"},
         {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+        {ID_VIEW_ZOOM_IN, "Enlarge the picture by one step"},
+        {ID_VIEW_ZOOM_OUT, "Reduce the picture by one step"},
+        {ID_VIEW_ACTUAL_SIZE, "Show the picture at one screen pixel per picture pixel"},
+        {ID_VIEW_FIT_WINDOW, "Show the whole picture as large as the window allows"},
+        {ID_VIEW_AXIS_GRID, "Show or hide lines of constant X and Y over the calibrated picture"},
+        {ID_VIEW_MAGNIFIER, "Show or hide the magnifier beside the pointer"},
+        {ID_INDICATOR_POINTER, "0000, 0000"},
         {ID_HELP_INDEX, "List Help topics"},
         {ID_HELP_USING, "Display instructions about how to use help"},
         {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
@@ -73,7 +80,13 @@ void RegisterMenu()
             MenuItemDef::Popup("&Edit", {Item(ID_EDIT_AXIS_SETTINGS, "&Axis Settings"), Item(ID_EDIT_DATA, "&Data"),
                                          MenuItemDef::Separator(), Item(ID_EDIT_COPY, "&Copy Bitmap\tCtrl+C"),
                                          Item(ID_EDIT_PASTE, "&Paste Bitmap\tCtrl+V")}),
-            MenuItemDef::Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar")}),
+            MenuItemDef::Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
+                                         MenuItemDef::Separator(), Item(ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"),
+                                         Item(ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
+                                         Item(ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0"),
+                                         Item(ID_VIEW_FIT_WINDOW, "&Fit Window"), MenuItemDef::Separator(),
+                                         Item(ID_VIEW_AXIS_GRID, "Axis &Grid"),
+                                         Item(ID_VIEW_MAGNIFIER, "&Magnifier\tF9")}),
             MenuItemDef::Popup("&Help", {Item(ID_HELP_INDEX, "&Index"), Item(ID_HELP_USING, "&Using Help"),
                                          MenuItemDef::Separator(), Item(ID_APP_ABOUT, "&About PIXVAL...")}),
         });
@@ -91,6 +104,11 @@ void RegisterAccelerators()
                                                           {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
                                                           {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
                                                           {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_Plus), ID_VIEW_ZOOM_IN},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_Equal), ID_VIEW_ZOOM_IN},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_Minus), ID_VIEW_ZOOM_OUT},
+                                                          {QKeySequence(Qt::CTRL | Qt::Key_0), ID_VIEW_ACTUAL_SIZE},
+                                                          {QKeySequence(Qt::Key_F9), ID_VIEW_MAGNIFIER},
                                                           {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
                                                           {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
                                                           {QKeySequence(Qt::Key_F1), ID_HELP},
@@ -118,6 +136,7 @@ void RegisterAboutDialog()
 void RegisterPixvalResources()
 {
     RegisterStrings();
+    RegisterDataTableStrings();
     RegisterMenu();
     RegisterAccelerators();
     AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());

@@ -8,15 +8,26 @@
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
 
+// Commands of the View menu after the toolbar and status bar.
+inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 32785;
+inline constexpr UINT ID_VIEW_ACTUAL_SIZE = 32786;
+inline constexpr UINT ID_VIEW_FIT_WINDOW = 32787;
+inline constexpr UINT ID_VIEW_AXIS_GRID = 32788;
+inline constexpr UINT ID_VIEW_MAGNIFIER = 32789;
+
+// The status-bar pane that follows the pointer over the picture.
+inline constexpr UINT ID_INDICATOR_POINTER = 32800;
+
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_PROMPT = 101;
 
-// The program's own strings (string 2 is IDR_MAINFRAME, the template's string).
+// The program's own strings (string 2 is IDR_MAINFRAME, the template's string; string 6 is the
+// data table's IDS_CONFIRM_CLEAR_ALL).
 inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
-inline constexpr UINT IDS_CONFIRM_CLEAR_ALL = 6;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.

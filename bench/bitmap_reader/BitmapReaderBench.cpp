@@ -1,6 +1,7 @@
 // Reading a 100 MB bitmap file into its block against a plain read() of the same file into a
 // buffer, and what holding the block costs in memory.
-#include "BenchRatios.h"
+#include "support/RatioReporter.h"
+#include "support/ScratchDir.h"
 
 #include "images/BitmapReader.h"
 
@@ -125,16 +126,12 @@ void ReadBitmapFile(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pixval-bench-XXXXXX").string();
-    char *dir = mkdtemp(pattern.data());
-    if (dir == nullptr)
+    const ScratchDir dir("pixval-bench");
+    if (!dir.IsValid())
         return 1;
-    g_path = std::string(dir) + "/big.bmp";
+    g_path = dir.File("big.bmp");
     WriteBitmap(g_path);
     benchmark::RegisterBenchmark("PlainRead", PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("ReadBitmapFile", ReadBitmapFile)->Unit(benchmark::kMillisecond)->MinTime(2);
-    const int rc = RunWithRatios(argc, argv, {{"ReadBitmapFile", "PlainRead", "speed >= 0.8 of a plain read", true}});
-    std::remove(g_path.c_str());
-    rmdir(dir);
-    return rc;
+    return RunWithRatios(argc, argv, {{"ReadBitmapFile", "PlainRead", "speed >= 0.8 of a plain read", true}});
 }

@@ -1,8 +1,9 @@
 // PixelToValue and ValueToPixel over a million points, as the document converts many points (the
 // calibration's terms worked out once), each against a plain loop of the same arithmetic.
-#include "RatioReporter.h"
+#include "support/RatioReporter.h"
 
 #include "core/AxisCalibration.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,16 +15,8 @@ constexpr int kPoints = 1'000'000;
 
 AxisCalibration Frame()
 {
-    AxisCalibration c;
-    c.originPixel = {100, 400};
-    c.xLimitPixel = {500, 380};
-    c.yLimitPixel = {120, 50};
-    c.originX = 0;
-    c.xLimitValue = 10;
-    c.originY = 0;
-    c.yLimitValue = 100;
-    c.ComputeAxisDirections();
-    return c;
+    return MakeCalibration(
+        {.origin = {100, 400}, .xLimit = {500, 380}, .yLimit = {120, 50}, .xLimitValue = 10, .yLimitValue = 100});
 }
 
 const std::vector<PixelPoint> &Pixels()
@@ -73,13 +66,13 @@ void BM_PixelToValueReference(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         for (PixelPoint p : pixels) {
-            const double dx = static_cast<std::int16_t>(p.x - c.originPixel.x);
-            const double dy = static_cast<std::int16_t>(c.originPixel.y - p.y);
-            const double dX = c.cosX * (c.xLimitPixel.x - c.originPixel.x) + c.sinX * (c.originPixel.y - c.xLimitPixel.y);
-            const double dY = c.cosY * (c.yLimitPixel.x - c.originPixel.x) + c.sinY * (c.originPixel.y - c.yLimitPixel.y);
-            const double x = (c.cosX * dx + c.sinX * dy) / dX * (c.xLimitValue - c.originX) + c.originX;
-            const double y = (c.cosY * dx + c.sinY * dy) / dY * (c.yLimitValue - c.originY) + c.originY;
-            sum += x + y;
+            const long long Xx = c.xLimitPixel.x - c.originPixel.x, Xy = c.originPixel.y - c.xLimitPixel.y;
+            const long long Yx = c.yLimitPixel.x - c.originPixel.x, Yy = c.originPixel.y - c.yLimitPixel.y;
+            const long long det = Xx * Yy - Xy * Yx;
+            const long long dx = p.x - c.originPixel.x, dy = c.originPixel.y - p.y;
+            const double s = static_cast<double>(dx * Yy - dy * Yx) / static_cast<double>(det);
+            const double t = static_cast<double>(Xx * dy - Xy * dx) / static_cast<double>(det);
+            sum += s * (c.xLimitValue - c.originX) + c.originX + t * (c.yLimitValue - c.originY) + c.originY;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -114,17 +107,12 @@ void BM_ValueToPixelReference(benchmark::State &state)
     for (auto _ : state) {
         long sum = 0;
         for (const GraphValue &v : values) {
-            const double rX = c.xLimitValue - c.originX, uX = v.x - c.originX;
-            const double rY = c.yLimitValue - c.originY, uY = v.y - c.originY;
-            const double DX = c.cosX * (c.xLimitPixel.x - c.originPixel.x) + c.sinX * (c.originPixel.y - c.xLimitPixel.y);
-            const double DY = c.cosY * (c.yLimitPixel.x - c.originPixel.x) + c.sinY * (c.originPixel.y - c.yLimitPixel.y);
-            double det = (c.cosX * c.sinY - c.sinX * c.cosY) * rY * rX;
-            if (det == 0.0)
-                det = 0.000001;
-            const double NX = c.sinY * DX * rY * uX - c.sinX * DY * rX * uY;
-            const double NY = c.cosX * DY * rX * uY - c.cosY * DX * rY * uX;
-            const auto px = static_cast<std::int16_t>(c.originPixel.x + Low16(NX / det + 0.5));
-            const auto py = static_cast<std::int16_t>(c.originPixel.y - Low16(NY / det + 0.5));
+            const double Xx = c.xLimitPixel.x - c.originPixel.x, Xy = c.originPixel.y - c.xLimitPixel.y;
+            const double Yx = c.yLimitPixel.x - c.originPixel.x, Yy = c.originPixel.y - c.yLimitPixel.y;
+            const double fx = (v.x - c.originX) / (c.xLimitValue - c.originX);
+            const double fy = (v.y - c.originY) / (c.yLimitValue - c.originY);
+            const auto px = static_cast<std::int16_t>(c.originPixel.x + Low16(fx * Xx + fy * Yx + 0.5));
+            const auto py = static_cast<std::int16_t>(c.originPixel.y - Low16(fx * Xy + fy * Yy + 0.5));
             sum += px + py;
         }
         benchmark::DoNotOptimize(sum);
@@ -140,12 +128,7 @@ BENCHMARK(BM_ValueToPixelReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios({{"BM_PixelToValue", "BM_PixelToValueReference"},
-                          {"BM_ValueToPixel", "BM_ValueToPixelReference"}},
-                         1.5);
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {{"BM_PixelToValue", "BM_PixelToValueReference", "within 1.5"},
+                          {"BM_ValueToPixel", "BM_ValueToPixelReference", "within 1.5"}});
 }

@@ -10,13 +10,15 @@ void AxisCalibration::ComputeAxisDirections()
 {
     if (xLimitPixel == originPixel)
         xLimitPixel.x = Wrap16(originPixel.x + 3);
-    const double aX = std::atan2(Up(originPixel, xLimitPixel), Right(originPixel, xLimitPixel));
+    const double aX = std::atan2(static_cast<double>(Up(originPixel, xLimitPixel)),
+                                 static_cast<double>(Right(originPixel, xLimitPixel)));
     cosX = std::cos(aX);
     sinX = std::sin(aX);
 
     if (yLimitPixel == originPixel)
         yLimitPixel.y = Wrap16(originPixel.y + 3);
-    const double aY = std::atan2(Up(originPixel, yLimitPixel), Right(originPixel, yLimitPixel));
+    const double aY = std::atan2(static_cast<double>(Up(originPixel, yLimitPixel)),
+                                 static_cast<double>(Right(originPixel, yLimitPixel)));
     cosY = std::cos(aY);
     sinY = std::sin(aY);
 }

@@ -7,8 +7,9 @@
 #include <optional>
 
 // The three reference points the user marks on the picture, their graph values, the log flags
-// and the axis directions derived from the points. Each axis keeps its own direction, so rotated
-// scans and axes that are not at right angles convert correctly.
+// and the axis directions derived from the points. A click's offset from the origin is read as a
+// sum of the two axis vectors, so rotated scans and axes that are not at right angles convert
+// correctly.
 struct AxisCalibration {
     PixelPoint originPixel;
     PixelPoint xLimitPixel;
@@ -35,10 +36,13 @@ struct AxisCalibration {
 
     // What both conversions take from the calibration alone, worked out once for many points.
     struct Terms {
-        double x0, x1, rX, dX; // origin and limit in axis units, their range, the limit's distance
-        double y0, y1, rY, dY;
-        double det;
-        // The factors of a value's axis units in the numerators, in the order they are multiplied.
+        double x0, x1, rX; // origin and limit in axis units and their range
+        double y0, y1, rY;
+        // The limit points' offsets from the origin (y up) and their determinant, exact.
+        std::int64_t Xx, Xy, Yx, Yy, det;
+        // Parallel axes: each click is projected onto its axis direction instead.
+        double dX, dY;  // the limit points' distances along their own directions
+        double projDet; // never 0
         double nXx, nXy, nYy, nYx;
     };
     Terms ConversionTerms() const;
@@ -68,14 +72,14 @@ inline std::int16_t Wrap16(long long v)
 
 // Offsets in the frame whose y axis points up, as 16-bit differences: a limit point moved past
 // the edge of the 16-bit range still lies 3 pixels from the origin.
-inline double Right(PixelPoint from, PixelPoint to)
+inline std::int64_t Right(PixelPoint from, PixelPoint to)
 {
-    return static_cast<double>(Wrap16(to.x - from.x));
+    return Wrap16(to.x - from.x);
 }
 
-inline double Up(PixelPoint from, PixelPoint to)
+inline std::int64_t Up(PixelPoint from, PixelPoint to)
 {
-    return static_cast<double>(Wrap16(from.y - to.y));
+    return Wrap16(from.y - to.y);
 }
 
 } // namespace axis_detail
@@ -97,14 +101,19 @@ inline AxisCalibration::Terms AxisCalibration::ConversionTerms() const
     t.x0 = AxisUnits(originX, xLog);
     t.x1 = AxisUnits(xLimitValue, xLog);
     t.rX = t.x1 - t.x0;
-    t.dX = cosX * Right(originPixel, xLimitPixel) + sinX * Up(originPixel, xLimitPixel);
     t.y0 = AxisUnits(originY, yLog);
     t.y1 = AxisUnits(yLimitValue, yLog);
     t.rY = t.y1 - t.y0;
-    t.dY = cosY * Right(originPixel, yLimitPixel) + sinY * Up(originPixel, yLimitPixel);
-    t.det = (cosX * sinY - sinX * cosY) * t.rY * t.rX;
-    if (t.det == 0.0)
-        t.det = 0.000001;
+    t.Xx = Right(originPixel, xLimitPixel);
+    t.Xy = Up(originPixel, xLimitPixel);
+    t.Yx = Right(originPixel, yLimitPixel);
+    t.Yy = Up(originPixel, yLimitPixel);
+    t.det = t.Xx * t.Yy - t.Xy * t.Yx;
+    t.dX = cosX * static_cast<double>(t.Xx) + sinX * static_cast<double>(t.Xy);
+    t.dY = cosY * static_cast<double>(t.Yx) + sinY * static_cast<double>(t.Yy);
+    t.projDet = (cosX * sinY - sinX * cosY) * t.rY * t.rX;
+    if (t.projDet == 0.0)
+        t.projDet = 0.000001;
     t.nXx = sinY * t.dX * t.rY;
     t.nXy = sinX * t.dY * t.rX;
     t.nYy = cosX * t.dY * t.rX;
@@ -112,13 +121,24 @@ inline AxisCalibration::Terms AxisCalibration::ConversionTerms() const
     return t;
 }
 
+// The click's offset written as s times the X limit's offset plus t times the Y limit's, so a
+// point on one axis gets exactly the origin's value on the other.
 inline GraphValue AxisCalibration::PixelToValue(const Terms &t, PixelPoint p) const
 {
     using namespace axis_detail;
-    const double dx = Right(originPixel, p);
-    const double dy = Up(originPixel, p);
-    const double u = (cosX * dx + sinX * dy) / t.dX * t.rX + t.x0;
-    const double v = (cosY * dx + sinY * dy) / t.dY * t.rY + t.y0;
+    const std::int64_t dx = Right(originPixel, p);
+    const std::int64_t dy = Up(originPixel, p);
+    double s, r;
+    if (t.det != 0) {
+        s = static_cast<double>(dx * t.Yy - dy * t.Yx) / static_cast<double>(t.det);
+        r = static_cast<double>(t.Xx * dy - t.Xy * dx) / static_cast<double>(t.det);
+    } else {
+        const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+        s = (cosX * fx + sinX * fy) / t.dX;
+        r = (cosY * fx + sinY * fy) / t.dY;
+    }
+    const double u = s * t.rX + t.x0;
+    const double v = r * t.rY + t.y0;
     return {FromAxisUnits(u, xLog), FromAxisUnits(v, yLog)};
 }
 
@@ -129,11 +149,19 @@ inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(const Terms &t, d
         return std::nullopt;
     const double uX = AxisUnits(x, xLog) - t.x0;
     const double uY = AxisUnits(y, yLog) - t.y0;
-    const double NX = t.nXx * uX - t.nXy * uY;
-    const double NY = t.nYy * uY - t.nYx * uX;
+    double ox, oy;
+    if (t.det != 0 && t.rX != 0.0 && t.rY != 0.0) {
+        const double fx = uX / t.rX;
+        const double fy = uY / t.rY;
+        ox = fx * static_cast<double>(t.Xx) + fy * static_cast<double>(t.Yx);
+        oy = fx * static_cast<double>(t.Xy) + fy * static_cast<double>(t.Yy);
+    } else {
+        ox = (t.nXx * uX - t.nXy * uY) / t.projDet;
+        oy = (t.nYy * uY - t.nYx * uX) / t.projDet;
+    }
     PixelPoint p;
-    p.x = Wrap16(originPixel.x + TruncateTo16(NX / t.det + 0.5));
-    p.y = Wrap16(originPixel.y - TruncateTo16(NY / t.det + 0.5));
+    p.x = Wrap16(originPixel.x + TruncateTo16(ox + 0.5));
+    p.y = Wrap16(originPixel.y - TruncateTo16(oy + 0.5));
     return p;
 }
 

@@ -54,7 +54,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath);
         m_app = std::make_unique<CPixvalApp>();
-        m_app->m_pszExeName = QStringLiteral("PIXVAL");
+        m_app->m_exeName = QStringLiteral("PIXVAL");
         m_app->InitModuleNames();
         ASSERT_TRUE(m_app->InitInstance());
         m_frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);
@@ -107,7 +107,8 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
         {"&Axis Settings", "&Data", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
-        {"&Toolbar", "&Status Bar"},
+        {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
+         "&Fit Window", "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
@@ -273,7 +274,8 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
     CStatusBar *status = m_frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetDlgCtrlID(), 59393u);
-    ASSERT_EQ(status->GetCount(), 4);
+    ASSERT_EQ(status->GetCount(), 5);
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_POINTER), 1); // left of the lock keys
     EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
     OfferPicture(QSize(16, 16)); // so that Copy Bitmap is enabled
     ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
@@ -289,6 +291,9 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
         {0, ID_FILE_MRU_FILE1, "Open this document"}, // greyed while the list is empty
         {1, ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
         {2, ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+        {2, ID_VIEW_ZOOM_IN, "Enlarge the picture by one step"},
+        {2, ID_VIEW_FIT_WINDOW, "Show the whole picture as large as the window allows"},
+        {2, ID_VIEW_MAGNIFIER, "Show or hide the magnifier beside the pointer"},
         {3, ID_APP_ABOUT, "Display program information, version number and copyright"},
     };
     const QList<QMenu *> menus = Popups();
@@ -304,6 +309,26 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
         QApplication::processEvents();
         EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
     }
+}
+
+// The pointer's pane, left of the lock keys, follows the pointer over the picture; the message
+// pane keeps its own text.
+TEST_F(AppFrame, PointerPaneShowsThePixelUnderThePointer)
+{
+    CStatusBar *status = m_frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    OfferPicture(QSize(64, 48));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    CView *view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    QTest::mouseMove(view, QPoint(12, 34));
+    EXPECT_EQ(status->GetPaneText(1), QStringLiteral("12, 34"));
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
+    m_frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(status->GetPaneText(1), QStringLiteral("12, 34")) << "the key panes' update leaves it";
+    QTest::mouseMove(view, QPoint(100, 34)); // right of the picture
+    EXPECT_EQ(status->GetPaneText(1), QString());
 }
 
 TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
@@ -324,7 +349,7 @@ TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
         keys->keys = s.keys;
         m_frame->OnIdleUpdateCmdUI();
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(status->GetPaneText(i + 1), QString::fromLatin1(s.panes[i])) << "pane " << i + 1;
+            EXPECT_EQ(status->GetPaneText(i + 2), QString::fromLatin1(s.panes[i])) << "pane " << i + 2;
     }
 }
 

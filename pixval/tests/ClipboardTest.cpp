@@ -4,7 +4,6 @@
 #include "ViewTestPictures.h"
 
 #include "clipboard/Clipboard.h"
-#include "framework/StringTable.h"
 #include "framework/testing/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -89,7 +88,8 @@ protected:
         EXPECT_TRUE(m_doc.m_xValues.empty() && m_doc.m_pixelPoints.empty());
         EXPECT_TRUE(m_doc.IsModified());
         ASSERT_NE(m_view.Prompt(), nullptr);
-        EXPECT_EQ(m_view.Prompt()->Prompt(), AfxLoadString(IDS_PROMPT_ORIGIN));
+        EXPECT_EQ(m_view.Prompt()->Prompt(),
+                  QStringLiteral("Click with the RIGHT mouse button on the origin of your plot."));
         EXPECT_EQ(m_view.GetTotalSize(), size);
         EXPECT_EQ(m_doc.GetTitle(), QStringLiteral("PLOT.BMP"));
     }

@@ -1,130 +1,16 @@
-#include "PixvalDoc.h"
-#include "PixvalView.h"
-#include "PromptDlg.h"
-#include "Resources.h"
-#include "ViewTestPictures.h"
+#include "ViewTestFixture.h"
 
-#include "framework/Dialog.h"
-#include "framework/StringTable.h"
-#include "framework/testing/ScriptedPrompts.h"
-
-#include <QAbstractButton>
 #include <QApplication>
-#include <QImage>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cmath>
 
 namespace {
 
-using viewtest::BmpFile;
-using viewtest::DibBytes;
-using viewtest::ToPackedDib;
-
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-
-void SetField(CDialog &d, UINT id, const QString &text)
-{
-    auto *edit = qobject_cast<QLineEdit *>(d.GetDlgItem(id));
-    ASSERT_NE(edit, nullptr) << id;
-    edit->setText(text);
-}
-
-void Press(CDialog &d, UINT id)
-{
-    QTest::mouseClick(qobject_cast<QAbstractButton *>(d.GetDlgItem(id)), Qt::LeftButton);
-}
-
-// Answers a value dialog: checks its caption, types the values into its fields in order, OK.
-ScriptedPrompts::DialogAction Answer(QString caption, std::vector<std::pair<UINT, QString>> fields)
-{
-    return [caption, fields](CDialog &d) {
-        EXPECT_EQ(d.windowTitle(), caption);
-        for (const auto &[id, text] : fields)
-            SetField(d, id, text);
-        Press(d, IDOK);
-    };
-}
-
-ScriptedPrompts::DialogAction Cancel(QString caption)
-{
-    return [caption](CDialog &d) {
-        EXPECT_EQ(d.windowTitle(), caption);
-        Press(d, IDCANCEL);
-    };
-}
-
-class ViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        RegisterPixvalResources();
-        m_view = std::make_unique<CPixvalView>();
-        m_doc.SetTitle(QStringLiteral("Untitled"));
-        m_doc.AddView(m_view.get());
-        m_view->resize(320, 240);
-        m_view->show();
-    }
-
-    void TearDown() override
-    {
-        m_doc.RemoveView(m_view.get());
-        m_view.reset();
-        QApplication::processEvents();
-    }
-
-    // A white picture of the given size, as opening a file leaves it: prepared, prompt 3 shown,
-    // then the framework's first update.
-    void LoadPicture(int width, int height)
-    {
-        m_doc.DeleteContents();
-        m_doc.m_picture = ToPackedDib(DibBytes(width, height, 8));
-        m_doc.PreparePicture();
-        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
-        m_view->ShowStepPrompt(IDS_PROMPT_ORIGIN);
-        m_view->OnInitialUpdate();
-    }
-
-    void RightClick(QPoint at) { QTest::mouseClick(m_view.get(), Qt::RightButton, Qt::NoModifier, at); }
-
-    // Origin (20, 200) = (0, 0), X limit (220, 200) = 10, Y limit (20, 0) = 100.
-    void Calibrate(ScriptedPrompts &prompts)
-    {
-        prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {{102, "0"}, {103, "0"}}));
-        prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {{104, "10"}}));
-        prompts.QueueDialogAction(Answer(QStringLiteral("Y Axis Limit"), {{105, "100"}}));
-        prompts.QueueDialogAction([](CDialog &d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Plot Axes Settings"));
-            EXPECT_EQ(qobject_cast<QLineEdit *>(d.GetDlgItem(110))->text(), QStringLiteral("220"));
-            Press(d, IDOK);
-        });
-        RightClick({20, 200});
-        RightClick({220, 200});
-        RightClick({20, 0});
-    }
-
-    std::vector<CPromptDlg *> VisiblePrompts() const
-    {
-        std::vector<CPromptDlg *> prompts;
-        for (CPromptDlg *p : m_view->findChildren<CPromptDlg *>())
-            if (p->isVisible())
-                prompts.push_back(p);
-        return prompts;
-    }
-
-    QString PromptText() const { return m_view->Prompt() ? m_view->Prompt()->Prompt() : QString(); }
-
-    QImage Grab() { return m_view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-    CPixvalDoc m_doc;
-    std::unique_ptr<CPixvalView> m_view;
-};
+using namespace viewtest;
 
 TEST_F(ViewTest, RightClicksWithoutAPictureOrPromptDoNothing)
 {
@@ -165,7 +51,7 @@ TEST_F(ViewTest, ThreeReferenceClicksThenDataPoints)
     EXPECT_EQ(m_doc.m_calibration.yLimitValue, 102);
     EXPECT_EQ(m_view->Prompt(), nullptr);
     EXPECT_TRUE(VisiblePrompts().empty());
-    EXPECT_TRUE(m_view->m_bOriginSet && m_view->m_bXLimitSet && m_view->m_bYLimitSet);
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::Calibrated);
     EXPECT_DOUBLE_EQ(m_doc.m_calibration.cosX, 1.0);
 
     RightClick({120, 100});
@@ -193,64 +79,50 @@ TEST_F(ViewTest, DoubleClickAddsOnlyOnePoint)
     EXPECT_EQ(m_doc.m_xValues.size(), 1u);
 }
 
-TEST_F(ViewTest, CancellingAValueDialogStartsAnEmptyDocument)
+// Cancel in a value dialog ends the calibration. The document starts anew unless the save
+// question (asked only when modified) is answered Cancel: then the picture and the marks so far
+// stay, the workflow is Idle, and no later click is a reference point or a data point, also when
+// the Y-axis limit was the step cancelled.
+TEST_F(ViewTest, CancellingAValueDialog)
 {
-    struct Case {
+    const QString question = QStringLiteral("Save Changes to Untitled?");
+    const struct {
         int clicks; // reference clicks answered with OK before the one cancelled
         const char *cancelled;
+        bool modified; // as a pasted picture leaves the document; the question is answered Cancel
+        CalibrationStep::Stage after;
+    } cases[] = {
+        {0, "Origin X and Y", false, CalibrationStep::AwaitingOrigin},
+        {1, "X Axis Limit", false, CalibrationStep::AwaitingOrigin},
+        {2, "Y Axis Limit", false, CalibrationStep::AwaitingOrigin},
+        {0, "Origin X and Y", true, CalibrationStep::AwaitingXLimit},
+        {1, "X Axis Limit", true, CalibrationStep::AwaitingYLimit},
+        {2, "Y Axis Limit", true, CalibrationStep::AwaitingYLimit},
     };
-    for (const Case &c : {Case{0, "Origin X and Y"}, Case{1, "X Axis Limit"}, Case{2, "Y Axis Limit"}}) {
-        SCOPED_TRACE(c.cancelled);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cancelled << (c.modified ? ", modified" : ""));
         LoadPicture(300, 220);
-        m_doc.SetModifiedFlag(false);
+        m_doc.SetModifiedFlag(c.modified);
         ScriptedPrompts prompts;
         if (c.clicks > 0)
             prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
         if (c.clicks > 1)
             prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {}));
         prompts.QueueDialogAction(Cancel(QString::fromLatin1(c.cancelled)));
+        if (c.modified)
+            prompts.QueueMessageBoxAnswer(IDCANCEL);
         for (int i = 0; i <= c.clicks; ++i)
             RightClick({30 + 40 * i, 30});
         EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // no Plot Axes Settings after a cancel
-        EXPECT_TRUE(prompts.MessageBoxes().empty());   // not modified: no question
-        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(prompts.MessageTexts(), c.modified ? QStringList{question} : QStringList{});
+        EXPECT_EQ(m_doc.m_picture.IsEmpty(), !c.modified);
+        EXPECT_EQ(m_doc.IsModified(), c.modified);
         EXPECT_EQ(m_view->Prompt(), nullptr);
-        EXPECT_FALSE(m_view->m_bOriginSet || m_view->m_bXLimitSet || m_view->m_bYLimitSet);
-        RightClick({30, 30});
-        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
-    }
-}
-
-// Cancel to the save question keeps the picture and leaves the workflow Idle: no later click is a
-// reference point or a data point, also when the Y-axis limit was the step cancelled.
-TEST_F(ViewTest, CancelAnsweredCancelToTheSaveQuestionKeepsThePicture)
-{
-    struct Case {
-        int clicks; // reference clicks answered with OK before the one cancelled
-        const char *cancelled;
-    };
-    for (const Case &c : {Case{0, "Origin X and Y"}, Case{1, "X Axis Limit"}, Case{2, "Y Axis Limit"}}) {
-        SCOPED_TRACE(c.cancelled);
-        LoadPicture(300, 220);
-        m_doc.SetModifiedFlag(); // as a pasted picture leaves it
-        ScriptedPrompts prompts;
-        if (c.clicks > 0)
-            prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
-        if (c.clicks > 1)
-            prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {}));
-        prompts.QueueDialogAction(Cancel(QString::fromLatin1(c.cancelled)));
-        prompts.QueueMessageBoxAnswer(IDCANCEL);
-        for (int i = 0; i <= c.clicks; ++i)
-            RightClick({30 + 40 * i, 30});
-        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to Untitled?")});
-        EXPECT_FALSE(m_doc.m_picture.IsEmpty());
-        EXPECT_TRUE(m_doc.IsModified());
-        EXPECT_EQ(m_view->Prompt(), nullptr);
-        EXPECT_TRUE(m_view->m_bOriginSet);
-        EXPECT_EQ(bool(m_view->m_bXLimitSet), c.clicks >= 1);
-        EXPECT_FALSE(m_view->m_bOriginSet && m_view->m_bXLimitSet && m_view->m_bYLimitSet);
+        EXPECT_EQ(m_view->Step().GetStage(), c.after);
+        QApplication::processEvents();
+        EXPECT_EQ(Grab().pixel(30 + 5, 30) == kRed, c.modified); // the origin's mark
         RightClick({60, 60});
-        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1);
+        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
         EXPECT_TRUE(m_doc.m_xValues.empty());
     }
 }
@@ -287,7 +159,9 @@ TEST_F(ViewTest, NewKeepsThePromptAndTheNextClickIsTheOrigin)
     m_view->OnInitialUpdate();
     EXPECT_EQ(VisiblePrompts().size(), 1u);
     EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
-    EXPECT_FALSE(m_view->m_bOriginSet);
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::AwaitingOrigin);
+    QApplication::processEvents();
+    EXPECT_NE(Grab().pixel(20 + 5, 200), kRed);
     prompts.QueueDialogAction(Cancel(QStringLiteral("Origin X and Y")));
     RightClick({5, 5});
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{5, 5}));
@@ -315,6 +189,47 @@ TEST_F(ViewTest, SecondPictureMidCalibrationLeavesExactlyOneOriginPrompt)
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{7, 8}));
 }
 
+// A file that fails after the document was emptied leaves no marks of the previous calibration
+// and no step prompt: the next right click is nothing, not an origin.
+TEST_F(ViewTest, AFailedOpenLeavesACleanView)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.bmp"));
+    ASSERT_TRUE(viewtest::WriteFile(path, "These are notes, not a picture.\r\n"));
+    const struct {
+        const char *name;
+        int referenceClicks; // 3: calibrated and digitizing
+    } cases[] = {{"awaiting the X-axis limit", 1}, {"calibrated", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPicture(300, 220);
+        ScriptedPrompts prompts;
+        if (c.referenceClicks == 3) {
+            Calibrate(prompts);
+        } else {
+            prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+            RightClick({20, 200});
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(Grab().pixel(20 + 5, 200), kRed);
+        const int dialogs = prompts.DialogsRun();
+
+        EXPECT_FALSE(m_doc.OnOpenDocument(path));
+        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Couldn't load DIB")});
+        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(m_view->Prompt(), nullptr);
+        EXPECT_TRUE(VisiblePrompts().empty());
+        const QImage image = Grab();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(image.pixel(x, y), kRed) << x << "," << y;
+        RightClick({20, 200});
+        RightClick({60, 60});
+        EXPECT_EQ(prompts.DialogsRun(), dialogs);
+        EXPECT_TRUE(m_doc.m_xValues.empty());
+    }
+}
+
 TEST_F(ViewTest, RightClickAfterScrollingIsTakenInPictureCoordinates)
 {
     LoadPicture(1000, 800);
@@ -324,6 +239,35 @@ TEST_F(ViewTest, RightClickAfterScrollingIsTakenInPictureCoordinates)
     prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
     RightClick({10, 20});
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{310, 220}));
+}
+
+// At a scale factor s the screen pixel d is reported at d / s. A click on any quarter of picture
+// pixel (10, 24) lands on the screen pixel floor((pixel + quarter) * s), which must give that
+// picture pixel (rounding gave the next one on its right or lower half).
+TEST_F(ViewTest, ClicksOnEveryQuarterOfAPixelAtEveryScaleGiveThatPixel)
+{
+    LoadPicture(1000, 800);
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    m_view->ScrollToPosition({300, 200});
+    const PixelPoint expected{310, 224};
+    for (double scale : {1.0, 1.5, 2.0}) {
+        for (double quarter : {0.0, 0.25, 0.5, 0.75}) {
+            auto screen = [&](int pixel) { return std::floor((pixel + quarter) * scale) / scale; };
+            const QPointF at(screen(10), screen(24));
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", quarter " << quarter << " at " << at.x()
+                                            << "," << at.y());
+            for (QPoint inWindow : {QPoint(0, 0), QPoint(7, 49)}) {
+                RightClickAt(at, inWindow);
+                ASSERT_FALSE(m_doc.m_pixelPoints.empty());
+                EXPECT_EQ(m_doc.m_pixelPoints.back(), expected) << "the view at " << inWindow.y() << " in its window";
+            }
+        }
+    }
+    // Fractions come in from devices with finer positions at scale 1 as well.
+    RightClickAt({10.99, 24.75});
+    EXPECT_EQ(m_doc.m_pixelPoints.back(), expected);
+    EXPECT_EQ(m_doc.m_pixelPoints.size(), 25u);
 }
 
 // The red mark: a circle in the box (x-4, y-4)..(x+4, y+4) without its right and bottom edges,
@@ -417,21 +361,40 @@ TEST_F(ViewTest, DataChangedRedrawsTheCrossesAtTheRebuiltPositions)
     EXPECT_EQ(image.pixel(180 + 5, 100), kBlue);
 }
 
+// Each hint on a calibrated view. Only a picture's arrival brings the origin prompt: New and a
+// cancelled calibration send HINT_NEW_PICTURE and must not.
 TEST_F(ViewTest, UpdateHints)
 {
-    LoadPicture(300, 220);
-    ScriptedPrompts prompts;
-    Calibrate(prompts);
-    m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
-    EXPECT_TRUE(m_view->m_bOriginSet && m_view->m_bYLimitSet);
-    m_doc.m_pictureSize = {640, 480};
-    m_doc.UpdateAllViews(nullptr, HINT_NEW_PICTURE);
-    EXPECT_FALSE(m_view->m_bOriginSet || m_view->m_bXLimitSet || m_view->m_bYLimitSet);
-    EXPECT_EQ(m_view->GetTotalSize(), QSize(640, 480));
-    EXPECT_EQ(m_view->GetPageSize(), QSize(64, 48));
-    EXPECT_EQ(m_view->GetLineSize(), QSize(6, 4));
-    const QImage image = Grab();
-    EXPECT_NE(image.pixel(20, 200), kRed); // the reference marks are forgotten
+    const struct {
+        const char *name;
+        long hint;
+        bool marksKept;
+        bool originPrompt;
+    } cases[] = {
+        {"data changed", HINT_DATA_CHANGED, true, false},
+        {"new picture", HINT_NEW_PICTURE, false, false},
+        {"picture arrived", HINT_PICTURE_ARRIVED, false, true},
+        {"picture removed", HINT_PICTURE_REMOVED, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPicture(300, 220);
+        ScriptedPrompts prompts;
+        Calibrate(prompts);
+        m_doc.m_pictureSize = {640, 480};
+        m_doc.UpdateAllViews(nullptr, c.hint);
+        EXPECT_EQ(m_view->Step().GetStage(),
+                  c.marksKept ? CalibrationStep::Calibrated : CalibrationStep::AwaitingOrigin);
+        EXPECT_EQ(PromptText(), c.originPrompt ? AfxLoadString(IDS_PROMPT_ORIGIN) : QString());
+        EXPECT_EQ(VisiblePrompts().size(), c.originPrompt ? 1u : 0u);
+        QApplication::processEvents();
+        EXPECT_EQ(Grab().pixel(20 + 5, 200) == kRed, c.marksKept);
+        if (c.marksKept)
+            continue;
+        EXPECT_EQ(m_view->GetTotalSize(), QSize(640, 480));
+        EXPECT_EQ(m_view->GetPageSize(), QSize(64, 48));
+        EXPECT_EQ(m_view->GetLineSize(), QSize(6, 4));
+    }
 }
 
 } // namespace

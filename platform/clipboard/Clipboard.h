@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clipboard/ClipboardFormats.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -13,11 +15,6 @@ class QObject;
 // Which formats are offered is read when the clipboard changes and kept, so asking does not
 // wait on the clipboard's owner. Data set while the clipboard is open is handed over when it is
 // closed.
-
-inline constexpr unsigned CF_TEXT = 1;
-inline constexpr unsigned CF_BITMAP = 2;
-inline constexpr unsigned CF_DIB = 8;
-inline constexpr unsigned CF_PALETTE = 9;
 
 // Starts keeping the offered formats (the program calls it at start; the first query does too).
 void StartClipboardWatch();

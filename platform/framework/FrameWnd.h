@@ -61,11 +61,14 @@ public:
 
     CStatusBar() = default;
     bool Create(CFrameWnd *parent, UINT id = AFX_IDW_STATUS_BAR);
-    // Pane 0 is the message pane (ID_SEPARATOR); the others show their indicator's string while
-    // the provider reports it on.
+    // Pane 0 is the message pane (ID_SEPARATOR); a key indicator (ID_INDICATOR_EXT to
+    // ID_INDICATOR_REC) shows its string while the provider reports it on; any other pane shows
+    // what its owner sets, at least as wide as its string.
     bool SetIndicators(const UINT *ids, int count);
     void SetPaneText(int index, const QString &text);
     QString GetPaneText(int index) const;
+    // The pane of an indicator id, -1 when there is none.
+    int CommandToIndex(UINT id) const;
     int GetCount() const { return int(m_ids.size()); }
     // Default: every indicator off.
     static void SetKeyStateProvider(KeyStateProvider provider);

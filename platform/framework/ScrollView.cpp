@@ -1,6 +1,7 @@
 #include "framework/ScrollView.h"
 
 #include "framework/DC.h"
+#include "framework/FlatScrollBarStyle.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,7 +16,10 @@ CScrollView::CScrollView(QWidget *parent)
 {
     m_hBar->hide();
     m_vBar->hide();
-    auto scrolled = [this](int) { update(); };
+    auto *barStyle = new FlatScrollBarStyle(this);
+    m_hBar->setStyle(barStyle);
+    m_vBar->setStyle(barStyle);
+    auto scrolled = [this](int) { Scrolled(); };
     connect(m_hBar, &QScrollBar::valueChanged, this, scrolled);
     connect(m_vBar, &QScrollBar::valueChanged, this, scrolled);
 }
@@ -25,11 +29,47 @@ CScrollView::~CScrollView() = default;
 void CScrollView::SetScrollSizes(int mapMode, QSize total, QSize page, QSize line)
 {
     (void)mapMode; // one pixel per unit is the only mapping the programs use
+    SetSizes(total, page, line);
+    m_resetting = true;
+    UpdateBars();
+    m_resetting = false;
+    m_shown = GetScrollPosition();
+    update();
+}
+
+void CScrollView::SetSizes(QSize total, QSize page, QSize line)
+{
     m_total = QSize(std::max(total.width(), 0), std::max(total.height(), 0));
     m_page = page.isEmpty() ? QSize(std::max(m_total.width() / 10, 1), std::max(m_total.height() / 10, 1)) : page;
     m_line = line.isEmpty() ? QSize(std::max(m_page.width() / 10, 1), std::max(m_page.height() / 10, 1)) : line;
+}
+
+void CScrollView::SetContentSize(QSize total, QPoint position, QSize page, QSize line)
+{
+    m_resetting = true;
+    SetSizes(total, page, line);
     UpdateBars();
+    ScrollToPosition(position);
+    m_resetting = false;
+    m_shown = GetScrollPosition();
     update();
+}
+
+void CScrollView::ScrollBy(QPoint delta)
+{
+    ScrollToPosition(GetScrollPosition() + delta);
+}
+
+void CScrollView::Scrolled()
+{
+    const QPoint now = GetScrollPosition();
+    const QPoint delta = m_shown - now;
+    m_shown = now;
+    if (m_resetting || delta.isNull())
+        return;
+    // Moves the pixels on the screen and has only the uncovered strip painted; Qt paints the
+    // whole area instead when it cannot move them.
+    scroll(delta.x(), delta.y(), ClientRect());
 }
 
 QPoint CScrollView::GetScrollPosition() const
@@ -97,7 +137,11 @@ void CScrollView::paintEvent(QPaintEvent *event)
 void CScrollView::resizeEvent(QResizeEvent *event)
 {
     CView::resizeEvent(event);
+    // A resize paints the whole view anyway.
+    m_resetting = true;
     UpdateBars();
+    m_resetting = false;
+    m_shown = GetScrollPosition();
 }
 
 void CScrollView::wheelEvent(QWheelEvent *event)

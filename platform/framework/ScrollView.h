@@ -2,7 +2,11 @@
 
 // A scrolling view in one-pixel-per-unit mapping (MM_TEXT): scroll bars appear while the window
 // is smaller than the total size; OnPrepareDC moves the origin to the scroll position, so OnDraw
-// and DPtoLP work in document coordinates. Only the exposed area is painted.
+// and DPtoLP work in document coordinates. Only the exposed area is painted: a scroll moves what
+// is on the screen and paints only the strip it uncovers (a view that fills its background, as
+// an opaque widget, gets the move; any other is painted whole).
+// A zooming view gives its content size in screen pixels with SetContentSize, which also puts
+// the scroll position where the zoom's anchor wants it, and draws in screen pixels.
 
 #include "framework/View.h"
 
@@ -27,6 +31,11 @@ public:
     QSize GetLineSize() const { return m_line; }
     QPoint GetScrollPosition() const;
     void ScrollToPosition(QPoint position);
+    // Moves the scroll position by delta, kept inside the scroll range.
+    void ScrollBy(QPoint delta);
+    // New total size (screen pixels) and scroll position in one step, with the page and line
+    // steps as SetScrollSizes takes them: painted once, nothing moved from the old content.
+    void SetContentSize(QSize total, QPoint position, QSize page = QSize(), QSize line = QSize());
     // The area the view draws in, without the scroll bars (device units).
     QRect ClientRect() const;
 
@@ -42,10 +51,15 @@ protected:
 
 private:
     void UpdateBars();
+    void SetSizes(QSize total, QSize page, QSize line);
+    // A bar moved: the content follows by moving the pixels already shown.
+    void Scrolled();
 
     QSize m_total{1, 1};
     QSize m_page{1, 1};
     QSize m_line{1, 1};
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
+    QPoint m_shown;          // the scroll position the screen shows
+    bool m_resetting = false; // sizes and position change together: repaint, do not move
 };

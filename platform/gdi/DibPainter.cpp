@@ -400,7 +400,21 @@ QImage *DirectTarget(QPainter &painter, QPoint &offset)
     return target;
 }
 
-bool DrawDirect(QPainter &painter, const QRect &dest, const QRect &source, const Source &s, std::int64_t x0,
+// Each pixel of `from` repeated `zoom` times into `count` pixels of `to`, the first one
+// `skip` times fewer (the part of its square left of the area drawn).
+void Widen(const std::uint32_t *from, int skip, int zoom, std::uint32_t *to, int count)
+{
+    int i = 0;
+    for (int n = zoom - skip; i < count; n = zoom, ++from) {
+        const std::uint32_t v = *from;
+        for (const int end = std::min(i + n, count); i < end; ++i)
+            to[i] = v;
+    }
+}
+
+// Draws at `zoom` device pixels per picture pixel (a whole number): each picture line is
+// converted once and its widened copy stored into the zoom device rows it covers.
+bool DrawDirect(QPainter &painter, const QRect &dest, const QRect &source, int zoom, const Source &s, std::int64_t x0,
                 std::int64_t x1, std::int64_t y0, std::int64_t y1)
 {
     QPoint offset;
@@ -413,39 +427,64 @@ bool DrawDirect(QPainter &painter, const QRect &dest, const QRect &source, const
     if (painter.hasClipping())
         region &= painter.clipRegion().translated(offset);
     // The part of the destination the source lines and columns [x0, x1) x [y0, y1) cover.
-    const QRect covered(int(dest.left() + (x0 - source.left())), int(dest.top() + (y0 - source.top())), int(x1 - x0),
-                        int(y1 - y0));
+    const QRect covered(int(dest.left() + (x0 - source.left()) * zoom), int(dest.top() + (y0 - source.top()) * zoom),
+                        int((x1 - x0) * zoom), int((y1 - y0) * zoom));
     region &= covered.translated(offset);
     std::uint32_t table[256];
     ReadColorTable(s.info, s.f, table, 256);
     std::vector<std::uint8_t> indices;
-    std::vector<std::uint32_t> line;
+    std::vector<std::uint32_t> line, wide;
     for (const QRect &r : region) {
-        const auto left = std::uint32_t(x0 + (r.left() - offset.x() - covered.left()));
-        const auto top = std::uint32_t(y0 + (r.top() - offset.y() - covered.top()));
-        const auto width = std::uint32_t(r.width()), rows = std::uint32_t(r.height());
+        // r's place inside the covered area, and the picture columns and lines under it.
+        const int cl = r.left() - offset.x() - covered.left(), ct = r.top() - offset.y() - covered.top();
+        const auto left = std::uint32_t(x0 + cl / zoom);
+        const auto width = std::uint32_t(x0 + (cl + r.width() - 1) / zoom + 1) - left;
+        const auto top = std::uint32_t(y0 + ct / zoom);
+        const auto rows = std::uint32_t(y0 + (ct + r.height() - 1) / zoom + 1) - top;
         if (s.f.IsRle()) {
             indices.resize(std::size_t(width) * rows);
             const auto firstRow = std::uint32_t(MemoryRow(s.f, top + rows - 1));
             DecodeRleRows(s.bits, s.f, firstRow, rows, left, width, indices.data());
         }
         line.resize(width);
-        for (std::uint32_t k = 0; k < rows; ++k) {
-            auto *out = reinterpret_cast<std::uint32_t *>(target->scanLine(r.top() + int(k))) + r.left();
-            if (s.f.IsRle()) {
-                const std::uint8_t *from = indices.data() + std::size_t(rows - 1 - k) * width;
-                for (std::uint32_t i = 0; i < width; ++i)
-                    line[i] = table[from[i]];
-            } else {
-                ConvertRow(s.f, table, RowPointer(s, MemoryRow(s.f, top + k)), left, width, line.data());
+        wide.resize(std::size_t(r.width()));
+        const std::uint32_t *stored = zoom == 1 ? line.data() : wide.data();
+        std::int64_t converted = -1;
+        for (int k = 0; k < r.height(); ++k) {
+            const auto y = std::uint32_t(std::int64_t(y0) + (ct + k) / zoom);
+            if (y != converted) {
+                if (s.f.IsRle()) {
+                    const std::uint8_t *from = indices.data() + std::size_t(rows - 1 - (y - top)) * width;
+                    for (std::uint32_t i = 0; i < width; ++i)
+                        line[i] = table[from[i]];
+                } else {
+                    ConvertRow(s.f, table, RowPointer(s, MemoryRow(s.f, y)), left, width, line.data());
+                }
+                if (zoom != 1)
+                    Widen(line.data(), cl % zoom, zoom, wide.data(), r.width());
+                converted = y;
             }
-            StoreRow(out, line.data(), width);
+            auto *out = reinterpret_cast<std::uint32_t *>(target->scanLine(r.top() + k)) + r.left();
+            StoreRow(out, stored, std::uint32_t(r.width()));
         }
     }
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
     return true;
+}
+
+// The whole number of destination pixels per source pixel when dest is source enlarged by one
+// (1 for the same size), else 0.
+int WholeZoom(const QRectF &dest, const QRect &source)
+{
+    if (dest != QRectF(dest.toRect()) || source.width() <= 0 || source.height() <= 0)
+        return 0;
+    const auto zoom = std::int64_t(dest.width()) / source.width();
+    if (zoom < 1 || zoom * source.width() != std::int64_t(dest.width()) ||
+        zoom * source.height() != std::int64_t(dest.height()))
+        return 0;
+    return int(zoom);
 }
 
 // Draws the source rectangle (picture coordinates from the top line) into dest, limited to
@@ -469,7 +508,8 @@ void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Sour
     y1 = std::min<std::int64_t>({y1, std::int64_t(source.top()) + source.height(), std::int64_t(heldTo)});
     if (x0 >= x1 || y0 >= y1)
         return;
-    if (sx == 1.0 && sy == 1.0 && DrawDirect(painter, dest.toRect(), source, s, x0, x1, y0, y1))
+    if (const int zoom = WholeZoom(dest, source);
+        zoom > 0 && DrawDirect(painter, dest.toRect(), source, zoom, s, x0, x1, y0, y1))
         return;
     if (sx > 1.0 || sy > 1.0) {
         DrawSampled(painter, dest, source, sx, sy, reach, s, x0, x1, y0, y1);
@@ -562,6 +602,36 @@ int StretchDIBits(QPainter &painter, int xDest, int yDest, int destWidth, int de
     const QRect source(xSrc, int(h - ySrc - srcHeight), srcWidth, srcHeight);
     Draw(painter, QRectF(xDest, yDest, destWidth, destHeight), source, s);
     return srcHeight;
+}
+
+bool ReadDibPixels(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, int left, int top,
+                   int width, int rows, std::uint32_t *out, std::size_t stride)
+{
+    const auto f = Parse(info);
+    if (!f || width <= 0 || rows <= 0)
+        return false;
+    const Source s = MakeSource(*f, info, bits, 0, Height(*f));
+    std::uint64_t heldFrom = 0, heldTo = 0;
+    HeldLines(s, heldFrom, heldTo);
+    const std::int64_t x0 = std::max<std::int64_t>(left, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(left) + width, f->width);
+    const std::int64_t y0 = std::max<std::int64_t>(top, std::int64_t(heldFrom));
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(top) + rows, std::int64_t(heldTo));
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    auto bandLeft = std::uint32_t(x0), bandWidth = std::uint32_t(x1 - x0);
+    const auto bandRows = std::uint32_t(y1 - y0);
+    const Band band = MakeBand(s, std::uint32_t(y0), bandRows, bandLeft, bandWidth);
+    if (band.image.isNull())
+        return true;
+    const QImage rgb = band.image.convertToFormat(QImage::Format_RGB32);
+    for (std::uint32_t k = 0; k < bandRows; ++k) {
+        const auto *from = reinterpret_cast<const std::uint32_t *>(rgb.constScanLine(int(band.flipped ? bandRows - 1 - k : k)));
+        std::uint32_t *to = out + std::size_t(y0 + k - top) * stride + std::size_t(x0 - left);
+        for (std::int64_t i = 0; i < x1 - x0; ++i)
+            to[i] = from[std::size_t(x0 + i) - bandLeft] | 0xFF000000u;
+    }
+    return true;
 }
 
 } // namespace gdi

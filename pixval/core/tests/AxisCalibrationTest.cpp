@@ -1,4 +1,5 @@
 #include "core/AxisCalibration.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,8 @@ namespace {
 // Origin (100, 400), X-axis limit (500, 400), Y-axis limit (100, 50): X 0..10, Y 0..100.
 AxisCalibration FirstFrame()
 {
-    AxisCalibration c;
-    c.originPixel = {100, 400};
-    c.xLimitPixel = {500, 400};
-    c.yLimitPixel = {100, 50};
-    c.originX = 0;
-    c.xLimitValue = 10;
-    c.originY = 0;
-    c.yLimitValue = 100;
-    c.ComputeAxisDirections();
-    return c;
+    return MakeCalibration(
+        {.origin = {100, 400}, .xLimit = {500, 400}, .yLimit = {100, 50}, .xLimitValue = 10, .yLimitValue = 100});
 }
 
 AxisCalibration XLogFrame()
@@ -31,11 +24,31 @@ AxisCalibration XLogFrame()
     return c;
 }
 
-AxisCalibration RotatedFrame()
+// X-axis limit (500, 380), Y-axis limit (120, 50): the axes are not at right angles.
+AxisCalibration ShearedFrame()
 {
     AxisCalibration c = FirstFrame();
     c.xLimitPixel = {500, 380};
     c.yLimitPixel = {120, 50};
+    c.ComputeAxisDirections();
+    return c;
+}
+
+// The Y axis leans 12 degrees to the right, as on a scan fed in crooked.
+AxisCalibration LeaningYFrame()
+{
+    AxisCalibration c = FirstFrame();
+    c.yLimitPixel = {174, 50};
+    c.ComputeAxisDirections();
+    return c;
+}
+
+// Turned by atan(3/4), axes still at right angles: X along (400, 300) up, Y along (-300, 400).
+AxisCalibration TurnedFrame()
+{
+    AxisCalibration c = FirstFrame();
+    c.xLimitPixel = {500, 100};
+    c.yLimitPixel = {-200, 0};
     c.ComputeAxisDirections();
     return c;
 }
@@ -53,9 +66,15 @@ struct ConversionCase {
 const ConversionCase kConversions[] = {
     {"both linear", FirstFrame, {300, 225}, 5.0, 50.0, 1e-12, {300, 225}},
     {"X logarithmic", XLogFrame, {300, 225}, 31.6227766016838, 50.0, 1e-9, {300, 225}},
-    {"rotated frame", RotatedFrame, {300, 225}, 5.2057357, 53.0919447, 5e-8, {300, 225}},
+    // s = 66500 / 139600, t = 66000 / 139600
+    {"sheared frame", ShearedFrame, {300, 225}, 4.76361031518625, 47.2779369627507, 1e-12, {300, 225}},
+    // s = 174600 / 139600, t = 137600 / 139600
+    {"sheared frame, beyond the limits", ShearedFrame, {620, 30}, 12.5071633237822, 98.5673352435530, 1e-12, {620, 30}},
+    {"leaning Y axis, on it", LeaningYFrame, {137, 225}, 0.0, 50.0, 0.0, {137, 225}},
+    {"leaning Y axis, off it", LeaningYFrame, {337, 225}, 5.0, 50.0, 1e-12, {337, 225}},
+    {"turned right-angled frame", TurnedFrame, {225, 150}, 5.0, 25.0, 1e-12, {225, 150}},
     {"origin", FirstFrame, {100, 400}, 0.0, 0.0, 0.0, {100, 400}},
-    {"X-axis limit point", FirstFrame, {500, 400}, 10.0, 0.0, 1e-12, {500, 400}},
+    {"X-axis limit point", FirstFrame, {500, 400}, 10.0, 0.0, 0.0, {500, 400}},
     {"Y-axis limit point", FirstFrame, {100, 50}, 0.0, 100.0, 0.0, {100, 50}},
     // Adding one half and truncating moves offsets left of and below the origin one pixel back.
     {"left of and below the origin", FirstFrame, {96, 404}, -0.1, -400.0 / 350.0, 1e-12, {97, 403}},
@@ -77,14 +96,75 @@ TEST(AxisCalibration, ConversionTable)
     }
 }
 
+TEST(AxisCalibration, PointsOnAnAxisGetTheOriginsOtherValueExactly)
+{
+    const struct {
+        const char *name;
+        AxisCalibration (*frame)();
+        PixelPoint onXAxis; // a point on the line from the origin through the X-axis limit
+        PixelPoint onYAxis;
+    } frames[] = {
+        {"upright", FirstFrame, {300, 400}, {100, 120}},
+        {"sheared", ShearedFrame, {300, 390}, {130, -125}},
+        {"leaning Y axis", LeaningYFrame, {-20, 400}, {137, 225}},
+        {"turned", TurnedFrame, {180, 340}, {160, 480}},
+    };
+    for (const auto &f : frames) {
+        SCOPED_TRACE(f.name);
+        AxisCalibration cal = f.frame();
+        cal.originX = 0.3;
+        cal.originY = -2.7;
+        EXPECT_EQ(cal.PixelToValue(f.onXAxis).y, -2.7);
+        EXPECT_EQ(cal.PixelToValue(f.onYAxis).x, 0.3);
+        EXPECT_EQ(cal.PixelToValue(cal.xLimitPixel).y, -2.7);
+        EXPECT_EQ(cal.PixelToValue(cal.yLimitPixel).x, 0.3);
+    }
+}
+
+// On axes at right angles, the sum of axis vectors is the perpendicular projection onto each axis.
+TEST(AxisCalibration, RightAngledFramesAgreeWithTheProjection)
+{
+    for (AxisCalibration (*frame)() : {FirstFrame, TurnedFrame}) {
+        const AxisCalibration c = frame();
+        const double dX = std::hypot(c.xLimitPixel.x - c.originPixel.x, c.xLimitPixel.y - c.originPixel.y);
+        const double dY = std::hypot(c.yLimitPixel.x - c.originPixel.x, c.yLimitPixel.y - c.originPixel.y);
+        for (int px = -300; px <= 900; px += 37) {
+            for (int py = -200; py <= 700; py += 41) {
+                const double dx = px - c.originPixel.x, dy = c.originPixel.y - py;
+                const double x = (c.cosX * dx + c.sinX * dy) / dX * 10.0;
+                const double y = (c.cosY * dx + c.sinY * dy) / dY * 100.0;
+                const GraphValue v = c.PixelToValue({static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
+                ASSERT_NEAR(v.x, x, 10.0 * 1e-12) << px << "," << py;
+                ASSERT_NEAR(v.y, y, 100.0 * 1e-12) << px << "," << py;
+            }
+        }
+    }
+}
+
 TEST(AxisCalibration, ReferencePointsGiveTheirValuesExactly)
 {
-    const AxisCalibration cal = RotatedFrame();
-    const GraphValue origin = cal.PixelToValue(cal.originPixel);
-    EXPECT_EQ(origin.x, cal.originX);
-    EXPECT_EQ(origin.y, cal.originY);
-    EXPECT_EQ(cal.PixelToValue(cal.xLimitPixel).x, cal.xLimitValue);
-    EXPECT_EQ(cal.PixelToValue(cal.yLimitPixel).y, cal.yLimitValue);
+    for (AxisCalibration (*frame)() : {FirstFrame, ShearedFrame, LeaningYFrame, TurnedFrame}) {
+        const AxisCalibration cal = frame();
+        const GraphValue origin = cal.PixelToValue(cal.originPixel);
+        EXPECT_EQ(origin.x, cal.originX);
+        EXPECT_EQ(origin.y, cal.originY);
+        EXPECT_EQ(cal.PixelToValue(cal.xLimitPixel).x, cal.xLimitValue);
+        EXPECT_EQ(cal.PixelToValue(cal.yLimitPixel).y, cal.yLimitValue);
+    }
+}
+
+TEST(AxisCalibration, ShearedRoundTripGivesBackEveryPixelRightOfAndAboveBothAxes)
+{
+    const AxisCalibration cal = ShearedFrame();
+    for (int px = 130; px <= 600; px += 7) {
+        for (int py = 0; py <= 370; py += 9) {
+            const PixelPoint p{static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+            const GraphValue v = cal.PixelToValue(p);
+            const auto back = cal.ValueToPixel(v.x, v.y);
+            ASSERT_TRUE(back.has_value());
+            ASSERT_EQ(*back, p) << px << "," << py;
+        }
+    }
 }
 
 TEST(AxisCalibration, ValueToPixelRoundsHalfUpTowardsTheOrigin)

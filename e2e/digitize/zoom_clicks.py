@@ -1,0 +1,110 @@
+"""Zoomed clicks under a window manager at scale factors 1 and 2: calibrated at actual size, a
+data point clicked at 2x (Ctrl+=) and one at 4x (Ctrl+wheel over the marker), each on the lower
+right screen pixel of its picture pixel; the values are that
+pixel's. Page Down moves the zoomed picture and Page Up brings it back."""
+import os
+import time
+
+from pixval_e2e import E2eError, Session, expect, expect_eq
+from digitize_lib import (answer, bmp_file, find_colour, load, marker_on_screen, right_click_screen, save_as,
+                          screen, write)
+
+# Picture pixels: origin (20, 140) = (0, 0), X limit (80, 140) = 60, Y limit (20, 80) = 60: one unit
+# per pixel. The step prompt covers the picture's top rows while it is shown.
+MARKERS = [
+    {"at": (20, 140), "colour": (17, 201, 93)},
+    {"at": (80, 140), "colour": (201, 93, 17)},
+    {"at": (20, 80), "colour": (93, 17, 201)},
+    {"at": (50, 110), "colour": (23, 151, 231)},
+    {"at": (55, 105), "colour": (231, 23, 151)},
+]
+EXPECTED = b"30  30\r\n35  35\r\n"
+
+
+def block_corner(s, marker, timeout=10.0):
+    """The first screen pixel of the marker's 3x3 block."""
+    deadline = time.monotonic() + timeout
+    while True:
+        at = find_colour(screen(s), marker["colour"])
+        if at:
+            return at
+        if time.monotonic() > deadline:
+            raise E2eError(f"marker {marker['colour']} not on the screen")
+        time.sleep(0.2)
+
+
+def settled_corner(s, marker):
+    """The block's corner once two grabs agree (a zoom repaints)."""
+    last = block_corner(s, marker)
+    for _ in range(20):
+        time.sleep(0.2)
+        now = block_corner(s, marker)
+        if now == last:
+            return now
+        last = now
+    return last
+
+
+def centre_pixel_corners(corner, square):
+    """First and last screen pixel of the block's centre picture pixel, `square` screen pixels
+    to a picture pixel."""
+    first = (corner[0] + square, corner[1] + square)
+    return first, (first[0] + square - 1, first[1] + square - 1)
+
+
+def wheel_zoom(s, at, clicks):
+    s.xdotool("mousemove", "--sync", at[0], at[1])
+    for _ in range(clicks):
+        s.xdotool("keydown", "ctrl")
+        s.xdotool("click", "4")
+        s.xdotool("keyup", "ctrl")
+        time.sleep(0.3)
+
+
+def run(s, scale):
+    picture = write(os.path.join(s.work, f"zoom{scale}.bmp"), bmp_file(100, 160, MARKERS))
+    app = s.start(s.program("pixval"), env={"QT_SCALE_FACTOR": str(scale)})
+    win = s.wait_window("^Pixval - Untitled$", proc=app)
+    win = load(s, win, picture, app)
+    for i, (title, values) in enumerate([("Origin X and Y", ["0", "0"]), ("X Axis Limit", ["60"]),
+                                         ("Y Axis Limit", ["60"])]):
+        first, _ = centre_pixel_corners(block_corner(s, MARKERS[i]), scale)
+        right_click_screen(s, first)
+        answer(s, title, values, app)
+        if i < 2:
+            s.wait_window("^Pixval$", proc=app)
+    settings = s.wait_window("^Plot Axes Settings$", proc=app)
+    s.key("Return", window=settings)
+    s.wait_gone("^Plot Axes Settings$", timeout=10)
+
+    s.key("ctrl+equal", window=win)
+    _, last = centre_pixel_corners(settled_corner(s, MARKERS[3]), 2 * scale)
+    right_click_screen(s, last)
+
+    pointer = block_corner(s, MARKERS[4])
+    wheel_zoom(s, (pointer[0] + 1, pointer[1] + 1), 2)
+    corner = settled_corner(s, MARKERS[4])
+    _, last = centre_pixel_corners(corner, 4 * scale)
+    right_click_screen(s, last)
+    s.screenshot(f"zoomed-{scale}")
+
+    # At 16x the picture is larger than the window, and the wheel keeps the marker under the
+    # pointer. The view has the focus from the clicks.
+    wheel_zoom(s, (last[0] - 1, last[1] - 1), 4)
+    before = settled_corner(s, MARKERS[4])
+    s.key("Next", window=win)
+    time.sleep(0.5)
+    after = find_colour(screen(s), MARKERS[4]["colour"])
+    expect(after is None or after[1] < before[1], f"Page Down moves the picture up: {before}, then {after}")
+    s.key("Prior", window=win)
+    expect_eq(settled_corner(s, MARKERS[4]), before, "Page Up brings the picture back")
+
+    data = save_as(s, win, os.path.join(s.work, f"zoom{scale}.txt"), app)
+    expect_eq(data, EXPECTED, f"the data file of zoomed clicks at scale factor {scale}")
+    s.close_window(s.wait_window(f"^Pixval - ZOOM{scale}.TXT$", proc=app))
+    expect_eq(s.wait_exit(app, 20), 0, "exit status after closing the window")
+
+
+with Session() as s:
+    for scale in (1, 2):
+        run(s, scale)

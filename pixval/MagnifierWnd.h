@@ -1,0 +1,50 @@
+#pragma once
+// The magnifier: a small window beside the pointer showing the 31 x 31 picture pixels around one
+// pixel at 8 times their size, with the pixel grid, a crosshair on that pixel and its
+// coordinates under it. It never takes the focus or a click. The view creates one while the
+// Magnifier command is ticked, calls ShowAt on every pointer move over the picture and hides it
+// when the pointer leaves the picture.
+
+#include "core/PixelPoint.h"
+#include "gdi/ReducedDibCache.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class PackedDib;
+
+class CMagnifierWnd : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSpan = 31;  // picture pixels each way
+    static constexpr int kScale = 8;  // screen pixels per picture pixel
+    static constexpr int kLoupe = kSpan * kScale;
+    static constexpr int kTextHeight = 20;
+    static constexpr int kGap = 24; // from the pointer to the window
+
+    explicit CMagnifierWnd(QWidget *owner = nullptr);
+    ~CMagnifierWnd() override;
+
+    // Shows the pixels around `pixel` of the picture (which must outlive the window's next
+    // paint or the next ShowAt) beside the global point `pointer`.
+    void ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint pointer);
+
+    PixelPoint Pixel() const { return m_pixel; }
+    QString Text() const { return m_text; }
+
+    // The window's top-left for a window of `size` beside `pointer`: below and to the right,
+    // moved to the other side of the pointer where the screen's area ends.
+    static QPoint PlaceNear(QPoint pointer, QSize size, const QRect &screen);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const PackedDib *m_picture = nullptr;
+    PixelPoint m_pixel;
+    QString m_text;
+    gdi::ReducedDibCache m_cache{0}; // unused at an enlargement
+    QImage m_loupe{kLoupe, kLoupe, QImage::Format_RGB32};
+};

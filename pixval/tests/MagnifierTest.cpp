@@ -1,0 +1,149 @@
+// What the magnifier draws around a pixel, where it goes, and that it takes neither the focus
+// nor a click.
+#include "MagnifierWnd.h"
+
+#include "ViewTestPictures.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kW = 40, kH = 30;
+
+int Index(int x, int y) { return (x * 7 + y * 13) & 255; }
+QRgb Grey(int i) { return qRgb(i, i, i); }
+
+PackedDib Pattern()
+{
+    PackedDib dib = viewtest::ToPackedDib(viewtest::DibBytes(kW, kH, 8));
+    std::uint8_t *rows = PackedDibBits(dib.Data());
+    const int row = PackedDibRowBytes(kW, 8);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            rows[(kH - 1 - y) * row + x] = std::uint8_t(Index(x, y));
+    return dib;
+}
+
+// The window's pixel inside the square of picture pixel (x, y), away from the grid lines and
+// the crosshair's arms, for a magnifier centred on `centre`.
+QPoint Inside(PixelPoint centre, int x, int y)
+{
+    const int first = CMagnifierWnd::kSpan / 2;
+    return {(x - centre.x + first) * CMagnifierWnd::kScale + 2, (y - centre.y + first) * CMagnifierWnd::kScale + 2};
+}
+
+TEST(Magnifier, ShowsThePixelsAroundThePointerAtEightTimes)
+{
+    const PackedDib picture = Pattern();
+    CMagnifierWnd wnd;
+    const PixelPoint centre{20, 10};
+    wnd.ShowAt(picture, centre, QPoint(100, 100));
+    const QImage shot = wnd.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(248, 268));
+    // Every picture pixel of the 31 x 31 that lies on the picture, at its place.
+    for (int dy = -15; dy <= 15; ++dy)
+        for (int dx = -15; dx <= 15; ++dx) {
+            const int x = centre.x + dx, y = centre.y + dy;
+            const QPoint at = Inside(centre, x, y);
+            const bool onPicture = x >= 0 && y >= 0 && x < kW && y < kH;
+            ASSERT_EQ(shot.pixel(at), onPicture ? Grey(Index(x, y)) : qRgb(128, 128, 128)) << x << "," << y;
+            // The whole inner square of the pixel has its colour: a sharp square.
+            ASSERT_EQ(shot.pixel(at + QPoint(4, 4)), shot.pixel(at)) << x << "," << y;
+        }
+    EXPECT_EQ(wnd.Text(), "20, 10");
+}
+
+TEST(Magnifier, GridAndCrosshair)
+{
+    const PackedDib picture = Pattern();
+    CMagnifierWnd wnd;
+    wnd.ShowAt(picture, {20, 10}, QPoint(100, 100));
+    const QImage shot = wnd.grab().toImage();
+    const QRgb red = qRgb(255, 0, 0);
+    // The grid line between two pixels differs from both squares beside it.
+    for (int i : {3, 16, 29}) {
+        const QPoint line(i * 8, 70 + 3);
+        EXPECT_NE(shot.pixel(line), shot.pixel(line + QPoint(1, 0))) << i;
+        EXPECT_NE(shot.pixel(line), shot.pixel(line - QPoint(1, 0))) << i;
+    }
+    // The centre pixel's frame and the crosshair's arms are red; the pixel itself shows.
+    EXPECT_EQ(shot.pixel(120, 123), red);
+    EXPECT_EQ(shot.pixel(128, 123), red);
+    EXPECT_EQ(shot.pixel(124, 10), red);
+    EXPECT_EQ(shot.pixel(124, 200), red);
+    EXPECT_EQ(shot.pixel(10, 124), red);
+    EXPECT_EQ(shot.pixel(240, 124), red);
+    EXPECT_EQ(shot.pixel(124, 124), Grey(Index(20, 10)));
+    EXPECT_NE(shot.pixel(100, 100), red);
+    // The coordinates are written under the loupe: the label is not one plain colour.
+    const QRgb background = shot.pixel(1, 250);
+    int marked = 0;
+    for (int y = 248; y < 268; ++y)
+        for (int x = 0; x < 248; ++x)
+            marked += shot.pixel(x, y) != background;
+    EXPECT_GT(marked, 20);
+}
+
+TEST(Magnifier, FollowsAnotherPixelAndThePictureCorner)
+{
+    const PackedDib picture = Pattern();
+    CMagnifierWnd wnd;
+    wnd.ShowAt(picture, {20, 10}, QPoint(100, 100));
+    wnd.ShowAt(picture, {0, 29}, QPoint(300, 200));
+    EXPECT_EQ(wnd.Pixel(), (PixelPoint{0, 29}));
+    EXPECT_EQ(wnd.Text(), "0, 29");
+    const QImage shot = wnd.grab().toImage();
+    EXPECT_EQ(shot.pixel(Inside({0, 29}, 0, 29) + QPoint(0, 0)), Grey(Index(0, 29)));
+    EXPECT_EQ(shot.pixel(Inside({0, 29}, 3, 20)), Grey(Index(3, 20)));
+    EXPECT_EQ(shot.pixel(Inside({0, 29}, -1, 29)), qRgb(128, 128, 128));
+    EXPECT_EQ(shot.pixel(Inside({0, 29}, 2, 30)), qRgb(128, 128, 128));
+}
+
+TEST(Magnifier, NeverTakesTheFocusOrAClick)
+{
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    const PackedDib picture = Pattern();
+    CMagnifierWnd wnd;
+    wnd.ShowAt(picture, {5, 5}, edit.mapToGlobal(QPoint(10, 10)));
+    QTest::qWait(20);
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_TRUE(wnd.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(wnd.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(wnd.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(wnd.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(QApplication::activeWindow(), &edit);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
+}
+
+TEST(Magnifier, PlacedBesideThePointerAndInsideTheScreen)
+{
+    struct Case {
+        QPoint pointer;
+        QPoint expected;
+    };
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize size(248, 268);
+    const Case cases[] = {
+        {{100, 100}, {124, 124}},
+        {{1100, 100}, {1100 - 24 - 248, 124}}, // no room on the right
+        {{100, 900}, {124, 900 - 24 - 268}},   // no room below
+        {{1279, 1023}, {1279 - 24 - 248, 1023 - 24 - 268}},
+        {{1007, 731}, {1007 + 24, 731 + 24}}, // just fits
+        {{1009, 733}, {1009 - 24 - 248, 733 - 24 - 268}},
+        {{100, 10}, {124, 34}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CMagnifierWnd::PlaceNear(c.pointer, size, screen), c.expected) << c.pointer.x() << "," << c.pointer.y();
+    // A screen smaller than the window: at its top-left.
+    EXPECT_EQ(CMagnifierWnd::PlaceNear({50, 50}, size, QRect(0, 0, 200, 200)), QPoint(0, 0));
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#include "gdi/DibZoom.h"
+
+#include "gdi/DibFormat.h"
+#include "gdi/DibPainter.h"
+
+namespace gdi {
+
+int PaintDibZoomed(QPainter &painter, QPoint origin, int num, int den, std::span<const std::uint8_t> bits,
+                   std::span<const std::uint8_t> info, ReducedDibCache &cache)
+{
+    if (num == 1 && den > 1)
+        return cache.Paint(painter, origin, den, bits, info);
+    const auto f = ParseDibFormat(info);
+    if (!f || den != 1 || num < 1 || f->width > 32767 || f->AbsHeight() > 32767)
+        return 0;
+    const int w = f->width, h = int(f->AbsHeight());
+    if (w == 0 || h == 0)
+        return h;
+    StretchDIBits(painter, origin.x(), origin.y(), w * num, h * num, 0, 0, w, h, bits, info);
+    return h;
+}
+
+} // namespace gdi
