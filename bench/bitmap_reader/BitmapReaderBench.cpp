@@ -51,7 +51,7 @@ void WriteBitmap(const std::string &path)
     std::fclose(f);
 }
 
-class FdSource : public BitmapSource {
+class FdSource : public ByteSource {
 public:
     explicit FdSource(int fd) : m_fd(fd) {}
     std::uint64_t Length() override
@@ -65,7 +65,7 @@ public:
         const ssize_t n = ::read(m_fd, buffer, count);
         return n > 0 ? std::size_t(n) : 0;
     }
-    void Seek(std::uint64_t position) override { lseek(m_fd, off_t(position), SEEK_SET); }
+    bool Seek(std::uint64_t position) override { return lseek(m_fd, off_t(position), SEEK_SET) >= 0; }
 
 private:
     int m_fd;
@@ -110,7 +110,7 @@ void ReadBitmapFile(benchmark::State &state)
         const long before = ResidentKb();
         const int fd = open(g_path.c_str(), O_RDONLY);
         FdSource source(fd);
-        PackedDib dib = ReadBitmap(source);
+        PackedDib dib = ReadBitmap(source).dib;
         close(fd);
         memory = double(ResidentKb() - before) * 1024.0;
         size = dib.Size();

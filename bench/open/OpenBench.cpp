@@ -127,7 +127,7 @@ void ReadAndPaint(benchmark::State &state)
     const QSize area = f.view->size();
     for (auto _ : state) {
         CFile file(f.path, CFile::modeRead | CFile::shareDenyWrite);
-        PackedDib dib = ReadBitmapFile(file);
+        PackedDib dib = ReadBitmapFile(file).dib;
         QPixmap target(area);
         QPainter painter(&target);
         const DibRect all{0, 0, std::int16_t(kWidth), std::int16_t(kHeight)};

@@ -76,7 +76,7 @@ void WritePcx(const std::string &path)
 void DecodePcx(benchmark::State &state)
 {
     for (auto _ : state) {
-        PackedDib dib = ReadPcxFile(g_path);
+        PackedDib dib = ReadPcxFile(g_path).dib;
         if (dib.IsEmpty())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(dib.Data());

@@ -366,13 +366,18 @@ TEST_F(AppFrame, LoadBitmapAsksWithItsFilterAndCancelChangesNothing)
     EXPECT_TRUE(request.initialPath.isEmpty());
     EXPECT_TRUE(request.flags & OFN_HIDEREADONLY);
     EXPECT_EQ(request.filterText,
-              QStringLiteral("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files "
-                             "(*.*) | *.*||"));
-    ASSERT_EQ(request.filters.size(), 3u);
+              QStringLiteral("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | Other pictures "
+                             "(*.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) | "
+                             "*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf | All files (*.*) | *.*||"));
+    ASSERT_EQ(request.filters.size(), 4u);
     EXPECT_EQ(request.filters[0].description, QStringLiteral("Bitmap files (*.BMP, *.DIB) "));
     EXPECT_EQ(request.filters[0].patterns, (QStringList{"*.bmp", "*.dib"}));
     EXPECT_EQ(request.filters[1].patterns, (QStringList{"*.pcx"}));
-    EXPECT_EQ(request.filters[2].patterns, (QStringList{"*.*"}));
+    EXPECT_EQ(request.filters[2].description,
+              QStringLiteral(" Other pictures (*.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) "));
+    EXPECT_EQ(request.filters[2].patterns,
+              (QStringList{"*.png", "*.jpg", "*.jpeg", "*.gif", "*.tif", "*.tiff", "*.webp", "*.pdf"}));
+    EXPECT_EQ(request.filters[3].patterns, (QStringList{"*.*"}));
     EXPECT_TRUE(prompts.MessageTexts().isEmpty());
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Pixval - Untitled"));
 }

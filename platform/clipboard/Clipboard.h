@@ -8,7 +8,8 @@
 class QObject;
 
 // The clipboard calls over QClipboard. CF_DIB is a BMP file (image/bmp): the 14-byte file header
-// is added when a DIB is put on the clipboard and taken off when one is read. CF_BITMAP is any
+// is added when a DIB is put on the clipboard and taken off when one is read. A DIB put on the
+// clipboard is offered as image/png too, for the many programs here that take no BMP. CF_BITMAP is any
 // other picture the clipboard offers that Qt can decode. There is no CF_PALETTE here. CF_TEXT is
 // text/plain.
 //
