@@ -514,19 +514,27 @@ unsigned long CFrameWnd::HelpContextFor(QWidget *widget) const
     return HID_BASE_RESOURCE + m_resourceId;
 }
 
+const AcceleratorDef *CFrameWnd::FindAccelerator(const QKeySequence &pressed) const
+{
+    for (const AcceleratorDef &a : m_accelerators)
+        if (a.key == pressed)
+            return &a;
+    return nullptr;
+}
+
 bool CFrameWnd::TakeAccelerator(QObject *watched, QKeyEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || m_accelerators.empty())
         return false;
-    const QKeyCombination combination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
-    const QKeySequence pressed(combination);
-    const AcceleratorDef *found = nullptr;
-    for (const AcceleratorDef &a : m_accelerators)
-        if (a.key == pressed) {
-            found = &a;
-            break;
-        }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const Qt::Key key = Qt::Key(event->key());
+    const AcceleratorDef *found = FindAccelerator(QKeySequence(QKeyCombination(modifiers, key)));
+    // A symbol typed with Shift (such as "+") names its key with the Shift already in it; a letter does not.
+    const bool shiftTypedSymbol = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde &&
+                                  !(key >= Qt::Key_A && key <= Qt::Key_Z) && (modifiers & Qt::ShiftModifier);
+    if (!found && shiftTypedSymbol)
+        found = FindAccelerator(QKeySequence(QKeyCombination(modifiers & ~Qt::ShiftModifier, key)));
     if (!found)
         return false;
     QWidget *window = widget->window();

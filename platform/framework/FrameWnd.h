@@ -156,6 +156,7 @@ private:
     void UpdateMenu(class QMenu *menu);
     void ApplyUpdate(QAction *action, const CCmdUI &state);
     bool TakeAccelerator(QObject *watched, class QKeyEvent *event);
+    const AcceleratorDef *FindAccelerator(const QKeySequence &pressed) const;
 
     UINT m_resourceId = 0;
     QString m_titleBase;

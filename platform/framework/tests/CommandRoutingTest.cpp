@@ -59,7 +59,8 @@ struct FrameworkRouting : ::testing::Test {
                                                                            {ID_VIEW_TOOLBAR, "&Toolbar"}})});
         AfxResources::RegisterAccelerators(kResource, {{QKeySequence("Ctrl+C"), ID_EDIT_COPY},
                                                        {QKeySequence("Ctrl+Insert"), ID_EDIT_COPY},
-                                                       {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO}});
+                                                       {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},
+                                                       {QKeySequence(Qt::CTRL | Qt::Key_Plus), ID_SHARED}});
         frame = new TestFrame;
         view = new TestView;
         frame->SetView(view);
@@ -156,6 +157,19 @@ TEST_F(FrameworkRouting, AcceleratorsAreTakenEvenInAnEditField)
     QTest::keyClick(edit, Qt::Key_D);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "abcd");
+}
+
+TEST_F(FrameworkRouting, ShiftTypedSymbolsMatchTheirAcceleratorButShiftedLettersDoNot)
+{
+    view->Handle(ID_SHARED, "+");
+    view->Handle(ID_EDIT_COPY, "C");
+    frame->show();
+    view->setFocus();
+    // On most layouts "+" is typed with Shift, so Ctrl++ arrives as Ctrl+Shift+Plus.
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(g_trace, "++");
 }
 
 TEST_F(FrameworkRouting, ControlBarToggleShowsItsTick)
