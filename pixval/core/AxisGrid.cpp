@@ -53,7 +53,10 @@ std::optional<GridLine> ClipLine(double ax, double ay, double bx, double by, int
     const double right = w - 1, bottom = h - 1;
     if (!edge(-dx, ax) || !edge(dx, right - ax) || !edge(-dy, ay) || !edge(dy, bottom - ay) || t0 > t1)
         return std::nullopt;
-    return GridLine{ax + t0 * dx, ay + t0 * dy, ax + t1 * dx, ay + t1 * dy};
+    // The ends lie on the edges; rounding must not put them a hair outside.
+    auto x = [&](double t) { return std::clamp(ax + t * dx, 0.0, right); };
+    auto y = [&](double t) { return std::clamp(ay + t * dy, 0.0, bottom); };
+    return GridLine{x(t0), y(t0), x(t1), y(t1)};
 }
 
 template <typename Place>

@@ -158,6 +158,33 @@ TEST(AxisGrid, TiltedFramesKeepEachLineOnItsValue)
     }
 }
 
+// On the sheared frame of origin (100, 400), X-axis limit (500, 380) and Y-axis limit (120, 50),
+// a line of constant X runs along the Y axis and one of constant Y along the X axis.
+TEST(AxisGrid, ShearedFrameLinesRunAlongTheOtherAxis)
+{
+    const AxisCalibration c = Frame({100, 400}, {500, 380}, {120, 50}, 0, 10, 0, 100);
+    const AxisGridLines grid = MakeAxisGrid(c, 640, 480);
+    ASSERT_EQ(grid.constantX.size(), 11u);
+    ASSERT_EQ(grid.constantY.size(), 11u);
+    auto cross = [](const GridLine &l, double ax, double ay) {
+        const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        return (dx * ay - dy * ax) / std::hypot(dx, dy) / std::hypot(ax, ay);
+    };
+    for (const GridLine &l : grid.constantX)
+        EXPECT_NEAR(cross(l, 20, -350), 0.0, 1e-12);
+    for (const GridLine &l : grid.constantY)
+        EXPECT_NEAR(cross(l, 400, -20), 0.0, 1e-12);
+    // X = 5 goes through (300, 390) and (320, 40); it meets the bottom and top edges here:
+    const GridLine &x5 = grid.constantX[5];
+    EXPECT_NEAR(std::min(x5.x1, x5.x2), 300 - 20.0 * 89 / 350, 1e-9);
+    EXPECT_NEAR(std::max(x5.x1, x5.x2), 300 + 20.0 * 390 / 350, 1e-9);
+    EXPECT_EQ(std::set<double>({x5.y1, x5.y2}), (std::set<double>{0, 479}));
+    // Y = 50 goes through (110, 225) and (510, 205): from the left edge to the right one.
+    const GridLine &y50 = grid.constantY[5];
+    EXPECT_EQ(std::set<double>({y50.x1, y50.x2}), (std::set<double>{0, 639}));
+    EXPECT_NEAR(y50.x1 == 0 ? y50.y1 : y50.y2, 225 + 20.0 * 110 / 400, 1e-9);
+}
+
 TEST(PointerReadout, PixelsAndWithACompleteCalibrationTheValues)
 {
     const AxisCalibration thirds = Frame({100, 400}, {500, 400}, {100, 100}, 0, 10, 0, 100);
