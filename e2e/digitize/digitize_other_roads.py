@@ -67,8 +67,10 @@ with Session() as s:
     s.key("Escape", window=dialog)
     s.wait_gone("^Origin X and Y$", timeout=10)
     win = s.wait_window("^Pixval - Untitled$", proc=app)
-    time.sleep(0.3)
-    expect(not s.windows("^Pixval$"), "no step prompt after the cancelled calibration")
+    s.wait_gone("^Pixval$", timeout=10)   # no step prompt after the cancelled calibration
+    deadline = time.monotonic() + 20      # the emptied view repaints a moment later
+    while find_colour(screen(s), SMALL[0]["colour"]) is not None and time.monotonic() < deadline:
+        time.sleep(0.2)
     expect(find_colour(screen(s), SMALL[0]["colour"]) is None, "the picture is gone")
 
     # A malformed file: its message, then the program goes on with the next picture.
