@@ -32,7 +32,10 @@ with Session() as s:
         time.sleep(0.1)
     expect(win2 is not None, "the second program's window")
     s.xdotool("windowraise", win2, check=False)
-    time.sleep(0.5)
+    # Until the second window has drawn itself over the first, the first one's picture shows.
+    deadline = time.monotonic() + 20
+    while find_colour(screen(s), MARKERS[3]["colour"]) is not None and time.monotonic() < deadline:
+        time.sleep(0.2)
     expect(find_colour(screen(s), MARKERS[3]["colour"]) is None, "the second window starts empty")
 
     s.key("ctrl+v", window=win2)

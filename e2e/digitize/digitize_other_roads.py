@@ -2,6 +2,7 @@
 in an empty untitled document; a malformed file is answered with its message while the program
 goes on; a picture larger than the window is digitized after scrolling it."""
 import os
+import subprocess
 import time
 
 from pixval_e2e import E2eError, Session, expect, expect_eq
@@ -25,21 +26,29 @@ def program_windows(s):
     return [int(w) for w in out.split()]
 
 
-def dismiss_new_window(s, known, timeout=10.0):
-    """Waits for a window of the program that was not there before (a message box), presses
-    Enter in it and gives True once it is gone. Windows that vanish by themselves are skipped."""
+def is_dialog(s, window):
+    """True for a dialog window; the file dialog's completer and other passing popups are not."""
+    res = subprocess.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"], env=s.env,
+                         capture_output=True, text=True, timeout=10)
+    return "_NET_WM_WINDOW_TYPE_DIALOG" in res.stdout
+
+
+def dismiss_new_dialog(s, known, timeout=30.0):
+    """Waits for a dialog of the program that was not there before (a message box), presses
+    Enter in it and gives True once it is gone."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         for w in [w for w in program_windows(s) if w not in known]:
+            if not is_dialog(s, w):
+                continue
             try:
                 s.key("Return", window=w)
             except E2eError:
                 continue
-            gone = time.monotonic() + 5
+            gone = time.monotonic() + 10
             while w in program_windows(s) and time.monotonic() < gone:
                 time.sleep(0.1)
-            if w not in program_windows(s):
-                return True
+            return w not in program_windows(s)
         time.sleep(0.1)
     return False
 
@@ -58,17 +67,19 @@ with Session() as s:
     s.key("Escape", window=dialog)
     s.wait_gone("^Origin X and Y$", timeout=10)
     win = s.wait_window("^Pixval - Untitled$", proc=app)
-    time.sleep(0.3)
-    expect(not s.windows("^Pixval$"), "no step prompt after the cancelled calibration")
+    s.wait_gone("^Pixval$", timeout=10)   # no step prompt after the cancelled calibration
+    deadline = time.monotonic() + 20      # the emptied view repaints a moment later
+    while find_colour(screen(s), SMALL[0]["colour"]) is not None and time.monotonic() < deadline:
+        time.sleep(0.2)
     expect(find_colour(screen(s), SMALL[0]["colour"]) is None, "the picture is gone")
 
     # A malformed file: its message, then the program goes on with the next picture.
     known = set(program_windows(s))
     s.key("ctrl+o", window=win)
-    s.file_dialog(junk)
+    known.add(s.file_dialog(junk))
     s.wait_gone("Open|Load", timeout=10)
     s.screenshot("malformed")
-    expect(dismiss_new_window(s, known), "a message box for the malformed file, closed with Enter")
+    expect(dismiss_new_dialog(s, known), "a message box for the malformed file, closed with Enter")
     time.sleep(0.3)
     expect(app.poll() is None, "the program still runs after the malformed file")
     expect_eq(s.title(win), "Pixval - Untitled", "title after the refused file")

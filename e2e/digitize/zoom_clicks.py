@@ -5,7 +5,7 @@ pixel's. Page Down moves the zoomed picture and Page Up brings it back."""
 import os
 import time
 
-from pixval_e2e import E2eError, Session, expect, expect_eq
+from pixval_e2e import E2eError, Session, expect_eq
 from digitize_lib import (answer, bmp_file, find_colour, load, marker_on_screen, right_click_screen, save_as,
                           screen, write)
 
@@ -33,16 +33,44 @@ def block_corner(s, marker, timeout=10.0):
         time.sleep(0.2)
 
 
-def settled_corner(s, marker):
-    """The block's corner once two grabs agree (a zoom repaints)."""
-    last = block_corner(s, marker)
-    for _ in range(20):
-        time.sleep(0.2)
-        now = block_corner(s, marker)
-        if now == last:
+def block_width(grab, corner, colour):
+    """Screen pixels of the marker's colour in a row from the block's corner to the right."""
+    width, _, rgb = grab
+    x, y = corner
+    run = 0
+    while x + run < width and rgb[3 * (y * width + x + run):3 * (y * width + x + run + 1)] == bytes(colour):
+        run += 1
+    return run
+
+
+def settled_corner(s, marker, square, timeout=30.0):
+    """The block's corner once it is drawn at `square` screen pixels to a picture pixel and two
+    grabs agree: a zoom or scroll repaints some time after the key or wheel that asked for it."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        grab = screen(s)
+        at = find_colour(grab, marker["colour"])
+        now = at if at and block_width(grab, at, marker["colour"]) == 3 * square else None
+        if now is not None and now == last:
             return now
+        if time.monotonic() > deadline:
+            seen = block_width(grab, at, marker["colour"]) if at else 0
+            raise E2eError(f"marker {marker['colour']} not drawn {3 * square} pixels wide within "
+                           f"{timeout} s: at {at}, {seen} wide")
         last = now
-    return last
+        time.sleep(0.2)
+
+
+def wait_until(condition, timeout, message):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise E2eError(message())
+        time.sleep(0.2)
 
 
 def centre_pixel_corners(corner, square):
@@ -78,12 +106,12 @@ def run(s, scale):
     s.wait_gone("^Plot Axes Settings$", timeout=10)
 
     s.key("ctrl+equal", window=win)
-    _, last = centre_pixel_corners(settled_corner(s, MARKERS[3]), 2 * scale)
+    _, last = centre_pixel_corners(settled_corner(s, MARKERS[3], 2 * scale), 2 * scale)
     right_click_screen(s, last)
 
     pointer = block_corner(s, MARKERS[4])
     wheel_zoom(s, (pointer[0] + 1, pointer[1] + 1), 2)
-    corner = settled_corner(s, MARKERS[4])
+    corner = settled_corner(s, MARKERS[4], 4 * scale)
     _, last = centre_pixel_corners(corner, 4 * scale)
     right_click_screen(s, last)
     s.screenshot(f"zoomed-{scale}")
@@ -91,13 +119,21 @@ def run(s, scale):
     # At 16x the picture is larger than the window, and the wheel keeps the marker under the
     # pointer. The view has the focus from the clicks.
     wheel_zoom(s, (last[0] - 1, last[1] - 1), 4)
-    before = settled_corner(s, MARKERS[4])
+    before = settled_corner(s, MARKERS[4], 16 * scale)
     s.key("Next", window=win)
-    time.sleep(0.5)
-    after = find_colour(screen(s), MARKERS[4]["colour"])
-    expect(after is None or after[1] < before[1], f"Page Down moves the picture up: {before}, then {after}")
+    seen = []
+
+    def moved_up():
+        seen[:] = [find_colour(screen(s), MARKERS[4]["colour"])]
+        return seen[0] is None or seen[0][1] < before[1]
+    wait_until(moved_up, 30, lambda: f"Page Down moves the picture up: {before}, then {seen[0]}")
     s.key("Prior", window=win)
-    expect_eq(settled_corner(s, MARKERS[4]), before, "Page Up brings the picture back")
+
+    def back():
+        seen[:] = [find_colour(screen(s), MARKERS[4]["colour"])]
+        return seen[0] == before
+    wait_until(back, 30, lambda: f"Page Up brings the picture back: expected {before}, got {seen[0]}")
+    expect_eq(settled_corner(s, MARKERS[4], 16 * scale), before, "the picture after Page Up")
 
     data = save_as(s, win, os.path.join(s.work, f"zoom{scale}.txt"), app)
     expect_eq(data, EXPECTED, f"the data file of zoomed clicks at scale factor {scale}")

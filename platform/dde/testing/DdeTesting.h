@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <mutex>
@@ -13,7 +14,8 @@
 
 namespace dde::testing {
 
-// A dbus-daemon of the test's own; while it lives, DBUS_SESSION_BUS_ADDRESS names it.
+// A dbus-daemon of the test's own; while it lives, DBUS_SESSION_BUS_ADDRESS names it. It starts
+// no services: a program manager installed on the machine is never activated behind a test.
 class PrivateBus {
 public:
     PrivateBus();
@@ -24,6 +26,7 @@ public:
     const QString &Address() const { return m_address; }
 
 private:
+    QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
     QByteArray m_oldAddress;

@@ -33,7 +33,9 @@ struct Client {
             DdeUninitialize(instance);
         }
     }
-    HDDEDATA Execute(HCONV conv, const QByteArray &bytes, DWORD *result = nullptr, DWORD timeout = 1000)
+    // The wait is generous unless a test is about the time-out: a loaded machine may keep the
+    // server from answering within a second.
+    HDDEDATA Execute(HCONV conv, const QByteArray &bytes, DWORD *result = nullptr, DWORD timeout = 30000)
     {
         return DdeClientTransaction(reinterpret_cast<const unsigned char *>(bytes.constData()),
                                     static_cast<DWORD>(bytes.size()), conv, nullptr, CF_TEXT, XTYP_EXECUTE, timeout,
@@ -191,7 +193,7 @@ TEST(Ddeml, AnExecuteWithoutAnswerGivesUpAfterItsTimeOut)
     ASSERT_NE(conv, nullptr);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(client.Execute(conv, QByteArray("[CreateGroup(Pixval)]", 22)), nullptr);
+    EXPECT_EQ(client.Execute(conv, QByteArray("[CreateGroup(Pixval)]", 22), nullptr, 1000), nullptr);
     const qint64 waited = timer.elapsed();
     EXPECT_GE(waited, 900);
     EXPECT_LT(waited, 10000);

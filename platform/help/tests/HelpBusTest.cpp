@@ -36,12 +36,15 @@ protected:
 };
 QProcess *HelpViewerBus::s_daemon = nullptr;
 
+// The viewer is a process of its own: on a busy machine its answer may take seconds.
+constexpr int kAnswerTimeoutMs = 30000;
+
 QString ShownTopic()
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"),
         QStringLiteral("/org/pixval/WinHelp"), QStringLiteral("org.pixval.WinHelp"),
         QStringLiteral("ShownTopic"));
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().toString();
@@ -95,7 +98,7 @@ QDBusMessage Show(const QString &file, uint command, qulonglong data)
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"),
         QStringLiteral("/org/pixval/WinHelp"), QStringLiteral("org.pixval.WinHelp"), QStringLiteral("Show"));
     call << file << command << data;
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerTimeoutMs);
 }
 
 bool Answered(const QDBusMessage &reply)

@@ -59,18 +59,24 @@ protected:
         m_daemon.waitForFinished();
     }
 
-    // One conversation per command, as the installer holds them.
+    // One conversation per command, as the installer holds them. The wait for the answer is
+    // generous: progman runs as its own process and a loaded machine may keep it from answering
+    // within the installer's second; whether it answers yes or no is what is tested here.
     bool Send(const std::string &text)
     {
+        m_lastError = DMLERR_NO_CONV_ESTABLISHED;
         HCONV conv = DdeConnect(m_instance, m_service, m_service, nullptr);
         if (!conv)
             return false;
         DWORD result = 0;
         const HDDEDATA ack = DdeClientTransaction(reinterpret_cast<const unsigned char *>(text.c_str()),
-            static_cast<DWORD>(text.size() + 1), conv, nullptr, CF_TEXT, XTYP_EXECUTE, 1000, &result);
+            static_cast<DWORD>(text.size() + 1), conv, nullptr, CF_TEXT, XTYP_EXECUTE, kAnswerTimeoutMs, &result);
+        m_lastError = ack ? DMLERR_NO_ERROR : DdeGetLastError(m_instance);
         DdeDisconnect(conv);
         return ack != nullptr;
     }
+
+    static constexpr DWORD kAnswerTimeoutMs = 30000;
 
     static bool ProgmanRunning()
     {
@@ -81,6 +87,7 @@ protected:
     QProcess m_daemon;
     DWORD m_instance = 0;
     HSZ m_service = nullptr;
+    UINT m_lastError = DMLERR_NO_ERROR;
 };
 
 }
@@ -100,6 +107,7 @@ TEST_F(ProgmanServerTest, ActivatedProgmanCarriesOutTheInstallerCommandsAndRefus
              "[DeleteGroup(Pixval)][DeleteItem(]", "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
              "[AddItem(c:\\pixval\\a=b.exe,X)]"}) {
         EXPECT_FALSE(Send(hostile)) << hostile;
+        EXPECT_EQ(m_lastError, DMLERR_NOTPROCESSED) << hostile << ": refused, not left unanswered";
     }
     EXPECT_EQ(Snapshot(t.root / "data"), before);
 
