@@ -125,7 +125,11 @@ void CScrollView::OnPrepareDC(CDC *pDC)
 void CScrollView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRegion exposed = event->region().intersected(ClientRect());
+    const QRect client = ClientRect();
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !client.contains(event->rect()))
+        for (const QRect &r : event->region().subtracted(client))
+            painter.fillRect(r, palette().brush(backgroundRole()));
+    const QRegion exposed = event->region().intersected(client);
     if (exposed.isEmpty())
         return;
     painter.setClipRegion(exposed);
