@@ -5,8 +5,8 @@
 // and DPtoLP work in document coordinates. Only the exposed area is painted: a scroll moves what
 // is on the screen and paints only the strip it uncovers (an opaque view gets the move: one that
 // fills its background, or one with Qt::WA_OpaquePaintEvent whose OnDraw covers every pixel of
-// the client area it is given; any other is painted whole). An opaque view's ground under the
-// scroll bars and in their corner is filled here with the background.
+// the client area it is given; any other is painted whole). The scroll bars paint every pixel
+// of their own; an opaque view's corner between them is filled with the background.
 // A zooming view gives its content size in screen pixels with SetContentSize, which also puts
 // the scroll position where the zoom's anchor wants it, and draws in screen pixels.
 
@@ -63,5 +63,7 @@ private:
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
     QPoint m_shown;          // the scroll position the screen shows
+    int m_barWidth = 0;      // the bars' thickness at the last layout (a style's size hint costs)
+    int m_barHeight = 0;
     bool m_resetting = false; // sizes and position change together: repaint, do not move
 };
