@@ -13,9 +13,13 @@ all: build
 deps:
 	@sh deps/install.sh
 
-# Configuring needs the packages in place, also when make runs jobs in parallel.
+# Configuring needs the packages in place, also when make runs jobs in parallel. Options given
+# in CMAKE_ARGS (the CI's -DPIXVAL_WERROR=ON) reach an existing build directory too.
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+ifneq ($(strip $(CMAKE_ARGS)),)
+.PHONY: $(BUILD)/build.ninja
+endif
 
 configure: $(BUILD)/build.ninja
 

@@ -1,5 +1,5 @@
 # The installation set and the install rules. Included last (from docs/), when every program's
-# target is known; each piece is taken only when its target exists.
+# target is known.
 #
 # Staged set, ${PIXVAL_STAGE_DIR}: install, pixval.exe, pixval.hlp, pixval.wri, readme.txt,
 # license.wri, register.txt, plus grid.vbx and winhelp so that the staged digitizer runs.
@@ -33,38 +33,28 @@ endforeach()
 foreach(entry "install_program;install" "pixval;pixval.exe" "grid;grid.vbx" "winhelp;winhelp")
     list(GET entry 0 target)
     list(GET entry 1 name)
-    if(TARGET ${target})
-        list(APPEND stage_commands
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${PIXVAL_STAGE_DIR}/${name})
-        list(APPEND stage_targets ${target})
-    endif()
+    list(APPEND stage_commands
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${PIXVAL_STAGE_DIR}/${name})
+    list(APPEND stage_targets ${target})
 endforeach()
 add_custom_target(stage ALL ${stage_commands}
     COMMENT "Staging the installation set"
     VERBATIM)
-if(stage_targets)
-    add_dependencies(stage ${stage_targets})
-endif()
+add_dependencies(stage ${stage_targets})
 
 install(FILES ${PIXVAL_DOCUMENTS} DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
 install(FILES pixval.wri readme.txt license.wri register.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT pixval)
-if(TARGET pixval)
-    install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
-    file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
-    set(bindir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
-    install(CODE "
-        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${bindir}\")
-        file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${bindir}/pixval\" SYMBOLIC)
-        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${bindir}/pixval\")
-        message(STATUS \"Installing: \$ENV{DESTDIR}${bindir}/pixval -> ${pixval_link_target}\")"
-        COMPONENT pixval)
-endif()
-if(TARGET install_program)
-    install(PROGRAMS $<TARGET_FILE:install_program> DESTINATION ${PIXVAL_SET_DIR} RENAME install COMPONENT pixval)
-endif()
-if(TARGET grid)
-    install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
-endif()
+install(PROGRAMS $<TARGET_FILE:pixval> DESTINATION ${PIXVAL_SET_DIR} RENAME pixval.exe COMPONENT pixval)
+file(RELATIVE_PATH pixval_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/pixval/pixval.exe)
+set(bindir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${bindir}\")
+    file(CREATE_LINK \"${pixval_link_target}\" \"\$ENV{DESTDIR}${bindir}/pixval\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${bindir}/pixval\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}${bindir}/pixval -> ${pixval_link_target}\")"
+    COMPONENT pixval)
+install(PROGRAMS $<TARGET_FILE:install_program> DESTINATION ${PIXVAL_SET_DIR} RENAME install COMPONENT pixval)
+install(FILES $<TARGET_FILE:grid> DESTINATION ${PIXVAL_SET_DIR} COMPONENT pixval)
 foreach(name pixval.exe install grid.vbx)
     install(CODE "
         set(stripped \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PIXVAL_SET_DIR}/${name}\")
@@ -76,20 +66,14 @@ foreach(name pixval.exe install grid.vbx)
         endif()"
         COMPONENT pixval)
 endforeach()
-foreach(program winhelp progman)
-    if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pixval)
-    endif()
-endforeach()
-if(TARGET progman)
-    set(service "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/org.pixval.Dde.PROGMAN.service")
-    install(CODE "
-        set(PROGMAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/progman\")
-        configure_file(\"${CMAKE_SOURCE_DIR}/platform/progman/server/org.pixval.Dde.PROGMAN.service.in\" \"\$ENV{DESTDIR}${service}\" @ONLY)
-        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${service}\")
-        message(STATUS \"Installing: \$ENV{DESTDIR}${service}\")"
-        COMPONENT pixval)
-endif()
+install(TARGETS winhelp progman RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pixval)
+set(service "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/org.pixval.Dde.PROGMAN.service")
+install(CODE "
+    set(PROGMAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/progman\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/platform/progman/server/org.pixval.Dde.PROGMAN.service.in\" \"\$ENV{DESTDIR}${service}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${service}\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}${service}\")"
+    COMPONENT pixval)
 
 add_custom_target(uninstall
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/uninstall-list

@@ -13,6 +13,7 @@ function(pixval_add_test)
     else()
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
     endif()
+    target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${T_NAME} PRIVATE
         PIXVAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PIXVAL_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
@@ -32,7 +33,8 @@ function(pixval_add_benchmark)
     endif()
     add_executable(${B_NAME} ${B_SOURCES})
     pixval_warnings(${B_NAME})
-    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} bench_support benchmark::benchmark)
+    target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

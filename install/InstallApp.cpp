@@ -4,7 +4,7 @@
 #include "InstallDoc.h"
 #include "InstallResources.h"
 #include "MainFrame.h"
-#include "installview.h"
+#include "InstallView.h"
 
 #include "framework/DocTemplate.h"
 

@@ -16,50 +16,42 @@ const DialogTemplate &CAxisSettingsDlg::Template()
 {
     // Template order is the tab order: OK and Cancel first, then the fields row by row.
     static const DialogTemplate dialog = [] {
-        const UINT edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-        constexpr UINT label = WS_VISIBLE | SS_LEFT;
-        const UINT check = WS_VISIBLE | WS_TABSTOP;
-        auto text = [](const char *s, QRect r) {
-            return ControlTemplate{ControlKind::Static, 0xFFFF, QString::fromLatin1(s), r, label, {}};
-        };
         DialogTemplate d;
         d.caption = QStringLiteral("Plot Axes Settings");
         d.rect = QRect(0, 0, 327, 199);
         d.controls = {
-            {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(100, 176, 50, 14), WS_VISIBLE | WS_TABSTOP,
-             {}},
-            {ControlKind::PushButton, IDCANCEL, QStringLiteral("Cancel"), QRect(176, 176, 50, 14),
-             WS_VISIBLE | WS_TABSTOP, {}},
-            text("Origin Position (pixels):", QRect(8, 8, 140, 8)),
-            text("X:", QRect(8, 22, 10, 8)),
-            {ControlKind::Edit, IDC_ORIGIN_PIXEL_X, QString(), QRect(20, 20, 50, 12), edit, {}},
-            text("Y:", QRect(78, 22, 10, 8)),
-            {ControlKind::Edit, IDC_ORIGIN_PIXEL_Y, QString(), QRect(90, 20, 50, 12), edit, {}},
-            text("Origin Coordinates:", QRect(166, 8, 140, 8)),
-            text("X:", QRect(166, 22, 10, 8)),
-            {ControlKind::Edit, IDC_ORIGIN_VALUE_X, QString(), QRect(178, 20, 60, 12), edit, {}},
-            text("Y:", QRect(246, 22, 10, 8)),
-            {ControlKind::Edit, IDC_ORIGIN_VALUE_Y, QString(), QRect(258, 20, 60, 12), edit, {}},
-            text("X Axis Limit Position:", QRect(8, 44, 140, 8)),
-            text("X:", QRect(8, 58, 10, 8)),
-            {ControlKind::Edit, IDC_XLIMIT_PIXEL_X, QString(), QRect(20, 56, 50, 12), edit, {}},
-            text("Y:", QRect(78, 58, 10, 8)),
-            {ControlKind::Edit, IDC_XLIMIT_PIXEL_Y, QString(), QRect(90, 56, 50, 12), edit, {}},
-            text("X Axis \n\rLimit Value:", QRect(166, 48, 56, 20)),
-            {ControlKind::Edit, IDC_XLIMIT_VALUE, QString(), QRect(224, 54, 52, 12), edit, {}},
-            text("Y Axis Limit Position:", QRect(8, 80, 140, 8)),
-            text("X:", QRect(8, 94, 10, 8)),
-            {ControlKind::Edit, IDC_YLIMIT_PIXEL_X, QString(), QRect(20, 92, 50, 12), edit, {}},
-            text("Y:", QRect(78, 94, 10, 8)),
-            {ControlKind::Edit, IDC_YLIMIT_PIXEL_Y, QString(), QRect(90, 92, 50, 12), edit, {}},
-            text("Y Axis \n\rLimit Value:", QRect(166, 84, 56, 20)),
-            {ControlKind::Edit, IDC_YLIMIT_VALUE, QString(), QRect(224, 90, 52, 12), edit, {}},
-            text("Change these settings if necessary.  Then right click on the points in your graph that you wish "
-                 "to digitize.  You may access the data with the Edit|Data command, and save it  to a file with "
-                 "the File|Save command.",
-                 QRect(8, 118, 311, 44)),
-            {ControlKind::CheckBox, IDC_XLOG, QStringLiteral("Log Axis"), QRect(280, 54, 44, 12), check, {}},
-            {ControlKind::CheckBox, IDC_YLOG, QStringLiteral("Log Axis"), QRect(280, 90, 44, 12), check, {}},
+            Button(IDOK, "OK", QRect(100, 176, 50, 14), ControlKind::DefPushButton),
+            Button(IDCANCEL, "Cancel", QRect(176, 176, 50, 14)),
+            Label("Origin Position (pixels):", QRect(8, 8, 140, 8)),
+            Label("X:", QRect(8, 22, 10, 8)),
+            Edit(IDC_ORIGIN_PIXEL_X, QRect(20, 20, 50, 12)),
+            Label("Y:", QRect(78, 22, 10, 8)),
+            Edit(IDC_ORIGIN_PIXEL_Y, QRect(90, 20, 50, 12)),
+            Label("Origin Coordinates:", QRect(166, 8, 140, 8)),
+            Label("X:", QRect(166, 22, 10, 8)),
+            Edit(IDC_ORIGIN_VALUE_X, QRect(178, 20, 60, 12)),
+            Label("Y:", QRect(246, 22, 10, 8)),
+            Edit(IDC_ORIGIN_VALUE_Y, QRect(258, 20, 60, 12)),
+            Label("X Axis Limit Position:", QRect(8, 44, 140, 8)),
+            Label("X:", QRect(8, 58, 10, 8)),
+            Edit(IDC_XLIMIT_PIXEL_X, QRect(20, 56, 50, 12)),
+            Label("Y:", QRect(78, 58, 10, 8)),
+            Edit(IDC_XLIMIT_PIXEL_Y, QRect(90, 56, 50, 12)),
+            Label("X Axis \n\rLimit Value:", QRect(166, 48, 56, 20)),
+            Edit(IDC_XLIMIT_VALUE, QRect(224, 54, 52, 12)),
+            Label("Y Axis Limit Position:", QRect(8, 80, 140, 8)),
+            Label("X:", QRect(8, 94, 10, 8)),
+            Edit(IDC_YLIMIT_PIXEL_X, QRect(20, 92, 50, 12)),
+            Label("Y:", QRect(78, 94, 10, 8)),
+            Edit(IDC_YLIMIT_PIXEL_Y, QRect(90, 92, 50, 12)),
+            Label("Y Axis \n\rLimit Value:", QRect(166, 84, 56, 20)),
+            Edit(IDC_YLIMIT_VALUE, QRect(224, 90, 52, 12)),
+            Label("Change these settings if necessary.  Then right click on the points in your graph that you wish "
+                  "to digitize.  You may access the data with the Edit|Data command, and save it  to a file with "
+                  "the File|Save command.",
+                  QRect(8, 118, 311, 44)),
+            Button(IDC_XLOG, "Log Axis", QRect(280, 54, 44, 12), ControlKind::CheckBox),
+            Button(IDC_YLOG, "Log Axis", QRect(280, 90, 44, 12), ControlKind::CheckBox),
         };
         return d;
     }();
@@ -76,24 +68,25 @@ void CAxisSettingsDlg::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_XLOG, m_xLogBox);
     DDX_Control(pDX, IDC_YLOG, m_yLogBox);
     // The order in which OK reads and validates the fields.
-    DDX_Text(pDX, IDC_ORIGIN_VALUE_Y, m_originY);
-    DDX_Text(pDX, IDC_ORIGIN_PIXEL_Y, m_originPixelY);
-    DDX_Text(pDX, IDC_ORIGIN_PIXEL_X, m_originPixelX);
-    DDX_Text(pDX, IDC_XLIMIT_VALUE, m_xLimitValue);
-    DDX_Text(pDX, IDC_XLIMIT_PIXEL_X, m_xLimitPixelX);
-    DDX_Text(pDX, IDC_XLIMIT_PIXEL_Y, m_xLimitPixelY);
-    DDX_Text(pDX, IDC_YLIMIT_VALUE, m_yLimitValue);
-    DDX_Text(pDX, IDC_YLIMIT_PIXEL_X, m_yLimitPixelX);
-    DDX_Text(pDX, IDC_YLIMIT_PIXEL_Y, m_yLimitPixelY);
-    DDX_Text(pDX, IDC_ORIGIN_VALUE_X, m_originX);
-    DDX_Check(pDX, IDC_YLOG, m_yLog);
-    DDX_Check(pDX, IDC_XLOG, m_xLog);
+    DDX_Text(pDX, IDC_ORIGIN_VALUE_Y, m_calibration.originY);
+    DDX_Text(pDX, IDC_ORIGIN_PIXEL_Y, m_calibration.originPixel.y);
+    DDX_Text(pDX, IDC_ORIGIN_PIXEL_X, m_calibration.originPixel.x);
+    DDX_Text(pDX, IDC_XLIMIT_VALUE, m_calibration.xLimitValue);
+    DDX_Text(pDX, IDC_XLIMIT_PIXEL_X, m_calibration.xLimitPixel.x);
+    DDX_Text(pDX, IDC_XLIMIT_PIXEL_Y, m_calibration.xLimitPixel.y);
+    DDX_Text(pDX, IDC_YLIMIT_VALUE, m_calibration.yLimitValue);
+    DDX_Text(pDX, IDC_YLIMIT_PIXEL_X, m_calibration.yLimitPixel.x);
+    DDX_Text(pDX, IDC_YLIMIT_PIXEL_Y, m_calibration.yLimitPixel.y);
+    DDX_Text(pDX, IDC_ORIGIN_VALUE_X, m_calibration.originX);
+    DDX_Check(pDX, IDC_YLOG, m_calibration.yLog);
+    DDX_Check(pDX, IDC_XLOG, m_calibration.xLog);
 }
 
 bool CAxisSettingsDlg::OnInitDialog()
 {
     const bool focusFirst = CDialog::OnInitDialog();
-    ApplyLogAxisRule(m_originX, m_xLimitValue, m_originY, m_yLimitValue);
+    const AxisCalibration &c = m_calibration;
+    ApplyLogAxisRule(c.originX, c.xLimitValue, c.originY, c.yLimitValue);
     return focusFirst;
 }
 
@@ -103,11 +96,12 @@ void CAxisSettingsDlg::OnOK()
         return;
     // A text with a trailing blank never ran the rule while it was typed: a log flag whose axis
     // holds a value of 0 or less would turn every point into a NaN.
-    const LogAxisAllowed allowed = LogAxisRule(m_originX, m_xLimitValue, m_originY, m_yLimitValue);
+    AxisCalibration &c = m_calibration;
+    const LogAxisAllowed allowed = LogAxisRule(c.originX, c.xLimitValue, c.originY, c.yLimitValue);
     if (!allowed.x)
-        m_xLog = 0;
+        c.xLog = 0;
     if (!allowed.y)
-        m_yLog = 0;
+        c.yLog = 0;
     EndDialog(IDOK);
 }
 
@@ -144,6 +138,6 @@ void CAxisSettingsDlg::ApplyLogAxisRule(double originX, double xLimitValue, doub
         box.SetCheck(0);
         box.EnableWindow(false);
     };
-    apply(allowed.x, m_xLog, m_xLogBox);
-    apply(allowed.y, m_yLog, m_yLogBox);
+    apply(allowed.x, m_calibration.xLog, m_xLogBox);
+    apply(allowed.y, m_calibration.yLog, m_yLogBox);
 }

@@ -3,6 +3,7 @@
 // pixels and in graph units and the two log-axis flags. A "Log Axis" box can only be ticked while
 // both values of its axis are positive.
 
+#include "core/AxisCalibration.h"
 #include "framework/Dialog.h"
 #include "framework/Wnd.h"
 
@@ -40,19 +41,9 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    // Filled by the caller before the run, read back after OK.
-    short m_originPixelX = 0;
-    short m_originPixelY = 0;
-    double m_originX = 0.0;
-    double m_originY = 0.0;
-    short m_xLimitPixelX = 0;
-    short m_xLimitPixelY = 0;
-    double m_xLimitValue = 0.0;
-    short m_yLimitPixelX = 0;
-    short m_yLimitPixelY = 0;
-    double m_yLimitValue = 0.0;
-    short m_xLog = 0;
-    short m_yLog = 0;
+    // Filled by the caller before the run, read back after OK: the three points in pixels and in
+    // graph units and the two log flags are the fields; the directions are left as they were.
+    AxisCalibration m_calibration;
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;

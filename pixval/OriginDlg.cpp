@@ -9,18 +9,13 @@ const DialogTemplate &COriginDlg::Template()
         d.caption = QStringLiteral("Origin X and Y");
         d.rect = QRect(0, 0, 185, 92);
         d.controls = {
-            {ControlKind::Static, 0xFFFF, QStringLiteral("Enter the coordinates for the origin of your plot:"),
-             QRect(8, 6, 172, 18), WS_VISIBLE | SS_LEFT, {}},
-            {ControlKind::Static, 0xFFFF, QStringLiteral("X:"), QRect(30, 28, 12, 8), WS_VISIBLE | SS_RIGHT, {}},
-            {ControlKind::Edit, IDC_ORIGIN_X, QString(), QRect(46, 26, 100, 12),
-             WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {}},
-            {ControlKind::Static, 0xFFFF, QStringLiteral("Y:"), QRect(30, 46, 12, 8), WS_VISIBLE | SS_RIGHT, {}},
-            {ControlKind::Edit, IDC_ORIGIN_Y, QString(), QRect(46, 44, 100, 12),
-             WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {}},
-            {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(36, 68, 50, 14), WS_VISIBLE | WS_TABSTOP,
-             {}},
-            {ControlKind::PushButton, IDCANCEL, QStringLiteral("Cancel"), QRect(100, 68, 50, 14),
-             WS_VISIBLE | WS_TABSTOP, {}},
+            Label("Enter the coordinates for the origin of your plot:", QRect(8, 6, 172, 18)),
+            Label("X:", QRect(30, 28, 12, 8), SS_RIGHT),
+            Edit(IDC_ORIGIN_X, QRect(46, 26, 100, 12)),
+            Label("Y:", QRect(30, 46, 12, 8), SS_RIGHT),
+            Edit(IDC_ORIGIN_Y, QRect(46, 44, 100, 12)),
+            Button(IDOK, "OK", QRect(36, 68, 50, 14), ControlKind::DefPushButton),
+            Button(IDCANCEL, "Cancel", QRect(100, 68, 50, 14)),
         };
         return d;
     }();

@@ -6,6 +6,7 @@
 #include "PixvalView.h"
 #include "Resources.h"
 
+#include "datatable/DataTableStrings.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
@@ -52,7 +53,7 @@ bool CPixvalApp::InitInstance()
     LoadStdProfileSettings(4);
     EnableVBX();
     if (!GridControlLoads()) {
-        AfxPromptMessageBox(nullptr, QString::fromLatin1(kCannotLoadGrid), m_pszAppName, MB_OK);
+        AfxPromptMessageBox(nullptr, QString::fromLatin1(kCannotLoadGrid), m_appName, MB_OK);
         return false;
     }
     // From now on the offered clipboard formats are kept, so Paste's enabling never waits on them.

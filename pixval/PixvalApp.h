@@ -18,8 +18,9 @@ void RegisterVbxEvents();
 inline constexpr const char *kGridControlFile = "grid.vbx";
 // The filter of the Load Bitmap dialog, blanks around the bars kept as written.
 inline constexpr const char *kLoadBitmapFilter =
-    "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||";
-inline constexpr const char *kCannotLoadGrid = "Cannot load GRID.VBX.\nPlease place the file on the path.\n";
+    "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | "
+    "Other pictures (*.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) | *.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf | "
+    "All files (*.*) | *.*||";
 
 class CPixvalApp : public CWinApp {
 public:

@@ -36,7 +36,8 @@ public:
 
     void DeleteContents() override;
 
-    // Opening a picture file: the PCX reader for a path holding ".PCX", else the bitmap reader.
+    // Opening a picture file: the PCX reader for a path holding ".PCX", the bitmap reader for a
+    // file starting with "BM", else the other picture formats and PDF pages.
     bool OnOpenDocument(const QString &path) override;
     // Checks the picture's block (size, layout), takes its size and makes its palette; a picture
     // that fails the check is released.

@@ -2,6 +2,7 @@
 
 #include "PixvalDoc.h"
 
+#include "core/EditedPoints.h"
 #include "datatable/EditDataDlg.h"
 
 void CPixvalDoc::OnEditData()
@@ -12,11 +13,10 @@ void CPixvalDoc::OnEditData()
     if (dlg.DoModal() != IDOK)
         return;
     RebuildPixelPoints();
-    // Edits are changes to save, as digitizing is; a table left empty has nothing to save.
-    if (m_pixelPoints.empty())
-        SetModifiedFlag(false);
-    else if (!SameNumberTexts(oldX, m_xValues) || !SameNumberTexts(oldY, m_yValues))
-        SetModifiedFlag(true);
+    // Edits are changes to save, as digitizing is.
+    const ModifiedFlagChange change = ModifiedFlagAfterEdit(oldX, oldY, m_xValues, m_yValues);
+    if (change != ModifiedFlagChange::Keep)
+        SetModifiedFlag(change == ModifiedFlagChange::Set);
     UpdateAllViews(nullptr, HINT_DATA_CHANGED);
 }
 

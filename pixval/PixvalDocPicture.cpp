@@ -6,11 +6,15 @@
 #include "framework/UserPrompts.h"
 #include "framework/WinApp.h"
 #include "images/BitmapFile.h"
-#include "images/PcxReader.h"
+#include "images/CFileSource.h"
+#include "images/ImageDecoder.h"
+#include "images/PictureFile.h"
+#include "images/PcxFile.h"
 #include "images/PictureCheck.h"
 
-#include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -19,6 +23,57 @@ void PictureMessage(const char *text)
 {
     // No owner and no caption of its own: the system's default caption.
     AfxPromptMessageBox(nullptr, QString::fromLatin1(text), QString(), MB_OK | MB_ICONINFORMATION);
+}
+
+// Which page of a PDF of several pages to open, and at what resolution.
+std::optional<PageChoice> AskForPdfPage(const QString &path, int pageCount)
+{
+    PageChoiceRequest request;
+    request.caption = AfxGetApp() != nullptr ? AfxGetApp()->m_appName : QString();
+    request.fileName = QFileInfo(path).fileName();
+    request.pageCount = pageCount;
+    request.page = 1;
+    request.dpi = PdfPages::kDefaultDpi;
+    request.minDpi = PdfPages::kMinDpi;
+    request.maxDpi = PdfPages::kMaxDpi;
+    std::optional<PageChoice> choice = UserPrompts::Current().PageDialog(request);
+    if (choice) {
+        choice->page = std::clamp(choice->page, 1, pageCount);
+        choice->dpi = std::clamp(choice->dpi, PdfPages::kMinDpi, PdfPages::kMaxDpi);
+    }
+    return choice;
+}
+
+// For a PDF of several pages, the page and resolution to render; false when the user cancelled.
+bool ChoosePdfPage(PictureFile &picture, const QString &path)
+{
+    const int pages = picture.PdfPageCount();
+    if (pages <= 1)
+        return true;
+    const std::optional<PageChoice> choice = AskForPdfPage(path, pages);
+    if (choice)
+        picture.ChoosePage(choice->page, choice->dpi);
+    return choice.has_value();
+}
+
+// The picture by the reader the path or the file's start chooses, with the reader's messages;
+// the file's errors pass through.
+PackedDib ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
+{
+    if (pcx) {
+        // Read through the file already open: the name may since name another file.
+        PackedDib dib = ReadPcxFile(file).dib;
+        if (dib.IsEmpty())
+            AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
+        return dib;
+    }
+    if (bitmap)
+        return std::move(ReadBitmapFile(file).dib);
+    ImageDecoder::AllowLargestPicture();
+    PictureRead read = picture.Decode();
+    if (read.fault == PictureFault::TooLarge)
+        PictureMessage("DIB is too large");
+    return std::move(read.dib);
 }
 
 } // namespace
@@ -31,19 +86,18 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         ReportSaveLoadException(path, &openError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
+    // A plain substring test on the upper-cased path: a directory named *.PCX counts too.
+    const bool pcx = path.toUpper().contains(QLatin1String(".PCX"));
+    CFileSource source(file);
+    PictureFile picture(source);
+    const bool bitmap = !pcx && picture.StartsWithBm();
+    // The page of a PDF is asked for while the document is still as it was: Cancel keeps it so.
+    if (!pcx && !bitmap && !ChoosePdfPage(picture, path))
+        return false;
     DeleteContents();
     BeginWaitCursor();
     try {
-        // A plain substring test on the upper-cased path: a directory named *.PCX counts too.
-        if (path.toUpper().contains(QLatin1String(".PCX"))) {
-            file.Close();
-            // Names are case-sensitive here: the reader gets the path as given, not upper-cased.
-            m_picture = ReadPcxFile(QFile::encodeName(path).toStdString());
-            if (m_picture.IsEmpty())
-                AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
-        } else {
-            m_picture = ReadBitmapFile(file);
-        }
+        m_picture = ReadPicture(file, picture, pcx, bitmap);
     } catch (const CFileException &error) {
         file.Abort();
         EndWaitCursor();

@@ -12,10 +12,8 @@ const DialogTemplate &CPromptDlg::Template()
         d.caption = QStringLiteral("Pixval");
         d.rect = QRect(0, 0, 185, 62);
         d.controls = {
-            {ControlKind::Static, IDC_PROMPT_TEXT, QStringLiteral(" "), QRect(8, 6, 169, 28), WS_VISIBLE | SS_CENTER,
-             {}},
-            {ControlKind::PushButton, IDCANCEL, QStringLiteral("Cancel"), QRect(67, 40, 50, 14),
-             WS_VISIBLE | WS_TABSTOP, {}},
+            Label(" ", QRect(8, 6, 169, 28), SS_CENTER, IDC_PROMPT_TEXT),
+            Button(IDCANCEL, "Cancel", QRect(67, 40, 50, 14)),
         };
         return d;
     }();

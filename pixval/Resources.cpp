@@ -2,6 +2,7 @@
 
 #include "ResourcesImages.h"
 
+#include "datatable/DataTableStrings.h"
 #include "desktop/DesktopIcon.h"
 
 #include "framework/Resources.h"
@@ -18,7 +19,6 @@ void RegisterStrings()
         {IDS_PROMPT_ORIGIN, "Click with the RIGHT mouse button on the origin of your plot."},
         {IDS_PROMPT_XAXIS, "Click with the right mouse button on the last labelled point on the X axis of your plot"},
         {IDS_PROMPT_YAXIS, "Click with the right mouse button on the last labelled point on the Y Axis of your plot"},
-        {IDS_CONFIRM_CLEAR_ALL, "Are you sure that you want to delete all digitized points?"},
         {IDS_PCX_UNSUPPORTED,
          "Could not read PCX file.  Pixval supports only monochrome and 256 color PCX files.  Try converting to "
          "BMP format with Paintbrush or other conversion program"},
@@ -136,6 +136,7 @@ void RegisterAboutDialog()
 void RegisterPixvalResources()
 {
     RegisterStrings();
+    RegisterDataTableStrings();
     RegisterMenu();
     RegisterAccelerators();
     AfxResources::RegisterBitmap(IDR_MAINFRAME, DrawToolbarBitmap());

@@ -23,11 +23,11 @@ inline constexpr UINT ID_INDICATOR_POINTER = 32800;
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_PROMPT = 101;
 
-// The program's own strings (string 2 is IDR_MAINFRAME, the template's string).
+// The program's own strings (string 2 is IDR_MAINFRAME, the template's string; string 6 is the
+// data table's IDS_CONFIRM_CLEAR_ALL).
 inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
-inline constexpr UINT IDS_CONFIRM_CLEAR_ALL = 6;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.

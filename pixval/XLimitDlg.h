@@ -1,21 +1,16 @@
 #pragma once
 // Dialog 103, "X Axis Limit": the graph X value of the X-axis limit point just clicked.
 
-#include "framework/Dialog.h"
+#include "AxisLimitDlg.h"
 
-inline constexpr UINT IDD_XLIMIT = 103;
-inline constexpr UINT IDC_XLIMIT = 104;
-
-class CXLimitDlg : public CDialog {
+class CXLimitDlg : public CAxisLimitDlg {
     Q_OBJECT
 public:
-    explicit CXLimitDlg(QWidget *parent = nullptr);
-
-    static const DialogTemplate &Template();
+    explicit CXLimitDlg(QWidget *parent = nullptr) : CAxisLimitDlg(LimitAxis::X, parent) {}
 
     // Read after a run that ended with OK; 0 when the dialog is made, so the field opens with 0.
     double m_xLimit = 0.0;
 
 protected:
-    void DoDataExchange(CDataExchange *pDX) override;
+    double &Limit() override { return m_xLimit; }
 };

@@ -1,6 +1,7 @@
 // Reading a 100 MB bitmap file into its block against a plain read() of the same file into a
 // buffer, and what holding the block costs in memory.
-#include "BenchRatios.h"
+#include "support/RatioReporter.h"
+#include "support/ScratchDir.h"
 
 #include "images/BitmapReader.h"
 
@@ -50,7 +51,7 @@ void WriteBitmap(const std::string &path)
     std::fclose(f);
 }
 
-class FdSource : public BitmapSource {
+class FdSource : public ByteSource {
 public:
     explicit FdSource(int fd) : m_fd(fd) {}
     std::uint64_t Length() override
@@ -64,7 +65,7 @@ public:
         const ssize_t n = ::read(m_fd, buffer, count);
         return n > 0 ? std::size_t(n) : 0;
     }
-    void Seek(std::uint64_t position) override { lseek(m_fd, off_t(position), SEEK_SET); }
+    bool Seek(std::uint64_t position) override { return lseek(m_fd, off_t(position), SEEK_SET) >= 0; }
 
 private:
     int m_fd;
@@ -109,7 +110,7 @@ void ReadBitmapFile(benchmark::State &state)
         const long before = ResidentKb();
         const int fd = open(g_path.c_str(), O_RDONLY);
         FdSource source(fd);
-        PackedDib dib = ReadBitmap(source);
+        PackedDib dib = ReadBitmap(source).dib;
         close(fd);
         memory = double(ResidentKb() - before) * 1024.0;
         size = dib.Size();
@@ -125,16 +126,12 @@ void ReadBitmapFile(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pixval-bench-XXXXXX").string();
-    char *dir = mkdtemp(pattern.data());
-    if (dir == nullptr)
+    const ScratchDir dir("pixval-bench");
+    if (!dir.IsValid())
         return 1;
-    g_path = std::string(dir) + "/big.bmp";
+    g_path = dir.File("big.bmp");
     WriteBitmap(g_path);
     benchmark::RegisterBenchmark("PlainRead", PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("ReadBitmapFile", ReadBitmapFile)->Unit(benchmark::kMillisecond)->MinTime(2);
-    const int rc = RunWithRatios(argc, argv, {{"ReadBitmapFile", "PlainRead", "speed >= 0.8 of a plain read", true}});
-    std::remove(g_path.c_str());
-    rmdir(dir);
-    return rc;
+    return RunWithRatios(argc, argv, {{"ReadBitmapFile", "PlainRead", "speed >= 0.8 of a plain read", true}});
 }

@@ -1,8 +1,9 @@
 // PixelToValue and ValueToPixel over a million points, as the document converts many points (the
 // calibration's terms worked out once), each against a plain loop of the same arithmetic.
-#include "RatioReporter.h"
+#include "support/RatioReporter.h"
 
 #include "core/AxisCalibration.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,16 +15,8 @@ constexpr int kPoints = 1'000'000;
 
 AxisCalibration Frame()
 {
-    AxisCalibration c;
-    c.originPixel = {100, 400};
-    c.xLimitPixel = {500, 380};
-    c.yLimitPixel = {120, 50};
-    c.originX = 0;
-    c.xLimitValue = 10;
-    c.originY = 0;
-    c.yLimitValue = 100;
-    c.ComputeAxisDirections();
-    return c;
+    return MakeCalibration(
+        {.origin = {100, 400}, .xLimit = {500, 380}, .yLimit = {120, 50}, .xLimitValue = 10, .yLimitValue = 100});
 }
 
 const std::vector<PixelPoint> &Pixels()
@@ -135,12 +128,7 @@ BENCHMARK(BM_ValueToPixelReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios({{"BM_PixelToValue", "BM_PixelToValueReference"},
-                          {"BM_ValueToPixel", "BM_ValueToPixelReference"}},
-                         1.5);
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {{"BM_PixelToValue", "BM_PixelToValueReference", "within 1.5"},
+                          {"BM_ValueToPixel", "BM_ValueToPixelReference", "within 1.5"}});
 }

@@ -5,6 +5,8 @@
 #include "InstallSteps.h"
 
 #include "dos/DosRuntime.h"
+#include "support/RatioReporter.h"
+#include "support/ScratchDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,46 +94,20 @@ void BM_cp(benchmark::State &state)
 BENCHMARK(BM_CopyOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_cp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            m_seconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    }
-    void PrintRatio() const
-    {
-        for (const auto &[arg, what] : {std::pair{"0", "over an existing copy"}, std::pair{"1", "into an empty folder"}}) {
-            const auto copy = m_seconds.find(std::string("BM_CopyOneFile/") + arg);
-            const auto cp = m_seconds.find(std::string("BM_cp/") + arg);
-            if (copy != m_seconds.end() && cp != m_seconds.end() && cp->second > 0)
-                std::printf("CopyOneFile / cp time ratio, %s: %.2f (goal <= 3)\n", what, copy->second / cp->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "copybenchXXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    const ScratchDir home("copybench");
+    if (!home.IsValid())
         return 1;
-    g_home = pattern;
+    g_home = home.Path();
     setenv("HOME", g_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
     dos::ResetRuntime();
     MakeSourceFile();
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(g_home);
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {{"BM_CopyOneFile/0", "BM_cp/0", "at most 3, over an existing copy"},
+                          {"BM_CopyOneFile/1", "BM_cp/1", "at most 3, into an empty folder"}});
 }

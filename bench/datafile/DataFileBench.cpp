@@ -1,12 +1,14 @@
 // Saving a document of 32,767 points over its earlier file (formatting, the temporary file, sync
 // and rename) against writing the same text with write(2) and fsync(2) to a new file, in the
 // same run. Real time: most of either is waiting for the disk.
-#include "RatioReporter.h"
+#include "support/RatioReporter.h"
+#include "support/ScratchDir.h"
 
 #include "PixvalDoc.h"
 #include "core/DataFile.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <QString>
 
@@ -29,15 +31,8 @@ std::string DataPath(const char *name)
 
 void FillDocument(CPixvalDoc &doc)
 {
-    AxisCalibration &c = doc.m_calibration;
-    c.originPixel = {100, 400};
-    c.xLimitPixel = {500, 380};
-    c.yLimitPixel = {120, 50};
-    c.originX = 0;
-    c.xLimitValue = 10;
-    c.originY = 0;
-    c.yLimitValue = 100;
-    c.ComputeAxisDirections();
+    doc.m_calibration = MakeCalibration(
+        {.origin = {100, 400}, .xLimit = {500, 380}, .yLimit = {120, 50}, .xLimitValue = 10, .yLimitValue = 100});
     // Values well away from 0, so that the C library's "%g" has no exponent to write differently.
     for (std::size_t i = 0; i < kMaxDataPoints; ++i)
         doc.AddDataPoint({static_cast<std::int16_t>(150 + i % 300), static_cast<std::int16_t>(20 + i / 300)});
@@ -139,10 +134,10 @@ BENCHMARK(BM_WriteAndSyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "datafile-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    const ScratchDir dir("datafile-bench");
+    if (!dir.IsValid())
         return 1;
-    g_dir = pattern;
+    g_dir = dir.Path();
 
     // Both sides must produce the same bytes, or the comparison means nothing.
     CPixvalDoc &doc = Document();
@@ -154,13 +149,7 @@ int main(int argc, char **argv)
     }
     std::printf("%zu points, %zu bytes\n", doc.m_xValues.size(), FileBytes(DataPath("saved.txt")).size());
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatios({{"BM_SaveDocument/real_time", "BM_WriteAndSyncNewFile/real_time"},
-                          {"BM_ReplaceWithFormattedText/real_time", "BM_WriteAndSyncNewFile/real_time"}},
-                         1.5);
-    std::filesystem::remove_all(g_dir);
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {{"BM_SaveDocument", "BM_WriteAndSyncNewFile", "within 1.5"},
+                          {"BM_ReplaceWithFormattedText", "BM_WriteAndSyncNewFile", "within 1.5"}});
 }

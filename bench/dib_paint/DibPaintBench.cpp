@@ -1,7 +1,7 @@
 // Painting a 1920 x 1080 exposed area of a large picture straight from its block, at 1, 8 and
 // 24 bits, against Qt drawing an already converted RGB32 image of that area; and the same for a
 // 2000 x 2000 picture, whose cost should match.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "images/PaintPackedDib.h"
 

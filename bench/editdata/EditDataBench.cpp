@@ -7,6 +7,7 @@
 
 #include "crt/CrtNumbers.h"
 #include "framework/testing/ScriptedPrompts.h"
+#include "support/RatioReporter.h"
 #include "vbx/Vbx.h"
 
 #include <benchmark/benchmark.h>
@@ -90,19 +91,6 @@ void Sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_EditDataOpenAndOk)->Apply(Sizes);
 BENCHMARK(BM_PlainTableReference)->Apply(Sizes);
 
-// Keeps each run's time per iteration (seconds) by name.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,12 +101,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     EnableVBX();
     benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto time = [&](const char *name, int n) {
-        const auto it = recorder.seconds.find(std::string(name) + "/" + std::to_string(n) + "/min_time:0.500");
-        return it == recorder.seconds.end() ? 0.0 : it->second;
+        const double seconds = reporter.Seconds(std::string(name) + "/" + std::to_string(n) + "/min_time:0.500");
+        return seconds > 0 ? seconds : 0.0;
     };
     std::printf("\nEdit Data open + OK against a plain QTableWidget filled and read back:\n");
     for (int n : kSizes) {

@@ -1,7 +1,7 @@
 // The open operation of an 8000 x 6000 8-bit bitmap until the picture is painted in the view,
 // against ReadBitmapFile of the same file plus one paint of the visible area. Also prints the
 // bytes the document holds per pixel and the growth of the process's resident memory.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -127,7 +127,7 @@ void ReadAndPaint(benchmark::State &state)
     const QSize area = f.view->size();
     for (auto _ : state) {
         CFile file(f.path, CFile::modeRead | CFile::shareDenyWrite);
-        PackedDib dib = ReadBitmapFile(file);
+        PackedDib dib = ReadBitmapFile(file).dib;
         QPixmap target(area);
         QPainter painter(&target);
         const DibRect all{0, 0, std::int16_t(kWidth), std::int16_t(kHeight)};

@@ -1,7 +1,8 @@
 // Decoding an 8000 x 8000 8-bit PCX of a scanned plot (white paper, grid lines, curves, scanner
 // noise) against a memcpy of the decoded bytes, and against netpbm's and ImageMagick's decoders
 // run as processes on the same file.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
+#include "support/ScratchDir.h"
 
 #include "images/PcxReader.h"
 
@@ -75,7 +76,7 @@ void WritePcx(const std::string &path)
 void DecodePcx(benchmark::State &state)
 {
     for (auto _ : state) {
-        PackedDib dib = ReadPcxFile(g_path);
+        PackedDib dib = ReadPcxFile(g_path).dib;
         if (dib.IsEmpty())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(dib.Data());
@@ -104,11 +105,10 @@ void Process(benchmark::State &state, const std::string &command)
 
 int main(int argc, char **argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pixval-bench-XXXXXX").string();
-    char *dir = mkdtemp(pattern.data());
-    if (dir == nullptr)
+    const ScratchDir dir("pixval-bench");
+    if (!dir.IsValid())
         return 1;
-    g_path = std::string(dir) + "/plot.pcx";
+    g_path = dir.File("plot.pcx");
     WritePcx(g_path);
     benchmark::RegisterBenchmark("ReadPcxFile", DecodePcx)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("MemcpyDecoded", MemcpyDecoded)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -116,10 +116,8 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("ImageMagick", Process, "convert '" + g_path + "' ppm:/dev/null 2>/dev/null")
         ->Unit(benchmark::kMillisecond)->Iterations(2);
-    const int rc = RunWithRatios(argc, argv,
-                                 {{"ReadPcxFile", "MemcpyDecoded", "ours / memcpy within 4"},
-                                  {"ReadPcxFile", "pcxtoppm", "ours / netpbm, for scale"},
-                                  {"ReadPcxFile", "ImageMagick", "ours / ImageMagick, for scale"}});
-    std::filesystem::remove_all(dir);
-    return rc;
+    return RunWithRatios(argc, argv,
+                         {{"ReadPcxFile", "MemcpyDecoded", "ours / memcpy within 4"},
+                          {"ReadPcxFile", "pcxtoppm", "ours / netpbm, for scale"},
+                          {"ReadPcxFile", "ImageMagick", "ours / ImageMagick, for scale"}});
 }

@@ -1,7 +1,7 @@
 // The repaint after a right click on an 8000 x 8000 picture holding 1,000 data marks, against
 // the repaint of the same area of the picture without marks; and the whole visible area with
 // and without the marks.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -9,6 +9,7 @@
 
 #include "framework/DC.h"
 #include "framework/testing/ScriptedPrompts.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -70,13 +71,9 @@ struct Fixture {
         view->resize(kWindow);
         view->show();
         view->OnInitialUpdate();
-        AxisCalibration &c = doc.m_calibration;
-        c.originPixel = {100, 7900};
-        c.xLimitPixel = {7900, 7900};
-        c.yLimitPixel = {100, 100};
-        c.xLimitValue = 10;
-        c.yLimitValue = 10;
-        c.ComputeAxisDirections();
+        doc.m_calibration = MakeCalibration(
+            {.origin = {100, 7900}, .xLimit = {7900, 7900}, .yLimit = {100, 100}, .xLimitValue = 10, .yLimitValue = 10});
+        const AxisCalibration &c = doc.m_calibration;
         view->SetStep(CalibrationStep(CalibrationStep::Calibrated));
         // Marks everywhere on the picture, some of them in the visible area.
         std::mt19937 random(7);

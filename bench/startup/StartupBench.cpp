@@ -2,6 +2,8 @@
 // for the digitizer and for a minimal Qt main window, alternating in the same run. The counter
 // "ratio" is the digitizer's mean time over the reference's.
 
+#include "support/ScratchDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -34,9 +36,18 @@ pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string>
     for (const auto &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    // A variable given here replaces the inherited one: a child finds the first of two, and an
+    // inherited DISPLAY would send it to another X server than the one the run watches.
+    auto name = [](const std::string &entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> envStrings;
-    for (char **e = environ; *e; ++e)
-        envStrings.emplace_back(*e);
+    for (char **e = environ; *e; ++e) {
+        const std::string entry(*e);
+        bool replaced = false;
+        for (const std::string &extra : extraEnv)
+            replaced = replaced || name(extra) == name(entry);
+        if (!replaced)
+            envStrings.push_back(entry);
+    }
     envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char *> envp;
     for (auto &e : envStrings)
@@ -82,10 +93,8 @@ public:
             throw std::runtime_error("Xvfb did not start");
         m_display = ":" + m_display;
         m_bus = StartWithFd({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address"}, m_dbus);
-        std::string dir = (std::filesystem::temp_directory_path() / "pixval-startup-XXXXXX").string();
-        if (!mkdtemp(dir.data()))
+        if (!m_home.IsValid())
             throw std::runtime_error("no temporary directory");
-        m_home = dir;
         m_connection = xcb_connect(m_display.c_str(), nullptr);
         if (xcb_connection_has_error(m_connection))
             throw std::runtime_error("cannot connect to Xvfb");
@@ -101,9 +110,6 @@ public:
             xcb_disconnect(m_connection);
         Stop(m_dbus);
         Stop(m_xvfb);
-        std::error_code ignored;
-        if (!m_home.empty())
-            std::filesystem::remove_all(m_home, ignored);
     }
 
     // Seconds from the spawn until a top-level window titled `title` is mapped.
@@ -113,7 +119,8 @@ public:
         const auto start = Clock::now();
         const pid_t pid = Spawn({program},
                                 {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "DBUS_SESSION_BUS_ADDRESS=" + m_bus,
-                                 "HOME=" + m_home, "XDG_CONFIG_HOME=" + m_home, "XDG_RUNTIME_DIR=" + m_home});
+                                 "HOME=" + m_home.Path(), "XDG_CONFIG_HOME=" + m_home.Path(),
+                                 "XDG_RUNTIME_DIR=" + m_home.Path()});
         const bool found = WaitForMappedTitle(title, start + std::chrono::seconds(20));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Stop(pid);
@@ -179,7 +186,7 @@ private:
     pid_t m_dbus = -1;
     std::string m_display;
     std::string m_bus;
-    std::string m_home;
+    ScratchDir m_home{"pixval-startup"};
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
 };

@@ -3,7 +3,7 @@
 // as a QImage (8-bit indexed, as QImage reads it; and, for comparison, a converted RGB32 copy,
 // also under the view's own flat scroll bars); painting the whole view at 4x against actual size (and the
 // memory each zoom step leaves behind); the magnifier per pointer move.
-#include "../bitmap_reader/BenchRatios.h"
+#include "support/RatioReporter.h"
 
 #include "MagnifierWnd.h"
 #include "PixvalDoc.h"

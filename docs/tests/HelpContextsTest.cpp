@@ -12,6 +12,8 @@
 #include "XLimitDlg.h"
 #include "YLimitDlg.h"
 #include "datatable/ChangeDataDlg.h"
+#include "datatable/DataTableIds.h"
+#include "datatable/DataTableStrings.h"
 #include "datatable/EditDataDlg.h"
 #include "framework/Resources.h"
 #include "framework/StringTable.h"

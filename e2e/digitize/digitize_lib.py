@@ -6,7 +6,7 @@ import struct
 import subprocess
 import time
 
-from pixval_e2e import E2eError, expect
+from pixval_e2e import E2eError, expect, wait_for_file
 
 WHITE = (255, 255, 255)
 
@@ -169,10 +169,4 @@ def save_as(s, win, path, app):
     s.key("alt+f", window=win)
     s.key("a")
     s.file_dialog(path)
-    deadline = time.monotonic() + 10
-    while not os.path.exists(path) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    expect(os.path.exists(path), f"Save As wrote {path}")
-    time.sleep(0.3)
-    with open(path, "rb") as f:
-        return f.read()
+    return wait_for_file(path)

@@ -3,7 +3,7 @@ edited again, a row deleted, OK, then Save As; the data file holds what the tabl
 import os
 import time
 
-from pixval_e2e import Session, expect, expect_eq
+from pixval_e2e import Session, expect, expect_eq, wait_for_file
 
 # The OK button of the Edit Data dialog, in the dialog's pixels (template units 150, 222, 56 x 16).
 OK_BUTTON = (225 + 42, 361 + 13)
@@ -60,13 +60,7 @@ with Session() as s:
     s.key("alt+f", window=win)
     s.key("a")
     s.file_dialog(path)
-    deadline = time.monotonic() + 10
-    while not os.path.exists(path) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    expect(os.path.exists(path), "Save As wrote the data file")
-    time.sleep(0.3)
-    with open(path, "rb") as f:
-        expect_eq(f.read(), b"1.23457  2\r\n5  0\r\n", "the saved points")
+    expect_eq(wait_for_file(path), b"1.23457  2\r\n5  0\r\n", "the saved points")
 
     s.key("alt+f", window=win)
     s.key("x")

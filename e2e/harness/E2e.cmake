@@ -5,7 +5,7 @@
 # runs under `pixval_e2e.py run` with DISPLAY and the bus set and can source e2e-lib.sh.
 # WM starts openbox. The test gets the label e2e, and TIMEOUT (default 180 s) bounds the session;
 # CTest's own time-out is a minute longer so the harness always cleans up first.
-# A test whose DEPENDS targets do not exist in this build is registered disabled.
+# DEPENDS names the targets the test runs; one that does not exist stops the configuration.
 include_guard(GLOBAL)
 
 find_program(PIXVAL_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -55,8 +55,7 @@ function(pixval_add_e2e)
 
     foreach(dep ${E_DEPENDS})
         if(NOT TARGET ${dep})
-            message(STATUS "e2e test ${E_NAME} disabled: target ${dep} is not part of this build")
-            set_tests_properties(${E_NAME} PROPERTIES DISABLED TRUE)
+            message(FATAL_ERROR "e2e test ${E_NAME}: target ${dep} does not exist")
         endif()
     endforeach()
 endfunction()

@@ -430,6 +430,30 @@ def _send_delete_window(display, window):
         x11.XCloseDisplay(dpy)
 
 
+def wait_for_file(path, timeout=10.0, settle=0.25, poll=0.05):
+    """The bytes of `path` once it exists and its size and modification time have stayed the same
+    for `settle` seconds; E2eError when that does not happen within `timeout`."""
+    deadline = time.monotonic() + timeout
+    last = None
+    since = None
+    while time.monotonic() < deadline:
+        try:
+            st = os.stat(path)
+            now = (st.st_size, st.st_mtime_ns, st.st_ino)
+        except FileNotFoundError:
+            now = None
+        if now is not None and now == last:
+            if time.monotonic() - since >= settle:
+                with open(path, "rb") as f:
+                    return f.read()
+        else:
+            last, since = now, time.monotonic()
+        time.sleep(poll)
+    if last is None:
+        raise E2eError(f"{path} was not written within {timeout} s")
+    raise E2eError(f"{path} kept changing for {timeout} s")
+
+
 def expect(condition, message):
     if not condition:
         raise E2eError(message)

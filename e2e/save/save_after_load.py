@@ -7,7 +7,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "digitize"))
 
-from pixval_e2e import Session, expect, expect_eq  # noqa: E402
+from pixval_e2e import E2eError, Session, expect, expect_eq, wait_for_file  # noqa: E402
 from digitize_lib import bmp_file, calibrate, load, marker_on_screen, right_click_screen, write  # noqa: E402
 
 MARKERS = [
@@ -20,13 +20,10 @@ EXPECTED = b"5  50\r\n"
 
 
 def wait_file(path, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while not os.path.exists(path) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    time.sleep(0.3)
-    expect(os.path.exists(path), f"{path} was written; the folder holds {os.listdir(os.path.dirname(path))}")
-    with open(path, "rb") as f:
-        return f.read()
+    try:
+        return wait_for_file(path, timeout=timeout)
+    except E2eError as err:
+        raise E2eError(f"{err}; the folder holds {os.listdir(os.path.dirname(path))}") from err
 
 
 def wait_other_window(s, title, gone, app, timeout=10.0):

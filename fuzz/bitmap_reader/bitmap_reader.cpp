@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const PackedDib dib = ReadBitmapBytes({data, size});
+    const PackedDib dib = ReadBitmapBytes({data, size}).dib;
     if (dib.IsEmpty() || CheckPicture(dib) != PictureCheckResult::Ok)
         return 0;
     CPalette palette;

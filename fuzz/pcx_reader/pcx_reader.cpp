@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     PcxStream stream({data, size});
-    const PackedDib dib = ReadPcx(stream);
+    const PackedDib dib = ReadPcx(stream).dib;
     if (dib.IsEmpty() || CheckPicture(dib) != PictureCheckResult::Ok)
         return 0;
     const DibRect all{0, 0, std::int16_t(PackedDibWidth(dib.Data())), std::int16_t(PackedDibHeight(dib.Data()))};

@@ -1,7 +1,7 @@
 #include "AboutDlg.h"
 #include "InstallResources.h"
 #include "InstallSteps.h"
-#include "installview.h"
+#include "InstallView.h"
 
 #include "InstallFixture.h"
 
@@ -112,7 +112,7 @@ TEST_F(InstallShell, OkWithABadDestinationKeepsTheFormAndItsFields)
 
     ASSERT_EQ(prompts.MessageBoxes().size(), 1u);
     const MessageBoxRequest &box = prompts.MessageBoxes()[0];
-    EXPECT_EQ(box.text, kCouldNotCreateTarget);
+    EXPECT_EQ(box.text, "Could not create target directory");
     EXPECT_EQ(box.caption, "Vektorum Install");
     EXPECT_EQ(box.Buttons(), MB_OK);
     EXPECT_EQ(box.Icon(), MB_ICONEXCLAMATION);
@@ -139,7 +139,8 @@ TEST_F(InstallShell, OkInstallsShowingEachFileOnTheStatusLine)
     Edit(view, IDC_DEST_PATH)->setText("c:\\target");
     QTest::mouseClick(view.GetDlgItem(IDC_OK), Qt::LeftButton);
 
-    EXPECT_EQ(prompts.MessageTexts(), QStringList{kInstallSucceeded});
+    EXPECT_EQ(prompts.MessageTexts(),
+              QStringList{"Pixval successfully installed.  See file \"pixval.wri\" for help getting started"});
     EXPECT_EQ(statusDuringMessage, "Copying register.txt");
     EXPECT_EQ(ReadFile(home.path() + "/target/readme.txt"), "bytes of readme.txt");
 }

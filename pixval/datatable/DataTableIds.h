@@ -1,6 +1,6 @@
 #pragma once
 
-// Dialogs and controls of the data table.
+// Dialogs, controls and strings of the data table.
 
 #include "framework/Afx.h"
 
@@ -14,3 +14,6 @@ inline constexpr UINT IDC_OLD_VALUE = 120;
 inline constexpr UINT IDC_NEW_VALUE = 121;
 inline constexpr UINT IDC_CLEAR_ALL = 122;
 inline constexpr UINT IDC_COPY = 123;
+
+// The data table's entry of the program's string table.
+inline constexpr UINT IDS_CONFIRM_CLEAR_ALL = 6;

@@ -2,14 +2,7 @@
 
 #include "datatable/DataTableIds.h"
 
-namespace {
-
-ControlTemplate Control(ControlKind kind, UINT id, const char *text, QRect rect, UINT style = WS_TABSTOP)
-{
-    return {kind, id, QString::fromLatin1(text), rect, style | WS_VISIBLE, QString()};
-}
-
-} // namespace
+#include "framework/Dialog.h"
 
 // Template order is the tab order: OK, Cancel, the grid, Edit Value, Delete Row, Clear All,
 // Copy; the focus starts on OK.
@@ -20,14 +13,14 @@ const DialogTemplate &EditDataTemplate()
         d.caption = QStringLiteral("Edit Data");
         d.rect = QRect(0, 0, 215, 269);
         d.controls = {
-            Control(ControlKind::DefPushButton, IDOK, "OK", QRect(150, 222, 56, 16)),
-            Control(ControlKind::PushButton, IDCANCEL, "Cancel", QRect(150, 244, 56, 16)),
+            Button(IDOK, "OK", QRect(150, 222, 56, 16), ControlKind::DefPushButton),
+            Button(IDCANCEL, "Cancel", QRect(150, 244, 56, 16)),
             {ControlKind::Custom, IDC_DATA, QStringLiteral("GRID.VBX;Grid"), QRect(8, 8, 126, 207),
              WS_TABSTOP | WS_BORDER | WS_VISIBLE, QStringLiteral("VBControl")},
-            Control(ControlKind::PushButton, IDC_EDIT_VALUE, "&Edit Value", QRect(150, 8, 56, 16)),
-            Control(ControlKind::PushButton, IDC_DELETE_ROW, "&Delete Row", QRect(150, 30, 56, 16)),
-            Control(ControlKind::PushButton, IDC_CLEAR_ALL, "C&lear All", QRect(150, 74, 56, 16)),
-            Control(ControlKind::PushButton, IDC_COPY, "&Copy", QRect(150, 52, 56, 16)),
+            Button(IDC_EDIT_VALUE, "&Edit Value", QRect(150, 8, 56, 16)),
+            Button(IDC_DELETE_ROW, "&Delete Row", QRect(150, 30, 56, 16)),
+            Button(IDC_CLEAR_ALL, "C&lear All", QRect(150, 74, 56, 16)),
+            Button(IDC_COPY, "&Copy", QRect(150, 52, 56, 16)),
         };
         return d;
     }();
@@ -42,13 +35,12 @@ const DialogTemplate &ChangeDataTemplate()
         d.caption = QStringLiteral("Change Data");
         d.rect = QRect(0, 0, 185, 92);
         d.controls = {
-            Control(ControlKind::Static, 0xFFFF, "Old Value:", QRect(10, 12, 44, 10), 0),
-            Control(ControlKind::Static, IDC_OLD_VALUE, "", QRect(58, 12, 110, 10), 0),
-            Control(ControlKind::Static, 0xFFFF, "New Value:", QRect(10, 34, 44, 10), 0),
-            Control(ControlKind::Edit, IDC_NEW_VALUE, "", QRect(58, 32, 110, 13),
-                    WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL),
-            Control(ControlKind::DefPushButton, IDOK, "OK", QRect(32, 64, 50, 16)),
-            Control(ControlKind::PushButton, IDCANCEL, "Cancel", QRect(102, 64, 50, 16)),
+            Label("Old Value:", QRect(10, 12, 44, 10)),
+            Label("", QRect(58, 12, 110, 10), SS_LEFT, IDC_OLD_VALUE),
+            Label("New Value:", QRect(10, 34, 44, 10)),
+            Edit(IDC_NEW_VALUE, QRect(58, 32, 110, 13)),
+            Button(IDOK, "OK", QRect(32, 64, 50, 16), ControlKind::DefPushButton),
+            Button(IDCANCEL, "Cancel", QRect(102, 64, 50, 16)),
         };
         return d;
     }();

@@ -2,9 +2,9 @@
 
 #include "datatable/ChangeDataDlg.h"
 #include "datatable/DataTableIds.h"
+#include "datatable/DataTableStrings.h"
 #include "datatable/DataTableTemplates.h"
 
-#include "Resources.h"
 #include "clipboard/Clipboard.h"
 #include "core/PointLists.h"
 #include "crt/CrtNumbers.h"
@@ -53,7 +53,7 @@ bool CEditDataDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (!m_grid.IsBound()) {
-        AfxMessageBox(QStringLiteral("Cannot load GRID.VBX.\nPlease place the file on the path.\n"));
+        AfxMessageBox(QString::fromLatin1(kCannotLoadGrid));
         // Ended once its loop runs: ending it before would leave the loop waiting.
         QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
         return false;
@@ -170,15 +170,4 @@ void CEditDataDlg::OnOK()
     m_xValues = std::move(xs);
     m_yValues = std::move(ys);
     EndDialog(IDOK);
-}
-
-bool SameNumberTexts(const std::vector<double> &a, const std::vector<double> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && crt::FormatG(a[i]) != crt::FormatG(b[i]))
-            return false;
-    }
-    return true;
 }

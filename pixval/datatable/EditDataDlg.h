@@ -37,6 +37,3 @@ private:
     std::vector<double> &m_yValues;
     CDataGrid m_grid;
 };
-
-// True when the two lists would show the same "%g" texts (the grid's and the data file's form).
-bool SameNumberTexts(const std::vector<double> &a, const std::vector<double> &b);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "images/PackedDib.h"
+#include "images/PictureFault.h"
 
 class CFile;
 
 // ReadBitmap over an open framework file positioned at its start; the file's errors
 // (CFileException) pass through to the caller.
-PackedDib ReadBitmapFile(CFile &file);
+PictureRead ReadBitmapFile(CFile &file);

@@ -14,18 +14,6 @@ constexpr std::size_t kFileHeaderSize = 14;
 // The largest header (124 bytes) with 16 bytes of masks behind it.
 constexpr std::size_t kLongestHeader = 140;
 
-std::size_t ReadFully(BitmapSource &source, std::uint8_t *buffer, std::size_t count)
-{
-    std::size_t done = 0;
-    while (done < count) {
-        const std::size_t n = source.Read(buffer + done, count - done);
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
 // Where the header, masks and colour table end, when the header is one the block can describe.
 std::optional<std::uint32_t> TableEnd(const std::vector<std::uint8_t> &prefix)
 {
@@ -57,72 +45,51 @@ std::uint64_t Gap(const std::vector<std::uint8_t> &head, std::uint32_t tableEnd,
 
 } // namespace
 
-PackedDib ReadBitmap(BitmapSource &source)
+PictureRead ReadBitmap(ByteSource &source)
 {
     const std::uint64_t length = source.Length();
     std::uint8_t fileHeader[kFileHeaderSize];
     // The length first: a pipe or device has none, and reading it could wait for ever.
-    if (length < kFileHeaderSize || length > std::numeric_limits<std::uint32_t>::max() ||
-        ReadFully(source, fileHeader, kFileHeaderSize) < kFileHeaderSize || fileHeader[0] != 'B' ||
-        fileHeader[1] != 'M')
-        return {};
+    if (length < kFileHeaderSize || ReadFully(source, fileHeader, kFileHeaderSize) < kFileHeaderSize)
+        return PictureRead::Failed(PictureFault::TooShort);
+    if (fileHeader[0] != 'B' || fileHeader[1] != 'M')
+        return PictureRead::Failed(PictureFault::NotBitmap);
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        return PictureRead::Failed(PictureFault::TooLarge);
     const std::uint64_t rest = length - kFileHeaderSize;
 
     // The header and its colour table come first, into a small buffer, to learn where the rows go.
     std::vector<std::uint8_t> head(std::min<std::uint64_t>(rest, kLongestHeader));
     if (ReadFully(source, head.data(), head.size()) != head.size())
-        return {};
+        return PictureRead::Failed(PictureFault::CutShort);
     const auto tableEnd = TableEnd(head);
     if (tableEnd && *tableEnd > head.size() && *tableEnd <= rest) {
         const std::size_t had = head.size();
         head.resize(*tableEnd);
         if (ReadFully(source, head.data() + had, head.size() - had) != head.size() - had)
-            return {};
+            return PictureRead::Failed(PictureFault::CutShort);
     }
     const std::uint64_t gap = tableEnd ? Gap(head, *tableEnd, gdi::ReadU32(fileHeader + 10), rest) : 0;
     if (gap > 0) {
         head.resize(*tableEnd);
-        source.Seek(kFileHeaderSize + *tableEnd + gap);
+        if (!source.Seek(kFileHeaderSize + *tableEnd + gap))
+            return PictureRead::Failed(PictureFault::CutShort);
     }
 
     const std::uint64_t content = rest - gap;
     PackedDib dib = PackedDib::Allocate(content + kFileHeaderSize, PackedDib::Fill::Uninitialised);
     if (dib.IsEmpty())
-        return {};
+        return PictureRead::Failed(PictureFault::NoMemory);
     if (!head.empty())
         std::memcpy(dib.Data(), head.data(), head.size());
     const std::size_t remaining = content - head.size();
     if (ReadFully(source, dib.Data() + head.size(), remaining) != remaining)
-        return {};
+        return PictureRead::Failed(PictureFault::CutShort);
     std::memset(dib.Data() + content, 0, kFileHeaderSize);
-    return dib;
+    return {std::move(dib), PictureFault::None};
 }
 
-namespace {
-
-class MemorySource : public BitmapSource {
-public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-    std::uint64_t Length() override { return m_bytes.size(); }
-    std::size_t Read(void *buffer, std::size_t count) override
-    {
-        const std::size_t n = std::min(count, m_bytes.size() - m_position);
-        if (n == 0)
-            return 0;
-        std::memcpy(buffer, m_bytes.data() + m_position, n);
-        m_position += n;
-        return n;
-    }
-    void Seek(std::uint64_t position) override { m_position = std::min<std::uint64_t>(position, m_bytes.size()); }
-
-private:
-    std::span<const std::uint8_t> m_bytes;
-    std::size_t m_position = 0;
-};
-
-} // namespace
-
-PackedDib ReadBitmapBytes(std::span<const std::uint8_t> file)
+PictureRead ReadBitmapBytes(std::span<const std::uint8_t> file)
 {
     MemorySource source(file);
     return ReadBitmap(source);

@@ -1,15 +1,19 @@
 #include "images/ClipboardExchange.h"
 
+#include "images/ColorQuantizer.h"
+#include "images/ImageRows.h"
+#include "images/ImageToPackedDib.h"
+#include "images/NewDib.h"
+
 #include "clipboard/Clipboard.h"
 #include "gdi/Palette.h"
-#include "gdi/StockPalette.h"
 
 #include <QByteArray>
 #include <QImage>
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 bool SetClipboardPackedDib(const PackedDib &dib)
 {
@@ -38,27 +42,25 @@ PackedDib ClipboardBitmapToPackedDib()
 
 namespace {
 
-void Put32(std::uint8_t *p, std::uint32_t v)
+// The picture's pixels as indices of the nearest palette entries, in an 8-bit picture whose colour
+// table is the palette.
+PackedDib MapToPalette(const QImage &bitmap, std::span<const QRgb> palette)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-std::uint8_t Nearest(std::span<const PALETTEENTRY> entries, QRgb c)
-{
-    std::uint8_t best = 0;
-    long bestDistance = -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const long dr = long(entries[i].peRed) - qRed(c);
-        const long dg = long(entries[i].peGreen) - qGreen(c);
-        const long db = long(entries[i].peBlue) - qBlue(c);
-        const long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
-            bestDistance = d;
-            best = std::uint8_t(i);
-        }
-    }
-    return best;
+    const std::int32_t width = bitmap.width(), height = bitmap.height();
+    PackedDib dib = NewPackedDib(width, height, 8, std::uint32_t(palette.size()));
+    if (dib.IsEmpty())
+        return {};
+    WriteColorTable(dib, palette);
+    const std::size_t rowBytes = std::size_t(PackedDibRowBytes(width, 8));
+    NearestColor nearest(palette);
+    const bool done = ForEachArgbLine(bitmap, [&](int y, const QRgb *pixels) {
+        std::uint8_t *row = TopDownRow(dib, y);
+        for (std::int32_t x = 0; x < width; ++x)
+            row[x] = nearest(OverWhite(pixels[x]));
+        std::memset(row + width, 0, rowBytes - std::size_t(width));
+        return true;
+    });
+    return done ? std::move(dib) : PackedDib();
 }
 
 } // namespace
@@ -67,47 +69,16 @@ PackedDib BitmapToPackedDib(const QImage &bitmap, int bitsPerPixel, const CPalet
 {
     if (bitmap.isNull() || bitsPerPixel != 8)
         return {};
-    const CPalette &used = palette != nullptr && palette->HasPalette() ? *palette : DefaultPalette();
-    const auto entries = used.Entries().first(std::min<std::size_t>(used.Entries().size(), 256));
-    const std::int32_t width = bitmap.width(), height = bitmap.height();
-    const std::int32_t rowBytes = PackedDibRowBytes(width, 8);
-    const std::uint32_t imageSize = std::uint32_t(rowBytes) * std::uint32_t(height);
-    const std::size_t table = entries.size() * 4;
-    PackedDib dib = PackedDib::Allocate(40 + table + imageSize, PackedDib::Fill::Uninitialised);
-    if (dib.IsEmpty())
-        return {};
-    std::uint8_t *h = dib.Data();
-    std::memset(h, 0, 40);
-    Put32(h, 40);
-    Put32(h + 4, std::uint32_t(width));
-    Put32(h + 8, std::uint32_t(height));
-    h[12] = 1;
-    h[14] = 8;
-    Put32(h + 20, imageSize);
-    Put32(h + 32, std::uint32_t(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::uint8_t *e = h + 40 + 4 * i;
-        e[0] = entries[i].peBlue;
-        e[1] = entries[i].peGreen;
-        e[2] = entries[i].peRed;
-        e[3] = 0;
+    if (palette != nullptr && palette->HasPalette()) {
+        const auto entries = palette->Entries().first(std::min<std::size_t>(palette->Entries().size(), 256));
+        std::vector<QRgb> colors;
+        for (const PALETTEENTRY &e : entries)
+            colors.push_back(qRgb(e.peRed, e.peGreen, e.peBlue));
+        return MapToPalette(bitmap, colors);
     }
-    const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull())
-        return {}; // no memory for the converted rows
-    std::unordered_map<QRgb, std::uint8_t> matched;
-    std::uint8_t *rows = h + 40 + table;
-    for (std::int32_t y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        std::uint8_t *row = rows + std::size_t(height - 1 - y) * std::size_t(rowBytes);
-        for (std::int32_t x = 0; x < width; ++x) {
-            const QRgb c = line[x] & 0xFFFFFF;
-            auto it = matched.find(c);
-            if (it == matched.end())
-                it = matched.emplace(c, Nearest(entries, c)).first;
-            row[x] = it->second;
-        }
-        std::memset(row + width, 0, std::size_t(rowBytes - width));
-    }
-    return dib;
+    // The picture's own colours: all of them when they fit, else 256 chosen from it.
+    PictureRead exact = ImageToExactColors(bitmap);
+    if (exact.fault != PictureFault::TooManyColors)
+        return std::move(exact.dib);
+    return MapToPalette(bitmap, MedianCutPalette(bitmap, 256));
 }

@@ -19,7 +19,10 @@ PackedDib GetClipboardPackedDib();
 // picture; empty when there is no bitmap or no memory.
 PackedDib ClipboardBitmapToPackedDib();
 
-// A bitmap as an 8-bit picture whose colour table is the palette (the default palette when
-// none is given, cut to 256 entries) and whose pixels are the entries nearest to the bitmap's.
-// Empty for a null bitmap, a bit count other than 8, or no memory.
+// A bitmap as an 8-bit picture whose colour table is the palette (cut to 256 entries) and whose
+// pixels are the entries nearest to the bitmap's. Without a palette the picture's own colours
+// are its table: exactly its colours when it has at most 256, else 256 chosen from it by median
+// cut, each pixel the nearest entry, no dithering (which would smear thin plot lines).
+// Transparent pixels are laid over white. Empty for a null bitmap, a bit count other than 8, or
+// no memory.
 PackedDib BitmapToPackedDib(const QImage &bitmap, int bitsPerPixel, const CPalette *palette);

@@ -71,8 +71,7 @@ bool CreatePackedDibPalette(const PackedDib &dib, CPalette &palette);
 
 // Paints the picture: unstretched when both rectangles have the same size, stretched otherwise.
 // Gives the number of scan lines drawn; 0 for the empty block.
-int PaintPackedDib(CDC &dc, const DibRect &dest, const PackedDib &dib, const DibRect &source,
-                   CPalette *palette);
+int PaintPackedDib(CDC &dc, const DibRect &dest, const PackedDib &dib, const DibRect &source, CPalette *palette);
 
 // A new block with the same size and bytes; empty when the source is empty or memory runs out.
 PackedDib DuplicatePackedDib(const PackedDib &dib);

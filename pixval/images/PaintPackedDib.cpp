@@ -1,20 +1,14 @@
 #include "images/PaintPackedDib.h"
 
-#include "gdi/DibFormat.h"
 #include "gdi/DibPainter.h"
 
 int PaintPackedDib(QPainter &painter, const DibRect &dest, const PackedDib &dib, const DibRect &source)
 {
-    if (dib.Size() < 4)
+    if (dib.IsEmpty())
         return 0;
     const std::uint8_t *header = dib.Data();
-    const std::uint32_t headerSize = gdi::ReadU32(header);
-    if (dib.Size() < (headerSize == kBitmapCoreHeaderSize ? kBitmapCoreHeaderSize : kBitmapInfoHeaderSize))
-        return 0;
-    const std::uint32_t offset = PackedDibBitsOffset(header);
-    if (offset > dib.Size())
-        return 0;
     const auto bytes = dib.Bytes();
+    const std::uint32_t offset = PackedDibBitsOffset(header);
     const auto info = bytes.first(offset);
     const auto bits = bytes.subspan(offset);
     const std::int32_t height = PackedDibHeight(header);

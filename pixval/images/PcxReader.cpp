@@ -1,11 +1,7 @@
 #include "images/PcxReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,54 +28,26 @@ std::uint64_t FewestBytesPerLine(std::uint64_t bytes) { return (bytes + 62) / 63
 
 } // namespace
 
+PcxStream::PcxStream(ByteSource &source) : m_source(&source), m_length(source.Length()) {}
+
 PcxStream::PcxStream(std::span<const std::uint8_t> bytes)
     : m_memory(bytes.data() != nullptr ? bytes.data() : reinterpret_cast<const std::uint8_t *>("")),
       m_length(bytes.size())
 {
     m_next = m_memory;
     m_end = m_memory + bytes.size();
-    m_filePosition = bytes.size();
-}
-
-PcxStream::~PcxStream()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    delete[] m_buffer;
-}
-
-bool PcxStream::Open(const std::string &path)
-{
-    // Not waiting for a writer when the path names a pipe; a regular file reads as ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_length = std::uint64_t(st.st_size);
-    m_buffer = new std::uint8_t[kBufferSize];
-    m_next = m_end = m_buffer;
-    m_filePosition = 0;
-    return true;
 }
 
 bool PcxStream::Fill()
 {
-    if (m_fd < 0)
+    if (m_source == nullptr)
         return false;
-    ssize_t n;
-    do
-        n = ::read(m_fd, m_buffer, kBufferSize);
-    while (n < 0 && errno == EINTR);
-    if (n <= 0)
+    m_buffer.resize(kBufferSize);
+    const std::size_t n = m_source->Read(m_buffer.data(), m_buffer.size());
+    if (n == 0)
         return false;
-    m_filePosition += std::uint64_t(n);
-    m_next = m_buffer;
-    m_end = m_buffer + n;
+    m_next = m_buffer.data();
+    m_end = m_next + n;
     return true;
 }
 
@@ -105,10 +73,9 @@ bool PcxStream::Seek(std::uint64_t position)
         m_next = m_memory + position;
         return true;
     }
-    if (::lseek(m_fd, off_t(position), SEEK_SET) < 0)
+    if (!m_source->Seek(position))
         return false;
-    m_filePosition = position;
-    m_next = m_end = m_buffer;
+    m_next = m_end = nullptr;
     return true;
 }
 
@@ -144,51 +111,58 @@ bool ReadPcxPalette(PcxStream &stream, std::uint8_t *colorTable)
 namespace {
 
 // Decodes one line of bytesPerLine bytes into row (rowBytes long: the line is cut or zero-filled
-// to it). False when the data ends or a run reaches past the line.
-bool DecodeLine(PcxStream &stream, std::uint8_t *row, std::uint32_t bytesPerLine, std::uint32_t rowBytes)
+// to it). The data may end, or a run reach past the line.
+PictureFault DecodeLine(PcxStream &stream, std::uint8_t *row, std::uint32_t bytesPerLine, std::uint32_t rowBytes)
 {
     std::uint32_t total = 0;
     while (total < bytesPerLine) {
         const auto run = ReadPcxRun(stream);
-        if (!run || total + run->count > bytesPerLine)
-            return false;
+        if (!run)
+            return PictureFault::PcxDataEnds;
+        if (total + run->count > bytesPerLine)
+            return PictureFault::PcxRunPastLine;
         if (total < rowBytes)
             std::memset(row + total, run->value, std::min<std::uint32_t>(run->count, rowBytes - total));
         total += run->count;
     }
     if (bytesPerLine < rowBytes)
         std::memset(row + bytesPerLine, 0, rowBytes - bytesPerLine);
-    return true;
+    return PictureFault::None;
 }
 
 } // namespace
 
-PackedDib ReadPcx(PcxStream &stream)
+PictureRead ReadPcx(PcxStream &stream)
 {
+    using F = PictureFault;
     std::uint8_t h[kHeaderSize];
-    if (!stream.IsOpen() || stream.Read(h, kHeaderSize) != kHeaderSize)
-        return {};
+    // The length first: nothing is read from a file too short to hold the header.
+    if (stream.Length() < kHeaderSize || stream.Read(h, kHeaderSize) != kHeaderSize)
+        return PictureRead::Failed(F::TooShort);
     const std::uint8_t bits = h[3];
     const std::uint8_t planes = h[65];
-    if ((bits != 1 && bits != 8) || planes > 1)
-        return {};
+    if (bits != 1 && bits != 8)
+        return PictureRead::Failed(F::PcxBitsPerPixel);
+    if (planes > 1)
+        return PictureRead::Failed(F::PcxPlanes);
     const std::int32_t width = std::int16_t(S16(h + 8) - S16(h + 4) + 1);
     const std::int32_t height = std::int16_t(S16(h + 10) - S16(h + 6) + 1);
     const std::int32_t bytesPerLine = S16(h + 66);
     if (height <= 0 || bytesPerLine <= 0)
-        return {};
+        return PictureRead::Failed(F::PcxWindow);
     const std::uint32_t tableSize = 1u << (bits + 2);
     const bool hasRows = width >= 0;
     const std::uint32_t needed = hasRows ? (std::uint32_t(width) * bits + 7) / 8 : 0;
     if (std::uint32_t(bytesPerLine) < needed)
-        return {};
+        return PictureRead::Failed(F::PcxLineTooShort);
     const std::uint32_t rowBytes = hasRows ? std::uint32_t(PackedDibRowBytes(width, bits)) : 0;
-    if (hasRows && stream.Length() - kHeaderSize < std::uint64_t(height) * FewestBytesPerLine(std::uint32_t(bytesPerLine)))
-        return {}; // too short to hold the lines: it would end before the last one
+    if (hasRows &&
+        stream.Length() - kHeaderSize < std::uint64_t(height) * FewestBytesPerLine(std::uint32_t(bytesPerLine)))
+        return PictureRead::Failed(F::PcxDataEnds); // too short to hold the lines
     const std::uint64_t size = 40 + tableSize + std::uint64_t(height) * rowBytes;
     PackedDib dib = PackedDib::Allocate(size, PackedDib::Fill::Uninitialised);
     if (dib.IsEmpty())
-        return {};
+        return PictureRead::Failed(F::NoMemory);
     std::uint8_t *block = dib.Data();
     std::memset(block, 0, 40);
     Put32(block, 40);
@@ -198,25 +172,38 @@ PackedDib ReadPcx(PcxStream &stream)
     Put16(block + 14, bits);
     if (bits == 8) {
         if (!ReadPcxPalette(stream, block + 40))
-            return {};
+            return PictureRead::Failed(F::PcxNoPalette);
     } else {
         static const std::uint8_t blackWhite[8] = {0, 0, 0, 0, 255, 255, 255, 0};
         std::memcpy(block + 40, blackWhite, sizeof blackWhite);
     }
-    if (!hasRows)
-        return dib;
-    // The file's first line is the picture's top line: the last row of the block.
-    std::uint8_t *rows = block + 40 + tableSize;
-    for (std::int32_t line = 0; line < height; ++line)
-        if (!DecodeLine(stream, rows + std::size_t(height - 1 - line) * rowBytes, std::uint32_t(bytesPerLine), rowBytes))
-            return {};
-    return dib;
+    if (hasRows) {
+        // The file's first line is the picture's top line: the last row of the block.
+        std::uint8_t *rows = block + 40 + tableSize;
+        for (std::int32_t line = 0; line < height; ++line) {
+            const F fault = DecodeLine(stream, rows + std::size_t(height - 1 - line) * rowBytes,
+                                       std::uint32_t(bytesPerLine), rowBytes);
+            if (fault != F::None)
+                return PictureRead::Failed(fault);
+        }
+    }
+    return {std::move(dib), F::None};
 }
 
-PackedDib ReadPcxFile(const std::string &path)
+PictureRead ReadPcxFile(const std::string &path)
 {
-    PcxStream stream;
-    if (!stream.Open(path))
-        return {};
-    return ReadPcx(stream);
+    PathSource source;
+    switch (source.Open(path)) {
+    case PathSource::OpenResult::Opened:
+        break;
+    case PathSource::OpenResult::CannotOpen:
+        return PictureRead::Failed(PictureFault::CannotOpen);
+    case PathSource::OpenResult::NotRegular:
+        return PictureRead::Failed(PictureFault::NotRegularFile);
+    }
+    PcxStream stream(source);
+    PictureRead read = ReadPcx(stream);
+    if (!read.Ok() && source.Failed())
+        return PictureRead::Failed(PictureFault::ReadError);
+    return read;
 }

@@ -5,20 +5,19 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "images/PackedDib.h"
+#include "images/ByteSource.h"
+#include "images/PictureFault.h"
 
-// A PCX file as a plain byte stream, buffered: from a file opened by path, or from bytes.
+// A PCX file as a plain byte stream, buffered: over a byte source, or over bytes in memory.
 class PcxStream {
 public:
-    PcxStream() = default;
+    explicit PcxStream(ByteSource &source);
     explicit PcxStream(std::span<const std::uint8_t> bytes);
     PcxStream(const PcxStream &) = delete;
     PcxStream &operator=(const PcxStream &) = delete;
-    ~PcxStream();
 
-    bool Open(const std::string &path);
-    bool IsOpen() const { return m_fd >= 0 || m_memory != nullptr; }
     std::uint64_t Length() const { return m_length; }
     // A byte, or nothing at the end of the file.
     std::optional<std::uint8_t> Get()
@@ -33,11 +32,10 @@ public:
 private:
     bool Fill();
 
-    int m_fd = -1;
+    ByteSource *m_source = nullptr;
     const std::uint8_t *m_memory = nullptr;
     std::uint64_t m_length = 0;
-    std::uint64_t m_filePosition = 0; // of the byte behind the buffer
-    std::uint8_t *m_buffer = nullptr;
+    std::vector<std::uint8_t> m_buffer;
     const std::uint8_t *m_next = nullptr;
     const std::uint8_t *m_end = nullptr;
 };
@@ -56,8 +54,9 @@ std::optional<PcxRun> ReadPcxRun(PcxStream &stream);
 bool ReadPcxPalette(PcxStream &stream, std::uint8_t *colorTable);
 
 // Decodes a PCX file with one plane of 1 or 8 bits into a bottom-up picture with a 40-byte
-// header; empty when the file cannot be opened, is not such a file, or its lines are not whole.
-// A picture whose window gives a negative width comes back as header and colour table alone, for
-// the size check to refuse.
-PackedDib ReadPcxFile(const std::string &path);
-PackedDib ReadPcx(PcxStream &stream);
+// header; empty, with the reason, when the file cannot be opened or read, is not such a file, or
+// its lines are not whole. A picture whose window gives a negative width comes back as header and
+// colour table alone, for the size check to refuse. The path names a regular file: a pipe or a
+// directory is refused without waiting on it.
+PictureRead ReadPcxFile(const std::string &path);
+PictureRead ReadPcx(PcxStream &stream);

@@ -17,18 +17,30 @@ bool HoldsHeader(const PackedDib &dib)
 
 } // namespace
 
-PictureCheckResult CheckPicture(const PackedDib &dib)
+PictureFault FindPictureFault(const PackedDib &dib)
 {
     if (!HoldsHeader(dib))
-        return PictureCheckResult::Malformed;
+        return PictureFault::NoHeader;
     const std::uint8_t *header = dib.Data();
     if (std::uint32_t(PackedDibWidth(header)) > 32767 || std::uint32_t(PackedDibHeight(header)) > 32767)
-        return PictureCheckResult::TooLarge;
+        return PictureFault::TooLarge;
     const auto format = gdi::ParseDibFormat(dib.Bytes());
     if (!format || format->bitsOffset != PackedDibBitsOffset(header))
-        return PictureCheckResult::Malformed;
+        return PictureFault::NotDrawable;
     const auto rows = dib.Bytes().subspan(format->bitsOffset);
     if (format->IsRle())
-        return gdi::RleStreamLength(rows, *format) ? PictureCheckResult::Ok : PictureCheckResult::Malformed;
-    return format->ImageBytes() <= rows.size() ? PictureCheckResult::Ok : PictureCheckResult::Malformed;
+        return gdi::RleStreamLength(rows, *format) ? PictureFault::None : PictureFault::RowsCut;
+    return format->ImageBytes() <= rows.size() ? PictureFault::None : PictureFault::RowsCut;
+}
+
+PictureCheckResult CheckPicture(const PackedDib &dib)
+{
+    switch (FindPictureFault(dib)) {
+    case PictureFault::None:
+        return PictureCheckResult::Ok;
+    case PictureFault::TooLarge:
+        return PictureCheckResult::TooLarge;
+    default:
+        return PictureCheckResult::Malformed;
+    }
 }

@@ -54,7 +54,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath);
         m_app = std::make_unique<CPixvalApp>();
-        m_app->m_pszExeName = QStringLiteral("PIXVAL");
+        m_app->m_exeName = QStringLiteral("PIXVAL");
         m_app->InitModuleNames();
         ASSERT_TRUE(m_app->InitInstance());
         m_frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);
@@ -366,13 +366,18 @@ TEST_F(AppFrame, LoadBitmapAsksWithItsFilterAndCancelChangesNothing)
     EXPECT_TRUE(request.initialPath.isEmpty());
     EXPECT_TRUE(request.flags & OFN_HIDEREADONLY);
     EXPECT_EQ(request.filterText,
-              QStringLiteral("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files "
-                             "(*.*) | *.*||"));
-    ASSERT_EQ(request.filters.size(), 3u);
+              QStringLiteral("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | Other pictures "
+                             "(*.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) | "
+                             "*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf | All files (*.*) | *.*||"));
+    ASSERT_EQ(request.filters.size(), 4u);
     EXPECT_EQ(request.filters[0].description, QStringLiteral("Bitmap files (*.BMP, *.DIB) "));
     EXPECT_EQ(request.filters[0].patterns, (QStringList{"*.bmp", "*.dib"}));
     EXPECT_EQ(request.filters[1].patterns, (QStringList{"*.pcx"}));
-    EXPECT_EQ(request.filters[2].patterns, (QStringList{"*.*"}));
+    EXPECT_EQ(request.filters[2].description,
+              QStringLiteral(" Other pictures (*.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) "));
+    EXPECT_EQ(request.filters[2].patterns,
+              (QStringList{"*.png", "*.jpg", "*.jpeg", "*.gif", "*.tif", "*.tiff", "*.webp", "*.pdf"}));
+    EXPECT_EQ(request.filters[3].patterns, (QStringList{"*.*"}));
     EXPECT_TRUE(prompts.MessageTexts().isEmpty());
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Pixval - Untitled"));
 }

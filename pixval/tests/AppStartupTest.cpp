@@ -51,7 +51,7 @@ protected:
     bool Start()
     {
         m_app = std::make_unique<CPixvalApp>();
-        m_app->m_pszExeName = QStringLiteral("PIXVAL");
+        m_app->m_exeName = QStringLiteral("PIXVAL");
         m_app->InitModuleNames();
         return m_app->InitInstance();
     }
@@ -89,9 +89,9 @@ TEST_F(AppStartup, ShowsAnEmptyUntitledDocumentInLightGreyDialogs)
     EXPECT_TRUE(frame->isVisible());
     ASSERT_NE(frame->GetActiveDocument(), nullptr);
     EXPECT_FALSE(frame->GetActiveDocument()->IsModified());
-    EXPECT_EQ(m_app->m_pszAppName, QStringLiteral("PIXVAL Windows Application"));
+    EXPECT_EQ(m_app->m_appName, QStringLiteral("PIXVAL Windows Application"));
     EXPECT_EQ(CDialog::BackgroundColor(), RGB(192, 192, 192));
-    EXPECT_TRUE(m_app->m_pszProfileName.endsWith(QStringLiteral("/PIXVAL.INI")));
+    EXPECT_TRUE(m_app->m_profileName.endsWith(QStringLiteral("/PIXVAL.INI")));
     // The grid's events, as the Edit Data dialog finds them again by name.
     EXPECT_EQ(VBN_DBLCLICK, AfxRegisterVBEvent("DBLCLICK"));
     EXPECT_EQ(VBN_KEYDOWN, AfxRegisterVBEvent("KEYDOWN"));

@@ -4,7 +4,6 @@
 #include "ViewTestPictures.h"
 
 #include "clipboard/Clipboard.h"
-#include "framework/StringTable.h"
 #include "framework/testing/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -12,9 +11,13 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -89,7 +92,8 @@ protected:
         EXPECT_TRUE(m_doc.m_xValues.empty() && m_doc.m_pixelPoints.empty());
         EXPECT_TRUE(m_doc.IsModified());
         ASSERT_NE(m_view.Prompt(), nullptr);
-        EXPECT_EQ(m_view.Prompt()->Prompt(), AfxLoadString(IDS_PROMPT_ORIGIN));
+        EXPECT_EQ(m_view.Prompt()->Prompt(),
+                  QStringLiteral("Click with the RIGHT mouse button on the origin of your plot."));
         EXPECT_EQ(m_view.GetTotalSize(), size);
         EXPECT_EQ(m_doc.GetTitle(), QStringLiteral("PLOT.BMP"));
     }
@@ -138,23 +142,122 @@ TEST_F(ClipboardTest, PasteTakesTheDeviceIndependentBitmapFirst)
     ExpectPasted({5, 3});
 }
 
-TEST_F(ClipboardTest, OtherPicturesBecomeEightBitsWithTheDefaultPalette)
+// A screenshot of a line plot: white, grey axes, and lines in a plotting program's colours,
+// antialiased against white (a few dozen colours in all).
+QImage LinePlot()
 {
-    Offer({}, Png(QColor(250, 5, 5), {3, 2}));
-    m_view.SendCommand(ID_EDIT_PASTE);
-    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
-    const std::uint8_t *h = m_doc.m_picture.Data();
-    EXPECT_EQ(PackedDibBitCount(h), 8);
-    EXPECT_EQ(PackedDibColorCount(h), 20);
-    EXPECT_EQ(PackedDibRowBytes(3, 8), 4);
-    const std::uint8_t *bits = PackedDibBits(h);
-    const std::uint8_t *entry = h + 40 + 4 * bits[0];
-    EXPECT_EQ(entry[2], 255); // the nearest of the 20 colours: pure red
-    EXPECT_EQ(entry[1], 0);
-    EXPECT_EQ(entry[0], 0);
-    EXPECT_EQ(bits[1], bits[0]);
-    EXPECT_NE(m_doc.m_picturePalette, nullptr);
-    ExpectPasted({3, 2});
+    QImage image(160, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    p.drawLine(10, 90, 150, 90);
+    p.drawLine(10, 10, 10, 90);
+    p.setPen(QPen(QColor(31, 119, 180), 2));
+    p.drawLine(10, 80, 150, 20);
+    p.setPen(QPen(QColor(255, 127, 14), 2));
+    p.drawLine(10, 30, 150, 70);
+    return image;
+}
+
+// Every pixel a step between two colours: more than 256 colours, all on one line.
+QImage Gradient()
+{
+    QImage image(1024, 8, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            image.setPixel(x, y, qRgb(20 + x * 210 / 1023, 40 + x * 80 / 1023, 200 - x * 170 / 1023));
+    return image;
+}
+
+// Smooth shading in all three channels with fine texture, as a photograph has.
+QImage PhotoLike()
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 255 / 319 + (y * 13) % 17) % 256, y * 255 / 239, (x + y) * 255 / 558 ^ (x % 5)));
+    return image;
+}
+
+QByteArray PngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QSet<QRgb> ColoursOf(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+double MeanDifference(const QImage &a, const QImage &b)
+{
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return total / (3.0 * a.width() * a.height());
+}
+
+TEST_F(ClipboardTest, OtherPicturesKeepTheirColoursThroughPasteAndCopy)
+{
+    struct Case {
+        const char *name;
+        QImage image;
+        bool exact;          // at most 256 colours: each kept exactly
+        double maxDifference; // otherwise the mean difference per channel allowed; < 0: printed only
+    };
+    const Case cases[] = {
+        {"line plot", LinePlot(), true, 0},
+        {"gradient between two colours", Gradient(), false, 3},
+        {"photo-like", PhotoLike(), false, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ColoursOf(c.image).size() <= 256, c.exact);
+        Offer({}, PngOf(c.image));
+        m_view.SendCommand(ID_EDIT_PASTE);
+        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+        const std::uint8_t *h = m_doc.m_picture.Data();
+        EXPECT_EQ(PackedDibBitCount(h), 8);
+        if (c.exact)
+            EXPECT_EQ(PackedDibColorCount(h), ColoursOf(c.image).size());
+        else // chosen from the picture: fewer when its colours fill fewer boxes
+            EXPECT_TRUE(PackedDibColorCount(h) > 16 && PackedDibColorCount(h) <= 256) << PackedDibColorCount(h);
+        EXPECT_NE(m_doc.m_picturePalette, nullptr);
+        ExpectPasted(c.image.size());
+
+        // Back out through Copy Bitmap, as another program would take it: the BMP and the PNG.
+        m_view.SendCommand(ID_EDIT_COPY);
+        QApplication::processEvents();
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        const QImage viaBmp = QImage::fromData(mime->data(QStringLiteral("image/bmp")), "BMP").convertToFormat(QImage::Format_RGB32);
+        const QImage viaPng = QImage::fromData(mime->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(viaBmp.size(), c.image.size());
+        EXPECT_TRUE(viaPng == viaBmp);
+        const double mean = MeanDifference(c.image, viaBmp);
+        if (c.exact) {
+            EXPECT_TRUE(viaBmp == c.image.convertToFormat(QImage::Format_RGB32));
+            EXPECT_TRUE(ColoursOf(viaBmp).contains(qRgb(31, 119, 180)));
+            EXPECT_TRUE(ColoursOf(viaBmp).contains(qRgb(255, 127, 14)));
+        } else if (c.maxDifference >= 0) {
+            EXPECT_LE(mean, c.maxDifference);
+        }
+        std::printf("%s: %lld colours, mean difference per channel after paste and copy %.2f\n", c.name,
+                    static_cast<long long>(ColoursOf(c.image).size()), mean);
+        m_doc.SetModifiedFlag(false);
+    }
 }
 
 TEST_F(ClipboardTest, PasteWithNothingOfferedChangesNothing)
@@ -176,7 +279,7 @@ TEST_F(ClipboardTest, CopyThenPasteGivesBackTheSameBytes)
     EXPECT_EQ(PictureBytes(m_doc.m_picture, m_doc.m_picture.Size()), before);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
-    EXPECT_EQ(mime->formats(), QStringList{QStringLiteral("image/bmp")});
+    EXPECT_EQ(mime->formats(), (QStringList{QStringLiteral("image/bmp"), QStringLiteral("image/png")}));
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
     m_view.SendCommand(ID_EDIT_PASTE);
     const QByteArray dib = DibBytes(40, 30, 8, 7);
@@ -216,6 +319,14 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_TRUE(m_doc.m_picture.IsEmpty());
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_NE(m_view.Prompt(), nullptr);
+
+    // The same for a picture of another format, made 8 bits on the way in.
+    SetUp();
+    prompts.Clear();
+    Offer({}, Png(Qt::red, {40000, 1}));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
+    EXPECT_TRUE(m_doc.m_picture.IsEmpty());
 
     SetUp();
     m_doc.SetModifiedFlag();

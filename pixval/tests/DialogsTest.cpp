@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -95,9 +97,11 @@ TEST(ValueDialogs, OpenWithZeroInEveryFieldAndTheFocusInTheFirst)
 {
     const std::vector<ValueDialogCase> cases = {
         {"Origin X and Y", "Enter the coordinates for the origin of your plot:", [] { return new COriginDlg; },
-         {102, 103}},
-        {"X Axis Limit", "Enter the coordinate of the limit of the X Axis:", [] { return new CXLimitDlg; }, {104}},
-        {"Y Axis Limit", "Enter the coordinate of the limit of the Y Axis:", [] { return new CYLimitDlg; }, {105}},
+         {IDC_ORIGIN_X, IDC_ORIGIN_Y}},
+        {"X Axis Limit", "Enter the coordinate of the limit of the X Axis:", [] { return new CXLimitDlg; },
+         {IDC_XLIMIT}},
+        {"Y Axis Limit", "Enter the coordinate of the limit of the Y Axis:", [] { return new CYLimitDlg; },
+         {IDC_YLIMIT}},
     };
     for (const ValueDialogCase &c : cases) {
         SCOPED_TRACE(c.caption);
@@ -121,27 +125,45 @@ TEST(ValueDialogs, OpenWithZeroInEveryFieldAndTheFocusInTheFirst)
     }
 }
 
+// Each dialog gives back what was typed into its fields, whether OK is clicked or Enter pressed.
 TEST(ValueDialogs, OkReadsTheTypedValues)
 {
-    ScriptedPrompts prompts;
-    COriginDlg origin;
-    prompts.QueueDialogAction([](CDialog &d) {
-        Type(d, 102, QStringLiteral("1e3"));
-        Type(d, 103, QStringLiteral(" 2.5 "));
-        ClickOK(d);
-    });
-    ASSERT_EQ(origin.DoModal(), IDOK);
-    EXPECT_EQ(origin.m_originX, 1000.0);
-    EXPECT_EQ(origin.m_originY, 2.5);
-
-    CYLimitDlg yLimit;
-    prompts.QueueDialogAction([](CDialog &d) {
-        Type(d, 105, QStringLiteral("-0.25"));
-        QTest::keyClick(Edit(d, 105), Qt::Key_Return); // Enter presses OK
-    });
-    ASSERT_EQ(yLimit.DoModal(), IDOK);
-    EXPECT_EQ(yLimit.m_yLimit, -0.25);
-    EXPECT_TRUE(prompts.MessageBoxes().empty());
+    struct Case {
+        const char *name;
+        std::function<CDialog *()> make;
+        std::vector<std::pair<UINT, const char *>> typed;
+        bool enter;
+        std::function<std::vector<double>(CDialog &)> values;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {"origin", [] { return new COriginDlg; }, {{IDC_ORIGIN_X, "1e3"}, {IDC_ORIGIN_Y, " 2.5 "}}, false,
+         [](CDialog &d) {
+             auto &o = static_cast<COriginDlg &>(d);
+             return std::vector<double>{o.m_originX, o.m_originY};
+         },
+         {1000.0, 2.5}},
+        {"X limit", [] { return new CXLimitDlg; }, {{IDC_XLIMIT, "7.25"}}, true,
+         [](CDialog &d) { return std::vector<double>{static_cast<CXLimitDlg &>(d).m_xLimit}; }, {7.25}},
+        {"Y limit", [] { return new CYLimitDlg; }, {{IDC_YLIMIT, "-0.25"}}, true,
+         [](CDialog &d) { return std::vector<double>{static_cast<CYLimitDlg &>(d).m_yLimit}; }, {-0.25}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        std::unique_ptr<CDialog> dialog(c.make());
+        prompts.QueueDialogAction([&c](CDialog &d) {
+            for (const auto &[id, text] : c.typed)
+                Type(d, id, QString::fromLatin1(text));
+            if (c.enter)
+                QTest::keyClick(Edit(d, c.typed.back().first), Qt::Key_Return);
+            else
+                ClickOK(d);
+        });
+        ASSERT_EQ(dialog->DoModal(), IDOK);
+        EXPECT_EQ(c.values(*dialog), c.expected);
+        EXPECT_TRUE(prompts.MessageBoxes().empty());
+    }
 }
 
 // What OK makes of a text in a number field: accepted with its value, or refused with the
@@ -165,12 +187,12 @@ TEST(ValueDialogs, NumberFieldTexts)
         CXLimitDlg dialog;
         bool stayedOpen = false;
         prompts.QueueDialogAction([&](CDialog &d) {
-            Type(d, 104, QString::fromLatin1(c.text));
+            Type(d, IDC_XLIMIT, QString::fromLatin1(c.text));
             ClickOK(d);
             if (!d.isVisible())
                 return;
             stayedOpen = true;
-            QLineEdit *edit = Edit(d, 104);
+            QLineEdit *edit = Edit(d, IDC_XLIMIT);
             EXPECT_EQ(d.focusWidget(), edit);
             EXPECT_EQ(edit->selectedText(), edit->text());
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
@@ -194,44 +216,52 @@ TEST(ValueDialogs, OriginFieldsAreReadXFirst)
     ScriptedPrompts prompts;
     COriginDlg dialog;
     prompts.QueueDialogAction([](CDialog &d) {
-        Type(d, 102, QStringLiteral("x"));
-        Type(d, 103, QStringLiteral("y"));
+        Type(d, IDC_ORIGIN_X, QStringLiteral("x"));
+        Type(d, IDC_ORIGIN_Y, QStringLiteral("y"));
         ClickOK(d);
-        EXPECT_EQ(d.focusWidget(), Edit(d, 102));
-        Type(d, 102, QStringLiteral("1"));
+        EXPECT_EQ(d.focusWidget(), Edit(d, IDC_ORIGIN_X));
+        Type(d, IDC_ORIGIN_X, QStringLiteral("1"));
         ClickOK(d);
-        EXPECT_EQ(d.focusWidget(), Edit(d, 103));
+        EXPECT_EQ(d.focusWidget(), Edit(d, IDC_ORIGIN_Y));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(prompts.MessageBoxes().size(), 2u);
 }
 
-void FillSettings(CAxisSettingsDlg &d)
+// The twelve fields of the dialog, in the calibration's order.
+auto Fields(const AxisCalibration &c)
 {
-    d.m_originPixelX = 100;
-    d.m_originPixelY = 400;
-    d.m_originX = 1;
-    d.m_originY = 0.05;
-    d.m_xLimitPixelX = 500;
-    d.m_xLimitPixelY = 400;
-    d.m_xLimitValue = 1000;
-    d.m_yLimitPixelX = -5;
-    d.m_yLimitPixelY = 50;
-    d.m_yLimitValue = 2.25;
-    d.m_xLog = 1;
-    d.m_yLog = 0;
+    return std::make_tuple(c.originPixel.x, c.originPixel.y, c.originX, c.originY, c.xLimitPixel.x, c.xLimitPixel.y,
+                           c.xLimitValue, c.yLimitPixel.x, c.yLimitPixel.y, c.yLimitValue, c.xLog, c.yLog);
+}
+
+AxisCalibration Settings()
+{
+    AxisCalibration c;
+    c.originPixel = {100, 400};
+    c.originX = 1;
+    c.originY = 0.05;
+    c.xLimitPixel = {500, 399};
+    c.xLimitValue = 1000;
+    c.yLimitPixel = {-5, 50};
+    c.yLimitValue = 2.25;
+    c.xLog = 1;
+    c.yLog = 0;
+    return c;
 }
 
 TEST(AxisSettingsDialog, ShowsTheCalibrationAndGivesItBackUnchanged)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    FillSettings(dialog);
+    dialog.m_calibration = Settings();
     prompts.QueueDialogAction([](CDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Plot Axes Settings"));
         const std::pair<UINT, const char *> fields[] = {
-            {102, "100"},   {103, "400"}, {108, "1."},  {109, "5.e-002"}, {110, "500"},
-            {111, "400"},   {112, "1000."}, {113, "-5"}, {114, "50"},      {115, "2.25"},
+            {IDC_ORIGIN_PIXEL_X, "100"}, {IDC_ORIGIN_PIXEL_Y, "400"}, {IDC_ORIGIN_VALUE_X, "1."},
+            {IDC_ORIGIN_VALUE_Y, "5.e-002"}, {IDC_XLIMIT_PIXEL_X, "500"}, {IDC_XLIMIT_PIXEL_Y, "399"},
+            {IDC_XLIMIT_VALUE, "1000."}, {IDC_YLIMIT_PIXEL_X, "-5"}, {IDC_YLIMIT_PIXEL_Y, "50"},
+            {IDC_YLIMIT_VALUE, "2.25"},
         };
         for (const auto &[id, text] : fields)
             EXPECT_EQ(Edit(d, id)->text(), QString::fromLatin1(text)) << id;
@@ -240,41 +270,39 @@ TEST(AxisSettingsDialog, ShowsTheCalibrationAndGivesItBackUnchanged)
         EXPECT_FALSE(Button(d, IDC_YLOG)->isChecked());
         EXPECT_EQ(Button(d, IDC_XLOG)->text(), QStringLiteral("Log Axis"));
         EXPECT_EQ(d.focusWidget(), Button(d, IDOK));
-        EXPECT_EQ(TabOrder(d), (std::vector<UINT>{IDOK, IDCANCEL, 102, 103, 108, 109, 110, 111, 112, 113, 114, 115,
-                                                  116, 117}));
+        EXPECT_EQ(TabOrder(d), (std::vector<UINT>{IDOK, IDCANCEL, IDC_ORIGIN_PIXEL_X, IDC_ORIGIN_PIXEL_Y,
+                                                  IDC_ORIGIN_VALUE_X, IDC_ORIGIN_VALUE_Y, IDC_XLIMIT_PIXEL_X,
+                                                  IDC_XLIMIT_PIXEL_Y, IDC_XLIMIT_VALUE, IDC_YLIMIT_PIXEL_X,
+                                                  IDC_YLIMIT_PIXEL_Y, IDC_YLIMIT_VALUE, IDC_XLOG, IDC_YLOG}));
         EXPECT_TRUE(StaticTexts(d).contains(QStringLiteral("Origin Position (pixels):")));
         ClickOK(d);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    CAxisSettingsDlg expected;
-    FillSettings(expected);
-    EXPECT_EQ(dialog.m_originPixelX, expected.m_originPixelX);
-    EXPECT_EQ(dialog.m_originPixelY, expected.m_originPixelY);
-    EXPECT_EQ(dialog.m_originX, expected.m_originX);
-    EXPECT_EQ(dialog.m_originY, expected.m_originY);
-    EXPECT_EQ(dialog.m_xLimitPixelX, expected.m_xLimitPixelX);
-    EXPECT_EQ(dialog.m_xLimitValue, expected.m_xLimitValue);
-    EXPECT_EQ(dialog.m_yLimitPixelX, expected.m_yLimitPixelX);
-    EXPECT_EQ(dialog.m_yLimitPixelY, expected.m_yLimitPixelY);
-    EXPECT_EQ(dialog.m_yLimitValue, expected.m_yLimitValue);
-    EXPECT_EQ(dialog.m_xLog, 1);
-    EXPECT_EQ(dialog.m_yLog, 0);
+    EXPECT_EQ(Fields(dialog.m_calibration), Fields(Settings()));
 }
 
-// The fields are read 109, 103, 102, 112, 110, 111, 115, 113, 114, 108: breaking every field,
-// then mending them one by one, each OK names the next in that order.
+// The order in which OK reads the fields.
+const std::vector<UINT> kReadOrder = {IDC_ORIGIN_VALUE_Y, IDC_ORIGIN_PIXEL_Y, IDC_ORIGIN_PIXEL_X, IDC_XLIMIT_VALUE,
+                                      IDC_XLIMIT_PIXEL_X, IDC_XLIMIT_PIXEL_Y, IDC_YLIMIT_VALUE,   IDC_YLIMIT_PIXEL_X,
+                                      IDC_YLIMIT_PIXEL_Y, IDC_ORIGIN_VALUE_X};
+
+bool IsNumberField(UINT id)
+{
+    return id == IDC_ORIGIN_VALUE_X || id == IDC_ORIGIN_VALUE_Y || id == IDC_XLIMIT_VALUE || id == IDC_YLIMIT_VALUE;
+}
+
+// Breaking every field, then mending them one by one, each OK names the next in the read order.
 TEST(AxisSettingsDialog, FieldsAreValidatedInTheirFixedOrder)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    const std::vector<UINT> order = {109, 103, 102, 112, 110, 111, 115, 113, 114, 108};
     std::vector<UINT> reported;
     prompts.QueueDialogAction([&](CDialog &d) {
-        for (UINT id : order)
+        for (UINT id : kReadOrder)
             Type(d, id, QStringLiteral("?"));
-        for (UINT id : order) {
+        for (UINT id : kReadOrder) {
             ClickOK(d);
-            for (UINT candidate : order)
+            for (UINT candidate : kReadOrder)
                 if (d.focusWidget() == Edit(d, candidate))
                     reported.push_back(candidate);
             Type(d, id, QStringLiteral("1"));
@@ -282,14 +310,14 @@ TEST(AxisSettingsDialog, FieldsAreValidatedInTheirFixedOrder)
         ClickOK(d);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(reported, order);
+    EXPECT_EQ(reported, kReadOrder);
     const QStringList texts = prompts.MessageTexts();
-    ASSERT_EQ(texts.size(), 10);
-    for (int i = 0; i < 10; ++i) {
-        const bool integer = order[std::size_t(i)] != 108 && order[std::size_t(i)] != 109 &&
-                             order[std::size_t(i)] != 112 && order[std::size_t(i)] != 115;
-        EXPECT_EQ(texts[i], integer ? QStringLiteral("Please enter an integer.") : QStringLiteral("Please enter a number."))
-            << order[std::size_t(i)];
+    ASSERT_EQ(texts.size(), qsizetype(kReadOrder.size()));
+    for (std::size_t i = 0; i < kReadOrder.size(); ++i) {
+        const bool number = IsNumberField(kReadOrder[i]);
+        EXPECT_EQ(texts[qsizetype(i)],
+                  number ? QStringLiteral("Please enter a number.") : QStringLiteral("Please enter an integer."))
+            << kReadOrder[i];
     }
 }
 
@@ -298,95 +326,116 @@ TEST(AxisSettingsDialog, PixelFieldsTakeSixteenBitIntegersOnly)
     struct Case {
         const char *text;
         bool accepted;
+        short value;
     };
-    for (const Case &c : {Case{"12.5", false}, Case{"40000", false}, Case{"-32769", false}, Case{"-5", true},
-                          Case{"32767", true}, Case{" 7 ", true}}) {
+    for (const Case &c : {Case{"12.5", false, 0}, Case{"40000", false, 0}, Case{"-32769", false, 0},
+                          Case{"-5", true, -5}, Case{"32767", true, 32767}, Case{" 7 ", true, 7}}) {
         SCOPED_TRACE(c.text);
         ScriptedPrompts prompts;
         CAxisSettingsDlg dialog;
         prompts.QueueDialogAction([&](CDialog &d) {
-            Type(d, 113, QString::fromLatin1(c.text));
+            Type(d, IDC_YLIMIT_PIXEL_X, QString::fromLatin1(c.text));
             ClickOK(d);
         });
         EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
         if (c.accepted) {
-            EXPECT_EQ(dialog.m_yLimitPixelX, QString::fromLatin1(c.text).trimmed().toShort());
+            EXPECT_EQ(dialog.m_calibration.yLimitPixel.x, c.value);
         } else {
             EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Please enter an integer.")});
         }
     }
 }
 
+// The graph values and log flags of a calibration, the rest left at 0.
+AxisCalibration Values(double originX, double xLimitValue, double originY, double yLimitValue, short xLog = 1,
+                       short yLog = 1)
+{
+    AxisCalibration c;
+    c.originX = originX;
+    c.xLimitValue = xLimitValue;
+    c.originY = originY;
+    c.yLimitValue = yLimitValue;
+    c.xLog = xLog;
+    c.yLog = yLog;
+    return c;
+}
+
+// When the dialog opens, a box whose axis has a value of 0 or less is unticked and disabled; the
+// other keeps its flag and is enabled. OK gives back the flags as the boxes show them.
 TEST(AxisSettingsDialog, LogRuleRunsWhenTheDialogOpens)
 {
-    ScriptedPrompts prompts;
-    CAxisSettingsDlg dialog;
-    dialog.m_originX = 0; // X values not both positive
-    dialog.m_xLimitValue = 10;
-    dialog.m_originY = 1;
-    dialog.m_yLimitValue = 100;
-    dialog.m_xLog = 1;
-    dialog.m_yLog = 1;
-    prompts.QueueDialogAction([](CDialog &d) {
-        EXPECT_FALSE(Button(d, IDC_XLOG)->isChecked());
-        EXPECT_FALSE(Button(d, IDC_XLOG)->isEnabled());
-        EXPECT_TRUE(Button(d, IDC_YLOG)->isChecked());
-        EXPECT_TRUE(Button(d, IDC_YLOG)->isEnabled());
-        ClickOK(d);
-    });
-    ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_xLog, 0);
-    EXPECT_EQ(dialog.m_yLog, 1);
+    struct Case {
+        const char *what;
+        AxisCalibration given;
+        bool xTicked, xEnabled, yTicked, yEnabled;
+    };
+    const Case cases[] = {
+        {"X origin 0", Values(0, 10, 1, 100), false, false, true, true},
+        {"Y limit negative", Values(1, 10, 1, -100), true, true, false, false},
+        {"both positive, Y unticked", Values(1, 10, 1, 100, 1, 0), true, true, false, true},
+        {"nothing positive", Values(-1, 0, 0, 5), false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        CAxisSettingsDlg dialog;
+        dialog.m_calibration = c.given;
+        prompts.QueueDialogAction([&c](CDialog &d) {
+            EXPECT_EQ(Button(d, IDC_XLOG)->isChecked(), c.xTicked);
+            EXPECT_EQ(Button(d, IDC_XLOG)->isEnabled(), c.xEnabled);
+            EXPECT_EQ(Button(d, IDC_YLOG)->isChecked(), c.yTicked);
+            EXPECT_EQ(Button(d, IDC_YLOG)->isEnabled(), c.yEnabled);
+            ClickOK(d);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_calibration.xLog, c.xTicked ? 1 : 0);
+        EXPECT_EQ(dialog.m_calibration.yLog, c.yTicked ? 1 : 0);
+    }
 }
 
 TEST(AxisSettingsDialog, LogRuleFollowsTheUsersEdits)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    dialog.m_originX = 1;
-    dialog.m_xLimitValue = 3;
-    dialog.m_originY = 1;
-    dialog.m_yLimitValue = 100;
-    dialog.m_xLog = 1;
-    dialog.m_yLog = 1;
+    dialog.m_calibration = Values(1, 3, 1, 100);
     prompts.QueueDialogAction([](CDialog &d) {
         QAbstractButton *xBox = Button(d, IDC_XLOG);
         QAbstractButton *yBox = Button(d, IDC_YLOG);
-        Type(d, 112, QStringLiteral("-2"));
+        Type(d, IDC_XLIMIT_VALUE, QStringLiteral("-2"));
         EXPECT_FALSE(xBox->isChecked());
         EXPECT_FALSE(xBox->isEnabled());
         EXPECT_TRUE(yBox->isChecked());
-        Type(d, 112, QStringLiteral("3"));
+        Type(d, IDC_XLIMIT_VALUE, QStringLiteral("3"));
         EXPECT_TRUE(xBox->isEnabled());
         EXPECT_FALSE(xBox->isChecked()); // unticked by the rule, stays unticked
         QTest::mouseClick(xBox, Qt::LeftButton);
         EXPECT_TRUE(xBox->isChecked());
         // Incomplete numbers and trailing blanks leave the boxes as they are.
-        Append(d, 112, QStringLiteral("-"));
+        Append(d, IDC_XLIMIT_VALUE, QStringLiteral("-"));
         EXPECT_TRUE(xBox->isChecked());
-        Type(d, 112, QStringLiteral("3")); // passes through the empty text, which counts as 0
+        Type(d, IDC_XLIMIT_VALUE, QStringLiteral("3")); // passes through the empty text, which counts as 0
         EXPECT_FALSE(xBox->isChecked());
         QTest::mouseClick(xBox, Qt::LeftButton);
-        Append(d, 112, QStringLiteral(" "));
-        Prepend(d, 112, QStringLiteral("-"));
-        EXPECT_EQ(Edit(d, 112)->text(), QStringLiteral("-3 "));
+        Append(d, IDC_XLIMIT_VALUE, QStringLiteral(" "));
+        Prepend(d, IDC_XLIMIT_VALUE, QStringLiteral("-"));
+        EXPECT_EQ(Edit(d, IDC_XLIMIT_VALUE)->text(), QStringLiteral("-3 "));
         EXPECT_TRUE(xBox->isChecked());
         EXPECT_TRUE(xBox->isEnabled());
-        // While 108, 109 and 112 hold positive numbers, clearing 115 unticks Y only.
-        Type(d, 112, QStringLiteral("5"));
+        // While the origin values and the X limit are positive, clearing the Y limit unticks Y only.
+        Type(d, IDC_XLIMIT_VALUE, QStringLiteral("5"));
         QTest::mouseClick(xBox, Qt::LeftButton);
-        Type(d, 115, QString());
+        Type(d, IDC_YLIMIT_VALUE, QString());
         EXPECT_FALSE(yBox->isChecked());
         EXPECT_FALSE(yBox->isEnabled());
         EXPECT_TRUE(xBox->isChecked());
         EXPECT_TRUE(xBox->isEnabled());
-        Type(d, 115, QStringLiteral("10"));
+        Type(d, IDC_YLIMIT_VALUE, QStringLiteral("10"));
         ClickOK(d);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_xLog, 1);
-    EXPECT_EQ(dialog.m_yLog, 0);
-    EXPECT_EQ(dialog.m_xLimitValue, 5);
+    EXPECT_EQ(dialog.m_calibration.xLog, 1);
+    EXPECT_EQ(dialog.m_calibration.yLog, 0);
+    EXPECT_EQ(dialog.m_calibration.xLimitValue, 5);
 }
 
 // "-3. " never runs the rule while typed, yet OK accepts it: the flag must not survive.
@@ -394,32 +443,34 @@ TEST(AxisSettingsDialog, OkClearsALogFlagWhoseAxisHoldsAValueOfZeroOrLess)
 {
     ScriptedPrompts prompts;
     CAxisSettingsDlg dialog;
-    dialog.m_originX = 1;
-    dialog.m_xLimitValue = 3;
-    dialog.m_originY = 1;
-    dialog.m_yLimitValue = 10;
-    dialog.m_xLog = 1;
-    dialog.m_yLog = 1;
+    dialog.m_calibration = Values(1, 3, 1, 10);
     prompts.QueueDialogAction([](CDialog &d) {
         // Typed so that no complete number of 0 or less ever stands in the field.
-        Append(d, 112, QStringLiteral(" "));
-        Prepend(d, 112, QStringLiteral("-"));
-        EXPECT_EQ(Edit(d, 112)->text(), QStringLiteral("-3. "));
+        Append(d, IDC_XLIMIT_VALUE, QStringLiteral(" "));
+        Prepend(d, IDC_XLIMIT_VALUE, QStringLiteral("-"));
+        EXPECT_EQ(Edit(d, IDC_XLIMIT_VALUE)->text(), QStringLiteral("-3. "));
         EXPECT_TRUE(Button(d, IDC_XLOG)->isChecked());
         ClickOK(d);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_xLimitValue, -3);
-    EXPECT_EQ(dialog.m_xLog, 0);
-    EXPECT_EQ(dialog.m_yLog, 1);
+    EXPECT_EQ(dialog.m_calibration.xLimitValue, -3);
+    EXPECT_EQ(dialog.m_calibration.xLog, 0);
+    EXPECT_EQ(dialog.m_calibration.yLog, 1);
 }
 
 TEST(LogAxisRule, BothValuesOfAnAxisMustBePositive)
 {
-    EXPECT_EQ(LogAxisRule(1, 10, 1, 10), (LogAxisAllowed{true, true}));
-    EXPECT_EQ(LogAxisRule(0, 10, 1, 10), (LogAxisAllowed{false, true}));
-    EXPECT_EQ(LogAxisRule(1, -1, 1e-300, 10), (LogAxisAllowed{false, true}));
-    EXPECT_EQ(LogAxisRule(1, 10, 5, 0), (LogAxisAllowed{true, false}));
+    struct Case {
+        double originX, xLimitValue, originY, yLimitValue;
+        LogAxisAllowed allowed;
+    };
+    const Case cases[] = {
+        {1, 10, 1, 10, {true, true}},   {0, 10, 1, 10, {false, true}},  {1, -1, 1e-300, 10, {false, true}},
+        {1, 10, 5, 0, {true, false}},   {-1, -1, -1, -1, {false, false}}, {1e-300, 1e300, 2, 3, {true, true}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LogAxisRule(c.originX, c.xLimitValue, c.originY, c.yLimitValue), c.allowed)
+            << c.originX << " " << c.xLimitValue << " " << c.originY << " " << c.yLimitValue;
 }
 
 // A view that records the hints it hears.
@@ -455,8 +506,8 @@ TEST_F(AxisSettingsCommand, CancelKeepsTheValuesButStillComputesTheDirections)
     ScriptedPrompts prompts;
     prompts.QueueDialogAction([](CDialog &d) {
         EXPECT_EQ(d.parentWidget(), nullptr);
-        EXPECT_EQ(Edit(d, 110)->text(), QStringLiteral("10"));
-        Type(d, 108, QStringLiteral("77"));
+        EXPECT_EQ(Edit(d, IDC_XLIMIT_PIXEL_X)->text(), QStringLiteral("10"));
+        Type(d, IDC_ORIGIN_VALUE_X, QStringLiteral("77"));
         QTest::mouseClick(Button(d, IDCANCEL), Qt::LeftButton);
     });
     m_doc.OnAxisSettings();
@@ -474,23 +525,26 @@ TEST_F(AxisSettingsCommand, OkStoresEveryFieldAndTellsTheViews)
     m_doc.m_xValues = {1.5};
     m_doc.m_yValues = {3.5};
     m_doc.m_pixelPoints = {PixelPoint{12, 34}};
+    const std::pair<UINT, const char *> typed[] = {
+        {IDC_ORIGIN_PIXEL_X, "20"}, {IDC_ORIGIN_PIXEL_Y, "200"}, {IDC_ORIGIN_VALUE_X, "0.5"},
+        {IDC_ORIGIN_VALUE_Y, "2"},  {IDC_XLIMIT_PIXEL_X, "60"},  {IDC_XLIMIT_PIXEL_Y, "230"},
+        {IDC_XLIMIT_VALUE, "5"},    {IDC_YLIMIT_PIXEL_X, "25"},  {IDC_YLIMIT_PIXEL_Y, "40"},
+        {IDC_YLIMIT_VALUE, "200"},
+    };
     ScriptedPrompts prompts;
-    prompts.QueueDialogAction([](CDialog &d) {
-        Type(d, 110, QStringLiteral("50"));
-        Type(d, 111, QStringLiteral("60"));
-        Type(d, 108, QStringLiteral("0.5"));
+    prompts.QueueDialogAction([&typed](CDialog &d) {
+        for (const auto &[id, text] : typed)
+            Type(d, id, QString::fromLatin1(text));
         QTest::mouseClick(Button(d, IDC_YLOG), Qt::LeftButton);
         ClickOK(d);
     });
     m_doc.OnAxisSettings();
     const AxisCalibration &c = m_doc.m_calibration;
-    EXPECT_EQ(c.xLimitPixel, (PixelPoint{50, 60}));
-    EXPECT_EQ(c.originX, 0.5);
-    EXPECT_EQ(c.yLog, 1);
-    EXPECT_EQ(c.xLog, 0);
+    EXPECT_EQ(Fields(c), std::make_tuple(short(20), short(200), 0.5, 2.0, short(60), short(230), 5.0, short(25),
+                                         short(40), 200.0, short(0), short(1)));
     EXPECT_EQ(m_view.hints, std::vector<long>{HINT_DATA_CHANGED});
     EXPECT_FALSE(m_doc.IsModified());
-    EXPECT_NEAR(c.cosX, 40 / std::hypot(40.0, 50.0), 1e-12);
+    EXPECT_NEAR(c.cosX, 40 / std::hypot(40.0, 30.0), 1e-12);
     // Points keep their values and positions until Edit Data rebuilds them.
     EXPECT_EQ(m_doc.m_xValues, std::vector<double>{1.5});
     EXPECT_EQ(m_doc.m_pixelPoints.front(), (PixelPoint{12, 34}));

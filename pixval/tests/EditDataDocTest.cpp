@@ -9,6 +9,7 @@
 #include "framework/View.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "vbx/Vbx.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,8 @@ protected:
     void SetUp() override
     {
         // 10 pixels per unit on both axes, y upwards from the origin at (0, 100).
-        AxisCalibration &c = m_doc.m_calibration;
-        c.originPixel = {0, 100};
-        c.xLimitPixel = {100, 100};
-        c.yLimitPixel = {0, 0};
-        c.originX = 0;
-        c.originY = 0;
-        c.xLimitValue = 10;
-        c.yLimitValue = 10;
-        c.ComputeAxisDirections();
+        m_doc.m_calibration = MakeCalibration(
+            {.origin = {0, 100}, .xLimit = {100, 100}, .yLimit = {0, 0}, .xLimitValue = 10, .yLimitValue = 10});
         m_doc.AddView(&m_view);
     }
 

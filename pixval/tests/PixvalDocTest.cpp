@@ -5,6 +5,7 @@
 #include "framework/StringTable.h"
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -43,15 +44,8 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 // Origin (100, 400) = (0, 0), X-axis limit (500, 400) = 10, Y-axis limit (100, 50) = 100.
 void Calibrate(CPixvalDoc &doc)
 {
-    AxisCalibration &c = doc.m_calibration;
-    c.originPixel = {100, 400};
-    c.xLimitPixel = {500, 400};
-    c.yLimitPixel = {100, 50};
-    c.originX = 0;
-    c.xLimitValue = 10;
-    c.originY = 0;
-    c.yLimitValue = 100;
-    c.ComputeAxisDirections();
+    doc.m_calibration = MakeCalibration(
+        {.origin = {100, 400}, .xLimit = {500, 400}, .yLimit = {100, 50}, .xLimitValue = 10, .yLimitValue = 100});
 }
 
 class PixvalDocTest : public ::testing::Test {

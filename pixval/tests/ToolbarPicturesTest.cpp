@@ -88,7 +88,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath);
         m_app = std::make_unique<CPixvalApp>();
-        m_app->m_pszExeName = QStringLiteral("PIXVAL");
+        m_app->m_exeName = QStringLiteral("PIXVAL");
         m_app->InitModuleNames();
         ASSERT_TRUE(m_app->InitInstance());
         m_frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);

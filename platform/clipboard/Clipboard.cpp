@@ -1,23 +1,89 @@
 #include "clipboard/Clipboard.h"
 
 #include "gdi/DibFormat.h"
+#include "gdi/DibPainter.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
 #include <QObject>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
 const QString kBmp = QStringLiteral("image/bmp");
+const QString kPng = QStringLiteral("image/png");
 const QString kText = QStringLiteral("text/plain");
+
+// The DIB drawn as the program shows it, as a PNG file; empty when it cannot be drawn.
+QByteArray PngOfDib(const QByteArray &dib)
+{
+    const auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(dib.constData()),
+                                                     std::size_t(dib.size()));
+    const auto format = gdi::ParseDibFormat(bytes);
+    if (!format || format->width <= 0 || format->AbsHeight() == 0)
+        return {};
+    QImage image(format->width, int(format->AbsHeight()), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        if (gdi::SetDIBitsToDevice(painter, 0, 0, image.width(), image.height(), 0, 0, 0, format->AbsHeight(),
+                                   bytes.subspan(format->bitsOffset), bytes.first(format->bitsOffset)) == 0)
+            return {};
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? png : QByteArray();
+}
+
+// What Copy puts on the clipboard. A DIB is offered as a BMP file and, encoded only when
+// another program asks for it, as a PNG of the same pixels: many programs here take no BMP.
+class OfferedData : public QMimeData {
+public:
+    void SetDib(const QByteArray &dib, const QByteArray &file)
+    {
+        m_dib = dib;
+        m_png.reset();
+        setData(kBmp, file);
+    }
+    QStringList formats() const override
+    {
+        QStringList all = QMimeData::formats();
+        if (!m_dib.isEmpty() && !all.contains(kPng))
+            all << kPng;
+        return all;
+    }
+    bool hasFormat(const QString &mime) const override
+    {
+        return (mime == kPng && !m_dib.isEmpty()) || QMimeData::hasFormat(mime);
+    }
+
+protected:
+    QVariant retrieveData(const QString &mime, QMetaType type) const override
+    {
+        if (mime != kPng || m_dib.isEmpty())
+            return QMimeData::retrieveData(mime, type);
+        if (!m_png)
+            m_png = PngOfDib(m_dib);
+        return *m_png;
+    }
+
+private:
+    QByteArray m_dib;
+    mutable std::optional<QByteArray> m_png;
+};
 
 class Watch : public QObject {
 public:
@@ -64,7 +130,7 @@ public:
 
     QPointer<QObject> owner;
     bool open = false;
-    std::unique_ptr<QMimeData> pending;
+    std::unique_ptr<OfferedData> pending;
 
 private:
     void Read()
@@ -158,7 +224,7 @@ bool EmptyClipboard()
     Watch &w = TheWatch();
     if (!w.open)
         return false;
-    w.pending = std::make_unique<QMimeData>();
+    w.pending = std::make_unique<OfferedData>();
     return true;
 }
 
@@ -174,7 +240,7 @@ bool SetClipboardData(unsigned format, const QByteArray &data)
         return false;
     switch (format) {
     case CF_DIB:
-        w.pending->setData(kBmp, FileHeader(data) + data);
+        w.pending->SetDib(data, FileHeader(data) + data);
         return true;
     case CF_TEXT: {
         const qsizetype nul = data.indexOf('\0');

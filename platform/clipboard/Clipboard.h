@@ -1,23 +1,21 @@
 #pragma once
 
+#include "clipboard/ClipboardFormats.h"
+
 #include <QByteArray>
 #include <QImage>
 
 class QObject;
 
 // The clipboard calls over QClipboard. CF_DIB is a BMP file (image/bmp): the 14-byte file header
-// is added when a DIB is put on the clipboard and taken off when one is read. CF_BITMAP is any
+// is added when a DIB is put on the clipboard and taken off when one is read. A DIB put on the
+// clipboard is offered as image/png too, for the many programs here that take no BMP. CF_BITMAP is any
 // other picture the clipboard offers that Qt can decode. There is no CF_PALETTE here. CF_TEXT is
 // text/plain.
 //
 // Which formats are offered is read when the clipboard changes and kept, so asking does not
 // wait on the clipboard's owner. Data set while the clipboard is open is handed over when it is
 // closed.
-
-inline constexpr unsigned CF_TEXT = 1;
-inline constexpr unsigned CF_BITMAP = 2;
-inline constexpr unsigned CF_DIB = 8;
-inline constexpr unsigned CF_PALETTE = 9;
 
 // Starts keeping the offered formats (the program calls it at start; the first query does too).
 void StartClipboardWatch();

@@ -1,9 +1,13 @@
 #include "crt/CrtNumbers.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -65,62 +69,186 @@ long long SaturatedExponent(std::string_view digits, bool negative)
     return negative ? -e : e;
 }
 
-std::string NonFinite(double v)
+char *WriteNonFinite(char *out, double v)
 {
-    if (std::isnan(v))
-        return "nan";
-    return v < 0 ? "-inf" : "inf";
+    const std::string_view text = std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
+    return std::copy(text.begin(), text.end(), out);
 }
 
-// The digits of the exponent after 'e' as the run-time library writes them: sign and at least
-// three digits.
-std::string CrtExponent(int exponent)
+// Eight characters at once, the first in the lowest byte of chars.
+void StoreEight(char *out, std::uint64_t chars)
 {
-    std::string text = "e";
-    text += exponent < 0 ? '-' : '+';
-    const std::string digits = std::to_string(std::abs(exponent));
-    if (digits.size() < 3)
-        text.append(3 - digits.size(), '0');
-    return text + digits;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &chars, sizeof chars);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            out[i] = static_cast<char>(chars >> (8 * i));
+    }
 }
 
-struct Scientific {
-    std::string mantissa; // "d.ddd", sign included
+// 'e', the sign and at least three digits, as the run-time library writes an exponent. Writes
+// eight characters when the exponent has three digits.
+char *WriteExponent(char *out, int exponent)
+{
+    const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    if (magnitude > 999) {
+        out[0] = 'e';
+        out[1] = exponent < 0 ? '-' : '+';
+        return std::to_chars(out + 2, out + 14, magnitude).ptr;
+    }
+    const std::uint64_t chars = 'e' | std::uint64_t(exponent < 0 ? '-' : '+') << 8 |
+                                std::uint64_t('0' + magnitude / 100) << 16 |
+                                std::uint64_t('0' + magnitude / 10 % 10) << 24 |
+                                std::uint64_t('0' + magnitude % 10) << 32;
+    StoreEight(out, chars);
+    return out + 5;
+}
+
+// A magnitude rounded to six significant digits: the first before the point, times ten to the
+// exponent. The digit characters are packed into one word, the first in the lowest byte, and the
+// two bytes above them hold '0'. count leaves out trailing zeros.
+struct SixDigits {
+    std::uint64_t chars;
+    int count;
     int exponent;
 };
 
-Scientific ToScientific(double v, int fractionDigits)
+constexpr std::uint64_t kZeroChars = 0x3030303030303030; // "00000000"
+
+std::uint64_t SixDigitChars(std::uint32_t n)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
-                                      fractionDigits);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const auto e = text.find('e');
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    const auto pair = [](std::uint32_t twoDigits) {
+        return std::uint64_t(static_cast<unsigned char>(kPairs[2 * twoDigits])) |
+               std::uint64_t(static_cast<unsigned char>(kPairs[2 * twoDigits + 1])) << 8;
+    };
+    return pair(n / 10000) | pair(n / 100 % 100) << 16 | pair(n % 100) << 32 | (kZeroChars & 0xffff'0000'0000'0000);
+}
+
+int SignificantCount(std::uint32_t sixDigits)
+{
+    int count = 6;
+    while (count > 1 && sixDigits % 10 == 0) {
+        sixDigits /= 10;
+        --count;
+    }
+    return count;
+}
+
+// Six significant digits as a whole number from 100000 to 999999, times ten to the exponent
+// less five.
+struct SixDigitNumber {
+    std::uint32_t digits;
+    int exponent;
+};
+
+// The library's correct rounding, for what the quick way leaves undecided.
+SixDigitNumber SixDigitsByLibrary(double magnitude)
+{
+    char text[32];
+    const char *end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 5).ptr;
+    std::uint32_t n = static_cast<std::uint32_t>(text[0] - '0');
+    for (int i = 2; i < 7; ++i)
+        n = n * 10 + static_cast<std::uint32_t>(text[i] - '0');
     int exponent = 0;
-    std::string_view expText = text.substr(e + 1);
-    if (!expText.empty() && expText.front() == '+')
-        expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    return {std::string(text.substr(0, e)), exponent};
+    std::from_chars(text + 9, end, exponent);
+    return {n, text[8] == '-' ? -exponent : exponent};
 }
 
-std::string ToFixed(double v, int fractionDigits)
+// A normal magnitude between about 1e-17 and 1e27 takes one exact scaling by a power of ten to
+// six whole digits. That rounds by at most 1.2e-10, so a fraction further than 1e-9 from a half
+// tells the rounding; false when it does not.
+bool SixDigitsQuickly(double magnitude, SixDigitNumber &result)
 {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, fractionDigits);
-    return std::string(buffer, result.ptr);
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    // floor(binaryExponent * log10(2)): the decimal exponent, or one less than it.
+    int exponent = (binaryExponent * 78913) >> 18;
+    if (binaryExponent == -1023 || exponent < -17 || exponent > 26)
+        return false;
+    const auto scaled = [magnitude](int e) {
+        const int k = 5 - e;
+        return k >= 0 ? magnitude * kPowers[k] : magnitude / kPowers[-k];
+    };
+    double s = scaled(exponent);
+    if (s >= 1e6)
+        s = scaled(++exponent);
+    auto n = static_cast<std::uint32_t>(s);
+    const double fraction = s - n;
+    if (std::fabs(fraction - 0.5) < 1e-9)
+        return false;
+    n += fraction > 0.5 ? 1 : 0;
+    if (n >= 1000000) { // 999999.5 and above round to the next power of ten
+        n /= 10;
+        ++exponent;
+    }
+    if (n < 100000)
+        return false;
+    result = {n, exponent};
+    return true;
 }
 
-void StripTrailingZeros(std::string &text, bool keepPoint)
+SixDigits RoundToSixDigits(double magnitude)
 {
-    const auto point = text.find('.');
-    if (point == std::string::npos)
-        return;
-    const auto last = text.find_last_not_of('0');
-    text.erase(last + 1);
-    if (!keepPoint && text.back() == '.')
-        text.pop_back();
+    if (magnitude == 0.0)
+        return {kZeroChars, 1, 0};
+    SixDigitNumber n;
+    if (!SixDigitsQuickly(magnitude, n))
+        n = SixDigitsByLibrary(magnitude);
+    return {SixDigitChars(n.digits), SignificantCount(n.digits), n.exponent};
+}
+
+// The digits with the point after the first, then the exponent: "1.5e-005", "1e+006".
+char *WriteSixDigitsScientific(char *out, const SixDigits &d)
+{
+    StoreEight(out, (d.chars & 0xff) | std::uint64_t('.') << 8 | (d.chars & ~std::uint64_t(0xff)) << 8);
+    return WriteExponent(out + (d.count > 1 ? d.count + 1 : 1), d.exponent);
+}
+
+// The digits with the point in its place, for exponents -4 to 5: "0.000123", "1500", "2.5".
+char *WriteSixDigitsFixed(char *out, const SixDigits &d)
+{
+    if (d.exponent < 0) {
+        const int zeros = -d.exponent - 1;
+        StoreEight(out, (kZeroChars & ~std::uint64_t(0xff00)) | std::uint64_t('.') << 8);
+        StoreEight(out + 2 + zeros, d.chars);
+        return out + 2 + zeros + d.count;
+    }
+    const int whole = d.exponent + 1; // digits before the point, zeros included
+    const std::uint64_t head = d.chars & ((std::uint64_t(1) << (8 * whole)) - 1);
+    const std::uint64_t tail = d.chars >> (8 * whole);
+    StoreEight(out, head | std::uint64_t('.') << (8 * whole) | tail << (8 * whole + 8));
+    return out + (d.count > whole ? d.count + 1 : whole);
+}
+
+// A magnitude rounded to fifteen significant digits: the first before the point, times ten to
+// the exponent, without trailing zeros.
+struct FifteenDigits {
+    char digits[15];
+    int count;
+    int exponent;
+};
+
+FifteenDigits RoundToFifteenDigits(double magnitude)
+{
+    char text[40];
+    const char *end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr;
+    FifteenDigits d{};
+    d.digits[0] = text[0];
+    std::copy(text + 2, text + 16, d.digits + 1);
+    d.count = 15;
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    std::from_chars(text + 18, end, d.exponent);
+    if (text[17] == '-')
+        d.exponent = -d.exponent;
+    return d;
 }
 
 } // namespace
@@ -219,39 +347,61 @@ double Atof(std::string_view text)
     return Strtod(text).value;
 }
 
-std::string FormatG(double v)
+char *FormatGTo(char *out, double v)
 {
     if (!std::isfinite(v))
-        return NonFinite(v);
-    constexpr int precision = 6;
-    // The exponent after rounding to the precision decides the notation.
-    Scientific sci = ToScientific(v, precision - 1);
-    if (sci.exponent < -4 || sci.exponent >= precision) {
-        StripTrailingZeros(sci.mantissa, false);
-        return sci.mantissa + CrtExponent(sci.exponent);
-    }
-    std::string text = ToFixed(v, precision - 1 - sci.exponent);
-    StripTrailingZeros(text, false);
-    return text;
+        return WriteNonFinite(out, v);
+    if (std::signbit(v))
+        *out++ = '-';
+    const SixDigits d = RoundToSixDigits(std::fabs(v));
+    // The exponent after rounding decides the notation.
+    if (d.exponent < -4 || d.exponent >= 6)
+        return WriteSixDigitsScientific(out, d);
+    return WriteSixDigitsFixed(out, d);
+}
+
+std::string FormatG(double v)
+{
+    char text[kFormatGMaxChars];
+    return std::string(text, FormatGTo(text, v));
+}
+
+void AppendFormatG(std::string &text, double v)
+{
+    char number[kFormatGMaxChars];
+    text.append(number, FormatGTo(number, v));
 }
 
 std::string FormatGcvt15(double v)
 {
-    if (!std::isfinite(v))
-        return NonFinite(v);
+    if (!std::isfinite(v)) {
+        char text[8];
+        return std::string(text, WriteNonFinite(text, v));
+    }
     if (v == 0.0)
         return "0."; // also for -0, which a number field would not take back
-    constexpr int digits = 15;
-    Scientific sci = ToScientific(v, digits - 1);
-    const int e = sci.exponent + 1; // position of the point from the first significant digit
-    if (e < 0 || e > digits) {
-        StripTrailingZeros(sci.mantissa, true);
-        return sci.mantissa + CrtExponent(sci.exponent);
-    }
-    std::string text = ToFixed(v, digits - e);
-    if (text.find('.') == std::string::npos)
+    const FifteenDigits d = RoundToFifteenDigits(std::fabs(v));
+    const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
+    std::string text = v < 0 ? "-" : "";
+    // The point always shows; fixed while it falls within the digits or just before them.
+    if (d.exponent < -1 || d.exponent > 14) {
+        text += digits.front();
         text += '.';
-    StripTrailingZeros(text, true);
+        text += digits.substr(1);
+        char exponent[16];
+        text.append(exponent, WriteExponent(exponent, d.exponent));
+    } else if (d.exponent == -1) {
+        text += "0.";
+        text += digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(d.exponent) + 1;
+        text += digits.substr(0, whole);
+        if (digits.size() < whole)
+            text.append(whole - digits.size(), '0');
+        text += '.';
+        if (digits.size() > whole)
+            text += digits.substr(whole);
+    }
     return text;
 }
 

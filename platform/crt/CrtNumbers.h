@@ -34,6 +34,16 @@ double Atof(std::string_view text);
 // "%g": six significant digits, exponent with a sign and at least three digits (1e+006).
 std::string FormatG(double v);
 
+// The room FormatGTo needs: its text is at most 13 characters ("-1.23457e-308"), but it may
+// write a few characters past the end it returns.
+inline constexpr std::size_t kFormatGMaxChars = 20;
+
+// FormatG written at out, which has room for kFormatGMaxChars; returns the end of the text.
+char *FormatGTo(char *out, double v);
+
+// FormatG added to the end of text.
+void AppendFormatG(std::string &text, double v);
+
 // The 15-digit general form of gcvt; a whole number keeps its point (1., 5.e-002).
 std::string FormatGcvt15(double v);
 

@@ -1,3 +1,5 @@
+#include "dde/Cp1252.h"
+
 #include "dde/Ddeml.h"
 
 namespace {
@@ -13,14 +15,27 @@ constexpr char16_t kHigh[32] = {
 
 namespace dde {
 
+char16_t Cp1252ToUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte);
+}
+
+char UnicodeToCp1252(char16_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<char>(codePoint);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == codePoint)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
 QString FromAnsi(const QByteArray &ansi)
 {
     QString text;
     text.reserve(ansi.size());
-    for (const char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        text += QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
-    }
+    for (const char c : ansi)
+        text += QChar(Cp1252ToUnicode(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -28,18 +43,8 @@ QByteArray ToAnsi(const QString &text)
 {
     QByteArray ansi;
     ansi.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        char byte = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            byte = static_cast<char>(u);
-        } else {
-            for (int i = 0; i < 32; ++i)
-                if (kHigh[i] == u)
-                    byte = static_cast<char>(0x80 + i);
-        }
-        ansi += byte;
-    }
+    for (const QChar ch : text)
+        ansi += UnicodeToCp1252(ch.unicode());
     return ansi;
 }
 

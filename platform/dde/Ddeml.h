@@ -8,6 +8,9 @@
 // them (Windows ANSI, terminating NUL included).
 //
 // A server's callbacks run in the thread that called DdeInitialize, while its Qt event loop runs.
+// An execute's data are given as CF_TEXT (clipboard/ClipboardFormats.h).
+#include "clipboard/ClipboardFormats.h"
+
 #include <cstdint>
 
 #include <QString>
@@ -31,8 +34,6 @@ constexpr DWORD APPCLASS_STANDARD = 0x00000000;
 constexpr DWORD APPCMD_CLIENTONLY = 0x00000010;
 // Code pages of string handles
 constexpr int CP_WINANSI = 1004;
-// Clipboard format of text
-constexpr UINT CF_TEXT = 1;
 // Transaction types
 constexpr UINT XTYP_CONNECT = 0x1062;
 constexpr UINT XTYP_CONNECT_CONFIRM = 0x8072;

@@ -132,6 +132,3 @@ inline constexpr UINT AFX_IDP_FAILED_ACCESS_WRITE = 61732;
 inline constexpr UINT AFX_IDP_FAILED_IO_ERROR_READ = 61733;
 inline constexpr UINT AFX_IDP_FAILED_IO_ERROR_WRITE = 61734;
 
-// Help context bases: commands and windows/dialogs.
-inline constexpr unsigned long HID_BASE_COMMAND_ID = 0x10000;
-inline constexpr unsigned long HID_BASE_RESOURCE_ID = 0x20000;

@@ -160,7 +160,7 @@ std::optional<short> DdxParseShort(std::string_view text)
 QWidget *CDataExchange::PrepareCtrl(UINT id)
 {
     QWidget *control = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
-    m_hWndLastControl = control;
+    m_lastControl = control;
     m_bEditLastControl = false;
     return control;
 }
@@ -174,9 +174,9 @@ QWidget *CDataExchange::PrepareEditCtrl(UINT id)
 
 void CDataExchange::Fail()
 {
-    if (m_hWndLastControl) {
-        m_hWndLastControl->setFocus(Qt::OtherFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(m_hWndLastControl))
+    if (m_lastControl) {
+        m_lastControl->setFocus(Qt::OtherFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(m_lastControl))
             edit->selectAll();
     }
     throw CUserException();

@@ -37,7 +37,7 @@ public:
 
     bool m_bSaveAndValidate;
     CControlContainer *m_pDlgWnd;
-    QWidget *m_hWndLastControl = nullptr;
+    QWidget *m_lastControl = nullptr;
     bool m_bEditLastControl = false;
 };
 

@@ -42,6 +42,21 @@ void AfxApplyDialogColors(QWidget *page)
     page->setAutoFillBackground(true);
 }
 
+ControlTemplate Label(const QString &text, QRect units, UINT align, UINT id)
+{
+    return {ControlKind::Static, id, text, units, WS_VISIBLE | align};
+}
+
+ControlTemplate Edit(UINT id, QRect units)
+{
+    return {ControlKind::Edit, id, QString(), units, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL};
+}
+
+ControlTemplate Button(UINT id, const QString &text, QRect units, ControlKind kind)
+{
+    return {kind, id, text, units, WS_VISIBLE | WS_TABSTOP};
+}
+
 CDialog::CDialog(UINT templateId, QWidget *parent) : QDialog(parent) { m_templateId = templateId; }
 
 CDialog::CDialog(const DialogTemplate &dialog, UINT templateId, QWidget *parent) : QDialog(parent), m_own(dialog)

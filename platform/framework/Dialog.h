@@ -6,6 +6,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/DataExchange.h"
+#include "framework/Resources.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -14,6 +15,15 @@
 
 // Gives a dialog or form page the colours set with SetDialogBkColor.
 void AfxApplyDialogColors(QWidget *page);
+
+// Controls of a dialog template as the dialogs give them, visible, in dialog units.
+// A static text, aligned with SS_LEFT, SS_CENTER or SS_RIGHT; an id only for one the dialog
+// writes to.
+ControlTemplate Label(const QString &text, QRect units, UINT align = SS_LEFT, UINT id = 0xFFFF);
+// A single-line edit box with a border, scrolling horizontally, in the tab chain.
+ControlTemplate Edit(UINT id, QRect units);
+// A push button, a default push button or a check box, in the tab chain.
+ControlTemplate Button(UINT id, const QString &text, QRect units, ControlKind kind = ControlKind::PushButton);
 
 class CDialog : public QDialog, public CCmdTarget, public CControlContainer {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "framework/TwoResolutionIcon.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "help/WinHelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr UINT kHelpContext = 0x0001;
 
 CStatusBar::KeyStateProvider &Provider()
 {
@@ -394,7 +393,7 @@ bool CFrameWnd::DispatchCommand(UINT id)
     if (m_helpMode && id != ID_CONTEXT_HELP) {
         ExitHelpMode();
         if (CWinApp *app = AfxGetApp())
-            app->WinHelp(HID_BASE_COMMAND_ID + id, kHelpContext);
+            app->WinHelp(HID_BASE_COMMAND + id, HELP_CONTEXT);
         return true;
     }
     if (!ProbeCommand(id).m_bEnabled)
@@ -500,19 +499,19 @@ unsigned long CFrameWnd::HelpContextFor(QWidget *widget) const
 {
     if (!widget) {
         if (m_highlightedId)
-            return HID_BASE_COMMAND_ID + m_highlightedId;
+            return HID_BASE_COMMAND + m_highlightedId;
         if (auto *dialog = dynamic_cast<CDialog *>(QApplication::activeModalWidget()))
-            return HID_BASE_RESOURCE_ID + dialog->GetTemplateId();
-        return HID_BASE_RESOURCE_ID + m_resourceId;
+            return HID_BASE_RESOURCE + dialog->GetTemplateId();
+        return HID_BASE_RESOURCE + m_resourceId;
     }
     for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (auto *button = qobject_cast<QToolButton *>(w))
             if (const UINT id = CommandIdOf(button->defaultAction()))
-                return HID_BASE_COMMAND_ID + id;
+                return HID_BASE_COMMAND + id;
         if (auto *dialog = dynamic_cast<CDialog *>(w))
-            return HID_BASE_RESOURCE_ID + dialog->GetTemplateId();
+            return HID_BASE_RESOURCE + dialog->GetTemplateId();
     }
-    return HID_BASE_RESOURCE_ID + m_resourceId;
+    return HID_BASE_RESOURCE + m_resourceId;
 }
 
 bool CFrameWnd::TakeAccelerator(QObject *watched, QKeyEvent *event)
@@ -534,14 +533,14 @@ bool CFrameWnd::TakeAccelerator(QObject *watched, QKeyEvent *event)
     const bool inMenu = qobject_cast<QMenu *>(window) != nullptr;
     // F1 gives help for what is in front: a menu item, a dialog, or the main window.
     if (found->id == ID_HELP && (window == this || inMenu || dynamic_cast<CDialog *>(window))) {
-        const unsigned long context = inMenu && m_highlightedId ? HID_BASE_COMMAND_ID + m_highlightedId
+        const unsigned long context = inMenu && m_highlightedId ? HID_BASE_COMMAND + m_highlightedId
                                       : dynamic_cast<CDialog *>(window)
-                                          ? HID_BASE_RESOURCE_ID + dynamic_cast<CDialog *>(window)->GetTemplateId()
+                                          ? HID_BASE_RESOURCE + dynamic_cast<CDialog *>(window)->GetTemplateId()
                                           : HelpContextFor(nullptr);
         if (inMenu)
             window->close();
         if (CWinApp *app = AfxGetApp())
-            app->WinHelp(context, kHelpContext);
+            app->WinHelp(context, HELP_CONTEXT);
         return true;
     }
     if (window != this)
@@ -570,7 +569,7 @@ bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
                 const unsigned long context = HelpContextFor(widget);
                 ExitHelpMode();
                 if (CWinApp *app = AfxGetApp())
-                    app->WinHelp(context, kHelpContext);
+                    app->WinHelp(context, HELP_CONTEXT);
                 return true;
             }
         }

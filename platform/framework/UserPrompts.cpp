@@ -5,12 +5,16 @@
 #include "framework/WinApp.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QSpinBox>
 #include <QStyle>
 
 namespace {
@@ -19,6 +23,7 @@ class QtPrompts final : public UserPrompts {
 public:
     int MessageBox(const MessageBoxRequest &request) override;
     std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+    std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) override;
 };
 
 struct ButtonSpec {
@@ -132,6 +137,36 @@ std::optional<QString> QtPrompts::FileDialog(const FileDialogRequest &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+std::optional<PageChoice> QtPrompts::PageDialog(const PageChoiceRequest &request)
+{
+    QWidget *owner = request.owner ? request.owner : QApplication::activeWindow();
+    QDialog dialog(owner);
+    dialog.setWindowTitle(request.caption);
+    AfxApplyDialogColors(&dialog);
+    auto *layout = new QFormLayout(&dialog);
+    layout->addRow(new QLabel(QStringLiteral("%1 has %2 pages.").arg(request.fileName).arg(request.pageCount)));
+    auto *page = new QSpinBox(&dialog);
+    page->setObjectName(QStringLiteral("page"));
+    page->setRange(1, request.pageCount);
+    page->setValue(request.page);
+    auto *dpi = new QSpinBox(&dialog);
+    dpi->setObjectName(QStringLiteral("dpi"));
+    dpi->setRange(request.minDpi, request.maxDpi);
+    dpi->setValue(request.dpi);
+    layout->addRow(QStringLiteral("&Page (1 to %1):").arg(request.pageCount), page);
+    layout->addRow(QStringLiteral("&Resolution (dots per inch):"), dpi);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    for (QAbstractButton *button : buttons->buttons())
+        button->setIcon(QIcon()); // plain buttons, as the message boxes have them
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+    page->selectAll();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PageChoice{page->value(), dpi->value()};
 }
 
 UserPrompts *&Installed()

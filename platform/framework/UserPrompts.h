@@ -1,7 +1,7 @@
 #pragma once
 
-// The one seam for everything that asks the user: message boxes and the Open / Save As file
-// dialogs. The program shows Qt dialogs; a test installs a ScriptedPrompts that records each
+// The one seam for everything that asks the user: message boxes, the Open / Save As file
+// dialogs and the choice of a page of a document with several. The program shows Qt dialogs; a test installs a ScriptedPrompts that records each
 // request and gives the answers the test queued.
 
 #include "framework/Afx.h"
@@ -44,6 +44,23 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
 };
 
+// Which page of a document of several pages to open, and at what resolution.
+struct PageChoiceRequest {
+    QWidget *owner = nullptr;
+    QString caption;
+    QString fileName;
+    int pageCount = 1;
+    int page = 1;  // proposed, 1 ... pageCount
+    int dpi = 300; // proposed, minDpi ... maxDpi
+    int minDpi = 72;
+    int maxDpi = 1200;
+};
+
+struct PageChoice {
+    int page = 1;
+    int dpi = 300;
+};
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -53,6 +70,8 @@ public:
     // Returns the chosen full path, or nothing when the user cancelled. Replacing an existing
     // file is confirmed by the framework afterwards, through MessageBox.
     virtual std::optional<QString> FileDialog(const FileDialogRequest &request) = 0;
+    // The page and resolution chosen, within the request's ranges; nothing when cancelled.
+    virtual std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) = 0;
     // Called when a modal dialog has been filled and is about to run its loop. The Qt
     // implementation does nothing; a script may act on the dialog.
     virtual void ModalDialogStarted(CDialog &dialog);

@@ -14,20 +14,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#if __has_include("help/WinHelp.h")
-#include "help/WinHelp.h"
-#define PIXVAL_HAVE_WINHELP 1
-#endif
 
 namespace {
 
 CWinApp *g_app = nullptr;
 bool g_idlePending = false;
-
-constexpr UINT kHelpContext = 0x0001;
-constexpr UINT kHelpIndex = 0x0003;
-constexpr UINT kHelpOnHelp = 0x0004;
-constexpr UINT kHelpQuit = 0x0002;
 
 QString ConfigDirectory()
 {
@@ -99,7 +90,7 @@ int AfxWinMain(CWinApp &app)
     return app.Run();
 }
 
-CWinApp::CWinApp(const QString &appName) : m_pszAppName(appName)
+CWinApp::CWinApp(const QString &appName) : m_appName(appName)
 {
     g_app = this;
     RegisterCommand(ID_FILE_NEW, [this] { OnFileNew(); });
@@ -124,16 +115,16 @@ CWinApp::~CWinApp()
 void CWinApp::InitModuleNames()
 {
     const QFileInfo module(ModulePath());
-    if (m_pszExeName.isEmpty())
-        m_pszExeName = module.completeBaseName().toUpper();
-    if (m_pszAppName.isEmpty())
-        m_pszAppName = CStringTable::Load(AFX_IDS_APP_TITLE);
-    if (m_pszAppName.isEmpty())
-        m_pszAppName = m_pszExeName;
-    if (m_pszProfileName.isEmpty())
-        m_pszProfileName = ConfigDirectory() + QLatin1Char('/') + m_pszExeName + QStringLiteral(".INI");
-    if (m_pszHelpFilePath.isEmpty())
-        m_pszHelpFilePath = module.absolutePath() + QLatin1Char('/') + m_pszExeName + QStringLiteral(".HLP");
+    if (m_exeName.isEmpty())
+        m_exeName = module.completeBaseName().toUpper();
+    if (m_appName.isEmpty())
+        m_appName = CStringTable::Load(AFX_IDS_APP_TITLE);
+    if (m_appName.isEmpty())
+        m_appName = m_exeName;
+    if (m_profileName.isEmpty())
+        m_profileName = ConfigDirectory() + QLatin1Char('/') + m_exeName + QStringLiteral(".INI");
+    if (m_helpFilePath.isEmpty())
+        m_helpFilePath = module.absolutePath() + QLatin1Char('/') + m_exeName + QStringLiteral(".HLP");
 }
 
 bool CWinApp::InitInstance() { return true; }
@@ -168,9 +159,9 @@ void CWinApp::LoadProfile()
 {
     if (m_profileLoaded)
         return;
-    if (m_pszProfileName.isEmpty())
+    if (m_profileName.isEmpty())
         InitModuleNames();
-    m_profile.Load(QFile::encodeName(m_pszProfileName).toStdString());
+    m_profile.Load(QFile::encodeName(m_profileName).toStdString());
     m_profileLoaded = true;
 }
 
@@ -189,13 +180,13 @@ void CWinApp::LoadStdProfileSettings(UINT maxMRU)
 
 void CWinApp::SaveStdProfileSettings()
 {
-    if (!m_pRecentFileList || m_pszProfileName.isEmpty())
+    if (!m_pRecentFileList || m_profileName.isEmpty())
         return;
     // Keep whatever else the file holds now.
-    const std::string path = QFile::encodeName(m_pszProfileName).toStdString();
+    const std::string path = QFile::encodeName(m_profileName).toStdString();
     m_profile.Load(path);
     m_pRecentFileList->WriteList(m_profile);
-    QDir().mkpath(QFileInfo(m_pszProfileName).absolutePath());
+    QDir().mkpath(QFileInfo(m_profileName).absolutePath());
     m_profile.Save(path);
 }
 
@@ -248,26 +239,21 @@ bool CWinApp::DoPromptFileName(QString &fileName, UINT titleId, UINT flags, bool
 int CWinApp::DoMessageBox(const QString &text, UINT type, UINT helpId)
 {
     (void)helpId;
-    return AfxPromptMessageBox(nullptr, text, m_pszAppName, AfxDefaultMessageBoxIcon(type));
+    return AfxPromptMessageBox(nullptr, text, m_appName, AfxDefaultMessageBoxIcon(type));
 }
 
 void CWinApp::WinHelp(unsigned long data, UINT command)
 {
-#ifdef PIXVAL_HAVE_WINHELP
-    if (!::WinHelp(m_pMainWnd, m_pszHelpFilePath, command, data))
+    if (!::WinHelp(m_pMainWnd, m_helpFilePath, command, data))
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
     else
-        m_helpUsed = command != kHelpQuit;
-#else
-    (void)data;
-    (void)command;
-#endif
+        m_helpUsed = command != HELP_QUIT;
 }
 
 void CWinApp::QuitHelp()
 {
     if (m_helpUsed)
-        WinHelp(0, kHelpQuit);
+        WinHelp(0, HELP_QUIT);
 }
 
 void CWinApp::OnFileNew()
@@ -308,15 +294,15 @@ void CWinApp::OnAppExit()
 
 void CWinApp::OnHelp()
 {
-    unsigned long context = HID_BASE_RESOURCE_ID + IDR_MAINFRAME;
+    unsigned long context = HID_BASE_RESOURCE + IDR_MAINFRAME;
     if (m_pMainWnd)
         context = m_pMainWnd->HelpContextFor(nullptr);
-    WinHelp(context, kHelpContext);
+    WinHelp(context, HELP_CONTEXT);
 }
 
-void CWinApp::OnHelpIndex() { WinHelp(0, kHelpIndex); }
+void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
 
-void CWinApp::OnHelpUsing() { WinHelp(0, kHelpOnHelp); }
+void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
 
 void CWinApp::OnContextHelp()
 {
@@ -343,8 +329,8 @@ bool CWinApp::WriteProfileString(const QString &section, const QString &entry, c
 {
     LoadProfile();
     m_profile.Set(section.toStdString(), entry.toStdString(), value.toStdString());
-    QDir().mkpath(QFileInfo(m_pszProfileName).absolutePath());
-    return m_profile.Save(QFile::encodeName(m_pszProfileName).toStdString());
+    QDir().mkpath(QFileInfo(m_profileName).absolutePath());
+    return m_profile.Save(QFile::encodeName(m_profileName).toStdString());
 }
 
 int CWinApp::GetProfileInt(const QString &section, const QString &entry, int fallback)

@@ -10,6 +10,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/Profile.h"
+#include "help/WinHelp.h"
 
 #include <QString>
 
@@ -49,10 +50,10 @@ public:
     // The file dialog of the framework's Open and Save As. False when cancelled.
     virtual bool DoPromptFileName(QString &fileName, UINT titleId, UINT flags, bool openFileDialog,
                                   CDocTemplate *docTemplate);
-    // The application's message box (caption m_pszAppName), through the seam.
+    // The application's message box (caption m_appName), through the seam.
     virtual int DoMessageBox(const QString &text, UINT type, UINT helpId);
 
-    void WinHelp(unsigned long data, UINT command = 0x0001 /* HELP_CONTEXT */);
+    void WinHelp(unsigned long data, UINT command = HELP_CONTEXT);
     // Closes the help viewer this program opened, when the main window goes.
     void QuitHelp();
 
@@ -77,10 +78,10 @@ public:
     void InitModuleNames();
 
     CFrameWnd *m_pMainWnd = nullptr;
-    QString m_pszAppName;      // the title, caption of message boxes
-    QString m_pszExeName;      // module name, upper-cased ("PIXVAL")
-    QString m_pszProfileName;  // full path of the INI file
-    QString m_pszHelpFilePath; // full path of the help file
+    QString m_appName;      // the title, caption of message boxes
+    QString m_exeName;      // module name, upper-cased ("PIXVAL")
+    QString m_profileName;  // full path of the INI file
+    QString m_helpFilePath; // full path of the help file
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
 protected:

@@ -1,15 +1,9 @@
 #include "AnsiText.h"
 
+#include "dde/Cp1252.h"
+
 namespace progman {
 namespace {
-
-// Code points of bytes 0x80 to 0x9F.
-constexpr char32_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 void AppendUtf8(std::string &out, char32_t c)
 {
@@ -33,7 +27,7 @@ std::string AnsiToUtf8(std::string_view ansi)
     out.reserve(ansi.size());
     for (const char ch : ansi) {
         const unsigned char b = static_cast<unsigned char>(ch);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b));
+        AppendUtf8(out, dde::Cp1252ToUnicode(b));
     }
     return out;
 }

@@ -3,9 +3,11 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
-from pixval_e2e import E2eError, Session, expect, expect_eq
+from pixval_e2e import E2eError, Session, expect, expect_eq, wait_for_file
 
 
 def alive(pid):
@@ -74,6 +76,32 @@ def test_watchdog_kills_a_hanging_session():
     expect(pids and not any(alive(p) for p in pids), "watchdog left nothing running")
 
 
+def test_wait_for_file_returns_it_once_written():
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "growing.txt")
+
+        def writer():
+            with open(path, "wb") as f:
+                for chunk in (b"1  2\r\n", b"3  4\r\n", b"5  6\r\n"):
+                    f.write(chunk)
+                    f.flush()
+                    time.sleep(0.1)
+
+        thread = threading.Thread(target=writer)
+        thread.start()
+        try:
+            expect_eq(wait_for_file(path, timeout=10, settle=0.3), b"1  2\r\n3  4\r\n5  6\r\n",
+                      "the file once its size settled")
+        finally:
+            thread.join()
+        try:
+            wait_for_file(os.path.join(d, "never.txt"), timeout=0.5)
+        except E2eError as err:
+            expect("never.txt" in str(err), f"message names the file: {err}")
+        else:
+            raise AssertionError("waiting for a file that never comes must fail")
+
+
 def test_shell_run_mode():
     here = os.path.dirname(os.path.abspath(__file__))
     harness = os.path.join(os.path.dirname(here), "pixval_e2e.py")
@@ -94,6 +122,7 @@ if __name__ == "__main__":
              ("closing a window asks its client", test_close_window_asks_the_client),
              ("missing window fails in bounded time", test_missing_window_fails_bounded),
              ("watchdog ends a hanging session", test_watchdog_kills_a_hanging_session),
+             ("waiting for a file gives it once written", test_wait_for_file_returns_it_once_written),
              ("shell run mode", test_shell_run_mode)]
     failed = 0
     for name, case in cases:

@@ -1,4 +1,5 @@
 #include "core/AxisCalibration.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,8 @@ namespace {
 // Origin (100, 400), X-axis limit (500, 400), Y-axis limit (100, 50): X 0..10, Y 0..100.
 AxisCalibration FirstFrame()
 {
-    AxisCalibration c;
-    c.originPixel = {100, 400};
-    c.xLimitPixel = {500, 400};
-    c.yLimitPixel = {100, 50};
-    c.originX = 0;
-    c.xLimitValue = 10;
-    c.originY = 0;
-    c.yLimitValue = 100;
-    c.ComputeAxisDirections();
-    return c;
+    return MakeCalibration(
+        {.origin = {100, 400}, .xLimit = {500, 400}, .yLimit = {100, 50}, .xLimitValue = 10, .yLimitValue = 100});
 }
 
 AxisCalibration XLogFrame()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TEST(DataFile, LinesByteForByte)
@@ -13,6 +16,25 @@ TEST(DataFile, LinesByteForByte)
                                     "-0.1  -1.14286\r\n"
                                     "1e+006  2.5e-005\r\n"
                                     "0  0\r\n");
+}
+
+// The longest forms, written one after the other in place, and the same lines appended.
+TEST(DataFile, LongestFormsLineByLine)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> xs = {-1.234567e-308, -0.0001234567, -123456, -HUGE_VAL, nan, -0.0};
+    const std::vector<double> ys = {-9.876543e+300, 1e-5, 65535, 0.5, 1e15, 100};
+    const std::string expected = "-1.23457e-308  -9.87654e+300\r\n"
+                                 "-0.000123457  1e-005\r\n"
+                                 "-123456  65535\r\n"
+                                 "-inf  0.5\r\n"
+                                 "nan  1e+015\r\n"
+                                 "-0  100\r\n";
+    EXPECT_EQ(DataFileText(xs, ys), expected);
+    std::string appended;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        AppendDataFileLine(appended, xs[i], ys[i]);
+    EXPECT_EQ(appended, expected);
 }
 
 TEST(DataFile, NoPointsNoText)

@@ -3,9 +3,9 @@
 
 #include "datatable/ChangeDataDlg.h"
 #include "datatable/DataTableIds.h"
+#include "datatable/DataTableStrings.h"
 #include "datatable/EditDataDlg.h"
 
-#include "framework/StringTable.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "vbx/Vbx.h"
 
@@ -31,7 +31,7 @@ protected:
         // The module lies beside the programs; the tests run from their own directory.
         qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
         EnableVBX();
-        CStringTable::Register(6, QStringLiteral("Are you sure that you want to delete all digitized points?"));
+        RegisterDataTableStrings();
     }
 
     // Runs the dialog over the lists; `act` runs while it is shown.
@@ -526,14 +526,6 @@ TEST(DataGridWrapperTest, EdgeMovesScrollThroughTheWindowsOwnLineScroll)
     EXPECT_EQ(grid.GetNumProperty("TopRow"), 1);
     EXPECT_EQ(grid.GetNumProperty("Col"), 0);
     EXPECT_EQ(grid.GetNumProperty("LeftCol"), 0);
-}
-
-TEST(SameNumberTextsTest, ComparesAsTheGridShowsThem)
-{
-    EXPECT_TRUE(SameNumberTexts({1.23456789, 2}, {1.23457, 2}));
-    EXPECT_FALSE(SameNumberTexts({1.5, 2}, {1.5, 2.5}));
-    EXPECT_FALSE(SameNumberTexts({1.5}, {1.5, 0}));
-    EXPECT_TRUE(SameNumberTexts({}, {}));
 }
 
 } // namespace

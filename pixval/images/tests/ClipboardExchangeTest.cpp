@@ -3,7 +3,6 @@
 
 #include "clipboard/Clipboard.h"
 #include "gdi/Palette.h"
-#include "gdi/StockPalette.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -14,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -113,15 +114,15 @@ TEST_F(ClipboardExchange, OfferedFormats)
     }
 }
 
-TEST_F(ClipboardExchange, BitmapBecomesEightBitsWithTheDefaultPalette)
+TEST_F(ClipboardExchange, BitmapBecomesEightBitsWithExactlyItsColours)
 {
-    QImage img(3, 2, QImage::Format_RGB32);
-    img.setPixel(0, 0, qRgb(250, 5, 5));     // red, 13
-    img.setPixel(1, 0, qRgb(0, 0, 0));       // black, 0
-    img.setPixel(2, 0, qRgb(190, 190, 195)); // light grey, 7
-    img.setPixel(0, 1, qRgb(255, 255, 255)); // white, 19
-    img.setPixel(1, 1, qRgb(0, 120, 130));   // dark cyan, 6
-    img.setPixel(2, 1, qRgb(160, 200, 245)); // sky blue, 9
+    QImage img(3, 2, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgb(250, 5, 5));
+    img.setPixel(1, 0, qRgb(0, 0, 0));
+    img.setPixel(2, 0, qRgba(0, 0, 255, 0)); // transparent: white
+    img.setPixel(0, 1, qRgb(255, 255, 255));
+    img.setPixel(1, 1, qRgb(31, 119, 180));  // a plotting program's blue, not one of any fixed palette
+    img.setPixel(2, 1, qRgba(0, 0, 0, 128)); // half black over white
     auto *data = new QMimeData;
     data->setData("image/png", Png(img));
     Offer(data);
@@ -135,16 +136,69 @@ TEST_F(ClipboardExchange, BitmapBecomesEightBitsWithTheDefaultPalette)
     EXPECT_EQ(PackedDibWidth(h), 3);
     EXPECT_EQ(PackedDibHeight(h), 2);
     EXPECT_EQ(PackedDibBitCount(h), 8);
-    EXPECT_EQ(PackedDibColorCount(h), 20);
-    EXPECT_EQ(h[20], 8); // image size: rows of 4 bytes
-    EXPECT_EQ(dib.Size(), 40u + 80 + 8);
+    ASSERT_EQ(PackedDibColorCount(h), 5); // white twice
+    EXPECT_EQ(h[20], 8);                  // image size: rows of 4 bytes
     EXPECT_EQ(CheckPicture(dib), PictureCheckResult::Ok);
-    for (int i = 0; i < 20; ++i) {
-        const std::uint8_t *e = h + 40 + 4 * i;
-        EXPECT_EQ((PALETTEENTRY{e[2], e[1], e[0], e[3]}), kDefaultPaletteEntries[std::size_t(i)]) << i;
-    }
+    // In the order met from the top line: red, black, white, blue, grey; blue, green, red, 0 each.
+    const Bytes table(h + 40, h + 60);
+    EXPECT_EQ(table, (Bytes{5, 5, 250, 0, 0, 0, 0, 0, 255, 255, 255, 0, 180, 119, 31, 0, 127, 127, 127, 0}));
     const std::uint8_t *rows = PackedDibBits(h);
-    EXPECT_EQ(Bytes(rows, rows + 8), (Bytes{19, 6, 9, 0, 13, 0, 7, 0})); // bottom line first
+    EXPECT_EQ(Bytes(rows, rows + 8), (Bytes{2, 3, 4, 0, 0, 1, 2, 0})); // bottom line first
+}
+
+// A picture of many colours: a smooth field with a thin line and a flat patch.
+QImage ManyColours()
+{
+    QImage img(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 2, y * 2 + (x * 7) % 13, (x * y) % 251));
+    for (int x = 0; x < img.width(); ++x)
+        img.setPixel(x, 45, qRgb(214, 39, 40));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            img.setPixel(x, y, qRgb(17, 200, 99));
+    return img;
+}
+
+TEST_F(ClipboardExchange, ManyColoursBecomeTheirNearestOf256ChosenFromThePicture)
+{
+    const QImage img = ManyColours();
+    const PackedDib dib = BitmapToPackedDib(img, 8, nullptr);
+    ASSERT_FALSE(dib.IsEmpty());
+    const std::uint8_t *h = dib.Data();
+    ASSERT_EQ(PackedDibColorCount(h), 256);
+    ASSERT_EQ(CheckPicture(dib), PictureCheckResult::Ok);
+    std::vector<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table.push_back(qRgb(h[40 + 4 * i + 2], h[40 + 4 * i + 1], h[40 + 4 * i]));
+    const auto distance = [](QRgb a, QRgb b) {
+        const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+        return dr * dr + dg * dg + db * db;
+    };
+    const std::size_t rowBytes = std::size_t(PackedDibRowBytes(img.width(), 8));
+    long total = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const std::uint8_t *row = PackedDibBits(h) + std::size_t(img.height() - 1 - y) * rowBytes;
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb want = img.pixel(x, y);
+            int best = distance(want, table[0]);
+            for (const QRgb c : table)
+                best = std::min(best, distance(want, c));
+            ASSERT_EQ(distance(want, table[row[x]]), best) << x << "," << y; // the nearest, no dithering
+            total += std::abs(qRed(want) - qRed(table[row[x]])) + std::abs(qGreen(want) - qGreen(table[row[x]])) +
+                     std::abs(qBlue(want) - qBlue(table[row[x]]));
+        }
+    }
+    // The flat patch is one entry throughout, and a line of its own colour keeps it.
+    const std::uint8_t *top = PackedDibBits(h) + std::size_t(img.height() - 1) * rowBytes;
+    EXPECT_EQ(table[top[0]], qRgb(17, 200, 99));
+    for (int x = 1; x < 10; ++x)
+        EXPECT_EQ(top[x], top[0]);
+    const double mean = double(total) / (3.0 * img.width() * img.height());
+    std::printf("mean difference per channel, many colours in 256: %.2f\n", mean);
+    // Colours spread through the cube: 256 boxes are about 40 levels a side, a mean error near 10.
+    EXPECT_LT(mean, 12.0);
 }
 
 TEST_F(ClipboardExchange, GivenPaletteBecomesTheColourTable)

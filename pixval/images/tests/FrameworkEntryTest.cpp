@@ -1,5 +1,6 @@
 // The entry points over the framework's file object and device context.
 #include "images/BitmapFile.h"
+#include "images/PcxFile.h"
 
 #include "framework/DC.h"
 #include "framework/File.h"
@@ -20,10 +21,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // 2 x 1 at 24 bits: a red and a blue pixel.
-const Bytes kFile = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                       //
-                     40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                          //
-                     0, 0, 0xFF, 0xFF, 0, 0, 0, 0};
+const Bytes kFile = {'B', 'M', 62,   0,    0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                                //
+                     40,  0,   0,    0,    2, 0, 0, 0, 1, 0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+                     0,   0,   0,    0,    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,                         //
+                     0,   0,   0xFF, 0xFF, 0, 0, 0, 0};
 
 QString WriteFile(const QTemporaryDir &dir)
 {
@@ -38,7 +39,7 @@ TEST(BitmapFile, ReadsFromAnOpenFile)
 {
     QTemporaryDir dir;
     CFile file(WriteFile(dir), CFile::modeRead | CFile::shareDenyWrite);
-    const PackedDib dib = ReadBitmapFile(file);
+    const PackedDib dib = ReadBitmapFile(file).dib;
     ASSERT_EQ(dib.Size(), kFile.size());
     EXPECT_EQ(std::memcmp(dib.Data(), kFile.data() + 14, kFile.size() - 14), 0);
 }
@@ -46,7 +47,7 @@ TEST(BitmapFile, ReadsFromAnOpenFile)
 class FailingFile : public CFile {
 public:
     UINT Read(void *, UINT) override { throw CFileException(CFileException::hardIO); }
-    long GetLength() const override { return 100; }
+    long GetLength() const override { return 1000; }
 };
 
 TEST(BitmapFile, FileErrorsPassThrough)
@@ -60,11 +61,51 @@ TEST(BitmapFile, FileErrorsPassThrough)
     }
 }
 
+// A 1-bit PCX file of 8 x 1 pixels: one literal byte.
+Bytes PcxFile()
+{
+    Bytes b(128, 0);
+    b[0] = 10;
+    b[3] = 1;
+    b[8] = 7;
+    b[65] = 1;
+    b[66] = 1;
+    b.push_back(0x55);
+    return b;
+}
+
+TEST(PcxFile, ReadsFromAnOpenFileWithoutReopeningIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plot.pcx");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const Bytes pcx = PcxFile();
+        f.write(reinterpret_cast<const char *>(pcx.data()), qint64(pcx.size()));
+    }
+    CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+    // Gone by its name: only the open file can still give the picture.
+    ASSERT_TRUE(QFile::remove(path));
+    const PictureRead read = ReadPcxFile(file);
+    ASSERT_TRUE(read.Ok()) << PictureFaultText(read.fault);
+    EXPECT_EQ(PackedDibWidth(read.dib.Data()), 8);
+    EXPECT_EQ(PackedDibBits(read.dib.Data())[0], 0x55);
+}
+
+TEST(PcxFile, AFileErrorIsAFailureOfTheReader)
+{
+    FailingFile file;
+    const PictureRead read = ReadPcxFile(file);
+    EXPECT_TRUE(read.dib.IsEmpty());
+    EXPECT_EQ(read.fault, PictureFault::ReadError);
+}
+
 TEST(PaintPackedDibDC, PaintsAndSelectsThePreviousPaletteBack)
 {
     QTemporaryDir dir;
     CFile file(WriteFile(dir), CFile::modeRead);
-    const PackedDib dib = ReadBitmapFile(file);
+    const PackedDib dib = ReadBitmapFile(file).dib;
     QImage img(3, 2, QImage::Format_RGB32);
     img.fill(Qt::white);
     CPalette before, picture;

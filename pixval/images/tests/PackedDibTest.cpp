@@ -97,7 +97,8 @@ TEST(PackedDibHeader, RowBytes)
         std::int32_t width;
         std::uint16_t bits;
         std::int32_t bytes;
-    } const cases[] = {{1, 1, 4}, {33, 8, 36}, {5, 24, 16}, {32, 1, 4}, {33, 1, 8}, {3, 8, 4}, {0, 8, 0}, {7, 4, 4}, {9, 4, 8}, {3, 32, 12}};
+    } const cases[] = {{1, 1, 4}, {33, 8, 36}, {5, 24, 16}, {32, 1, 4}, {33, 1, 8},
+                       {3, 8, 4}, {0, 8, 0},   {7, 4, 4},   {9, 4, 8},  {3, 32, 12}};
     for (const auto &c : cases)
         EXPECT_EQ(PackedDibRowBytes(c.width, c.bits), c.bytes) << c.width << "x" << c.bits;
 }

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// Failures name the reason, not its number.
+void PrintTo(PictureFault fault, std::ostream *os) { *os << PictureFaultText(fault); }
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -55,11 +58,13 @@ Bytes Pcx(const Header &h, const Bytes &encoded, bool palette)
     return b;
 }
 
-PackedDib Read(const Bytes &file)
+PictureRead ReadWithReason(const Bytes &file)
 {
     PcxStream stream(file);
     return ReadPcx(stream);
 }
+
+PackedDib Read(const Bytes &file) { return ReadWithReason(file).dib; }
 
 // Lines of literal bytes below 0xC0, each byte its own unit.
 Bytes Literal(const std::vector<Bytes> &lines)
@@ -73,7 +78,8 @@ Bytes Literal(const std::vector<Bytes> &lines)
 const std::uint8_t *Row(const PackedDib &dib, int memoryRow)
 {
     const std::uint8_t *h = dib.Data();
-    return PackedDibBits(h) + std::size_t(memoryRow) * std::size_t(PackedDibRowBytes(PackedDibWidth(h), PackedDibBitCount(h)));
+    return PackedDibBits(h) +
+           std::size_t(memoryRow) * std::size_t(PackedDibRowBytes(PackedDibWidth(h), PackedDibBitCount(h)));
 }
 
 TEST(PcxReader, MonochromeLayout)
@@ -146,30 +152,40 @@ TEST(PcxReader, RowsAtThePicturesOwnRowSize)
     }
 }
 
-TEST(PcxReader, Refusals)
+TEST(PcxReader, RefusalsAndTheirReasons)
 {
     const Bytes twoLines = Literal({{1, 2, 3, 4}, {5, 6, 7, 8}});
     struct {
         const char *name;
         Bytes file;
+        PictureFault why;
     } const cases[] = {
-        {"header cut short", Bytes(100, 0)},
-        {"2 bits", Pcx({2, 0, 0, 7, 1, 1, 4}, twoLines, false)},
-        {"4 bits", Pcx({4, 0, 0, 7, 1, 1, 4}, twoLines, false)},
-        {"24-bit colour in 3 planes", Pcx({8, 0, 0, 3, 1, 3, 4}, Literal({twoLines, twoLines, twoLines}), true)},
-        {"16 colours in 4 planes", Pcx({1, 0, 0, 31, 1, 4, 4}, Literal({twoLines, twoLines, twoLines, twoLines}), false)},
-        {"ends in the last line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 4, 5, 6, 7}, false)},
-        {"a run past the line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 0xC2, 9, 6, 7, 8}, false)},
-        {"bytes per line too small for the width", Pcx({1, 0, 0, 39, 1, 1, 4}, twoLines, false)},
-        {"bytes per line 0", Pcx({1, 0, 0, 7, 1, 1, 0}, twoLines, false)},
-        {"bytes per line negative", Pcx({1, 0, 0, 7, 1, 1, -4}, twoLines, false)},
-        {"height 0", Pcx({1, 0, 5, 7, 4, 1, 4}, twoLines, false)},
-        {"height negative", Pcx({1, 0, 5, 7, 1, 1, 4}, twoLines, false)},
-        {"8 bits, shorter than a palette", Pcx({8, 0, 0, 3, 1, 1, 4}, twoLines, false)},
-        {"a huge picture in a small file", Pcx({8, 0, 0, 32000, 32000, 1, 32002}, twoLines, true)},
+        {"header cut short", Bytes(100, 0), PictureFault::TooShort},
+        {"2 bits", Pcx({2, 0, 0, 7, 1, 1, 4}, twoLines, false), PictureFault::PcxBitsPerPixel},
+        {"4 bits", Pcx({4, 0, 0, 7, 1, 1, 4}, twoLines, false), PictureFault::PcxBitsPerPixel},
+        {"24-bit colour in 3 planes", Pcx({8, 0, 0, 3, 1, 3, 4}, Literal({twoLines, twoLines, twoLines}), true),
+         PictureFault::PcxPlanes},
+        {"16 colours in 4 planes",
+         Pcx({1, 0, 0, 31, 1, 4, 4}, Literal({twoLines, twoLines, twoLines, twoLines}), false),
+         PictureFault::PcxPlanes},
+        {"ends in the last line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 4, 5, 6, 7}, false), PictureFault::PcxDataEnds},
+        {"a run past the line", Pcx({1, 0, 0, 31, 1, 1, 4}, {1, 2, 3, 0xC2, 9, 6, 7, 8}, false),
+         PictureFault::PcxRunPastLine},
+        {"bytes per line too small for the width", Pcx({1, 0, 0, 39, 1, 1, 4}, twoLines, false),
+         PictureFault::PcxLineTooShort},
+        {"bytes per line 0", Pcx({1, 0, 0, 7, 1, 1, 0}, twoLines, false), PictureFault::PcxWindow},
+        {"bytes per line negative", Pcx({1, 0, 0, 7, 1, 1, -4}, twoLines, false), PictureFault::PcxWindow},
+        {"height 0", Pcx({1, 0, 5, 7, 4, 1, 4}, twoLines, false), PictureFault::PcxWindow},
+        {"height negative", Pcx({1, 0, 5, 7, 1, 1, 4}, twoLines, false), PictureFault::PcxWindow},
+        {"8 bits, shorter than a palette", Pcx({8, 0, 0, 3, 1, 1, 4}, twoLines, false), PictureFault::PcxNoPalette},
+        {"a huge picture in a small file", Pcx({8, 0, 0, 32000, 32000, 1, 32002}, twoLines, true),
+         PictureFault::PcxDataEnds},
     };
-    for (const auto &c : cases)
-        EXPECT_TRUE(Read(c.file).IsEmpty()) << c.name;
+    for (const auto &c : cases) {
+        const PictureRead read = ReadWithReason(c.file);
+        EXPECT_TRUE(read.dib.IsEmpty()) << c.name;
+        EXPECT_EQ(read.fault, c.why) << c.name << ": " << PictureFaultText(read.fault);
+    }
 }
 
 TEST(PcxReader, NegativeWidthIsLeftToTheSizeCheck)
@@ -218,7 +234,7 @@ TEST(PcxReader, FilesOfOtherProgramsPaintAsTheyDecode)
         << "ImageMagick and netpbm are needed (deps/debian-packages.txt)";
     for (const char *name : {"p8", "p1", "c8"}) {
         SCOPED_TRACE(name);
-        const PackedDib dib = ReadPcxFile((d + "/" + name + ".pcx").toStdString());
+        const PackedDib dib = ReadPcxFile((d + "/" + name + ".pcx").toStdString()).dib;
         ASSERT_FALSE(dib.IsEmpty());
         ASSERT_EQ(CheckPicture(dib), PictureCheckResult::Ok);
         const auto want = ReadPnm(d + "/" + name + ".ppm");
@@ -235,8 +251,8 @@ TEST(PcxReader, FilesOfOtherProgramsPaintAsTheyDecode)
         EXPECT_TRUE(got == *want);
     }
     // Colour in planes, as other programs write it, is refused.
-    EXPECT_TRUE(ReadPcxFile((d + "/t24.pcx").toStdString()).IsEmpty());
-    EXPECT_TRUE(ReadPcxFile((d + "/i24.pcx").toStdString()).IsEmpty());
+    EXPECT_EQ(ReadPcxFile((d + "/t24.pcx").toStdString()).fault, PictureFault::PcxPlanes);
+    EXPECT_EQ(ReadPcxFile((d + "/i24.pcx").toStdString()).fault, PictureFault::PcxPlanes);
 }
 
 TEST(PcxReader, OpensThePathAsGiven)
@@ -249,9 +265,9 @@ TEST(PcxReader, OpensThePathAsGiven)
         const Bytes file = Pcx({1, 0, 0, 7, 0, 1, 1}, {0x55}, false);
         f.write(reinterpret_cast<const char *>(file.data()), qint64(file.size()));
     }
-    EXPECT_FALSE(ReadPcxFile(path.toStdString()).IsEmpty());
-    EXPECT_TRUE(ReadPcxFile(path.toUpper().toStdString()).IsEmpty());
-    EXPECT_TRUE(ReadPcxFile(dir.path().toStdString()).IsEmpty()); // a directory
+    EXPECT_FALSE(ReadPcxFile(path.toStdString()).dib.IsEmpty());
+    EXPECT_EQ(ReadPcxFile(path.toUpper().toStdString()).fault, PictureFault::CannotOpen);
+    EXPECT_EQ(ReadPcxFile(dir.path().toStdString()).fault, PictureFault::NotRegularFile); // a directory
 }
 
 } // namespace

@@ -164,8 +164,7 @@ Bytes RleFrom(const Bytes &plain, int bits)
         rle.insert(rle.end(), {0, std::uint8_t(absolute)});
         std::size_t bytes = 0;
         for (; x < absolute; x += (bits == 8 ? 1 : 2), ++bytes)
-            rle.push_back(bits == 8 ? px(x, y)
-                                    : std::uint8_t((px(x, y) << 4) | (x + 1 < absolute ? px(x + 1, y) : 0)));
+            rle.push_back(bits == 8 ? px(x, y) : std::uint8_t((px(x, y) << 4) | (x + 1 < absolute ? px(x + 1, y) : 0)));
         x = absolute;
         if (bytes & 1)
             rle.push_back(0);
@@ -250,10 +249,10 @@ protected:
         s_dir = new QTemporaryDir;
         // 13 x 7 in 16 colours (rows need padding at every depth) and a 40 x 30 gradient.
         Bytes ppm = {'P', '6', '\n', '1', '3', ' ', '7', '\n', '2', '5', '5', '\n'};
-        const std::uint8_t colours[16][3] = {{255, 0, 0},   {0, 255, 0},    {0, 0, 255},   {255, 255, 0},
+        const std::uint8_t colours[16][3] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},   {255, 255, 0},
                                              {0, 0, 0},     {255, 255, 255}, {128, 64, 32}, {10, 200, 150},
-                                             {90, 90, 90},  {200, 10, 90},  {30, 30, 200}, {250, 128, 0},
-                                             {0, 128, 128}, {128, 0, 128},  {60, 160, 60}, {220, 220, 220}};
+                                             {90, 90, 90},  {200, 10, 90},   {30, 30, 200}, {250, 128, 0},
+                                             {0, 128, 128}, {128, 0, 128},   {60, 160, 60}, {220, 220, 220}};
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 13; ++x)
                 for (int c = 0; c < 3; ++c)
@@ -304,7 +303,7 @@ TEST_P(RealFiles, PaintsAsTheWriterDecodes)
     const auto want = ReadPpm(dir + "/ref.ppm");
     ASSERT_TRUE(want);
 
-    const PackedDib dib = ReadBitmapBytes(file);
+    const PackedDib dib = ReadBitmapBytes(file).dib;
     ASSERT_FALSE(dib.IsEmpty());
     const std::uint8_t *h = dib.Data();
     ASSERT_EQ(gdi::ReadU32(h), c.headerSize);

@@ -1,3 +1,4 @@
+#include "dde/Cp1252.h"
 #include "dde/Ddeml.h"
 #include "dde/testing/DdeTesting.h"
 
@@ -54,6 +55,23 @@ TEST(Ddeml, ServiceBusNames)
     EXPECT_EQ(dde::ServiceBusName("caf\xe9"), "org.pixval.Dde.caf_E9");
     EXPECT_EQ(dde::FromAnsi("\x80\xe9\x81"), QString::fromUtf8("\u20ac\u00e9\u0081"));
     EXPECT_EQ(dde::ToAnsi(QString::fromUtf8("\u20ac\u00e9\u0081\u4e00")), QByteArray("\x80\xe9\x81?"));
+}
+
+// Every byte has one character and comes back from it; characters outside the code page are '?'.
+TEST(Ddeml, Cp1252MapsEveryByteBothWays)
+{
+    const std::pair<unsigned char, char16_t> known[] = {
+        {0x41, u'A'}, {0x80, u'\u20ac'}, {0x8a, u'\u0160'}, {0x81, u'\u0081'}, {0x9f, u'\u0178'}, {0xa0, u'\u00a0'},
+        {0xff, u'\u00ff'},
+    };
+    for (const auto &[byte, codePoint] : known)
+        EXPECT_EQ(dde::Cp1252ToUnicode(byte), codePoint) << int(byte);
+    for (int b = 0; b < 256; ++b) {
+        const char16_t codePoint = dde::Cp1252ToUnicode(static_cast<unsigned char>(b));
+        EXPECT_EQ(static_cast<unsigned char>(dde::UnicodeToCp1252(codePoint)), b);
+    }
+    for (const char16_t outside : {u'\u0100', u'\u4e00', u'\u2000'})
+        EXPECT_EQ(dde::UnicodeToCp1252(outside), '?');
 }
 
 TEST(Ddeml, ExecutesReachTheServerByteForByteInTheirConversations)

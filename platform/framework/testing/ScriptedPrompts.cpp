@@ -19,6 +19,10 @@ void ScriptedPrompts::QueueFileDialogAnswer(const QString &path) { m_fileAnswers
 
 void ScriptedPrompts::QueueFileDialogCancel() { m_fileAnswers.emplace_back(std::nullopt); }
 
+void ScriptedPrompts::QueuePageChoice(PageChoice choice) { m_pageAnswers.emplace_back(choice); }
+
+void ScriptedPrompts::QueuePageCancel() { m_pageAnswers.emplace_back(std::nullopt); }
+
 void ScriptedPrompts::QueueDialogAction(DialogAction action) { m_dialogActions.push_back({std::move(action)}); }
 
 void ScriptedPrompts::QueueDialogActions(std::vector<DialogAction> actions) { m_dialogActions.push_back(std::move(actions)); }
@@ -33,7 +37,7 @@ QStringList ScriptedPrompts::MessageTexts() const
 
 std::size_t ScriptedPrompts::UnusedAnswers() const
 {
-    return m_boxAnswers.size() + m_fileAnswers.size() + m_dialogActions.size();
+    return m_boxAnswers.size() + m_fileAnswers.size() + m_pageAnswers.size() + m_dialogActions.size();
 }
 
 void ScriptedPrompts::Clear()
@@ -42,6 +46,8 @@ void ScriptedPrompts::Clear()
     m_fileDialogs.clear();
     m_boxAnswers.clear();
     m_fileAnswers.clear();
+    m_pageDialogs.clear();
+    m_pageAnswers.clear();
     m_dialogActions.clear();
     m_dialogsRun = 0;
     m_dialogsLeftOpen = 0;
@@ -69,6 +75,16 @@ std::optional<QString> ScriptedPrompts::FileDialog(const FileDialogRequest &requ
     if (cancelled)
         return std::nullopt;
     return path;
+}
+
+std::optional<PageChoice> ScriptedPrompts::PageDialog(const PageChoiceRequest &request)
+{
+    m_pageDialogs.push_back(request);
+    if (m_pageAnswers.empty())
+        return std::nullopt;
+    const std::optional<PageChoice> answer = m_pageAnswers.front();
+    m_pageAnswers.pop_front();
+    return answer;
 }
 
 void ScriptedPrompts::ModalDialogStarted(CDialog &dialog)

@@ -2,7 +2,8 @@
 
 // For tests: installed for its scope, records every message box and file dialog and answers
 // them from queues the test fills. A box with no queued answer gets IDOK when it has only an OK
-// button and IDCANCEL otherwise; a file dialog with no queued answer is cancelled. Modal
+// button and IDCANCEL otherwise; a file dialog or page question with no queued answer is
+// cancelled. Modal
 // dialogs (CDialog::DoModal) run the queued dialog actions once they are filled; a dialog still
 // open after its last action is ended with IDCANCEL and counted in DialogsLeftOpen().
 
@@ -28,6 +29,10 @@ public:
     void QueueMessageBoxHandler(MessageBoxHandler handler);
     void QueueFileDialogAnswer(const QString &path);
     void QueueFileDialogCancel();
+    // The answer to the next page question; a choice outside the request's ranges is given as is,
+    // for testing what the caller does with it.
+    void QueuePageChoice(PageChoice choice);
+    void QueuePageCancel();
     // Runs on the next modal dialog, in queue order; several may be queued for one dialog with
     // QueueDialogActions.
     void QueueDialogAction(DialogAction action);
@@ -35,6 +40,7 @@ public:
 
     const std::vector<MessageBoxRequest> &MessageBoxes() const { return m_boxes; }
     const std::vector<FileDialogRequest> &FileDialogs() const { return m_fileDialogs; }
+    const std::vector<PageChoiceRequest> &PageDialogs() const { return m_pageDialogs; }
     // Texts of the message boxes in order, for short assertions.
     QStringList MessageTexts() const;
     int DialogsRun() const { return m_dialogsRun; }
@@ -45,14 +51,17 @@ public:
 
     int MessageBox(const MessageBoxRequest &request) override;
     std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+    std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) override;
     void ModalDialogStarted(CDialog &dialog) override;
 
 private:
     UserPrompts *m_previous = nullptr;
     std::vector<MessageBoxRequest> m_boxes;
     std::vector<FileDialogRequest> m_fileDialogs;
+    std::vector<PageChoiceRequest> m_pageDialogs;
     std::deque<MessageBoxHandler> m_boxAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<std::optional<PageChoice>> m_pageAnswers;
     std::deque<std::vector<DialogAction>> m_dialogActions;
     int m_dialogsRun = 0;
     int m_dialogsLeftOpen = 0;

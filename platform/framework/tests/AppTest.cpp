@@ -44,9 +44,9 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     WriteFile(ini, QByteArray("\x01\x02junk\0\xff\n", 10) + QByteArray(10000, 'z') + "\n[Recent File List]\r\n"
                        "File1=/g/one.bmp\r\nFile3=/g/three.pcx\r\nnonsense\r\n");
     CWinApp app;
-    app.m_pszExeName = "PIXVAL";
+    app.m_exeName = "PIXVAL";
     app.InitModuleNames();
-    EXPECT_EQ(app.m_pszProfileName, ini);
+    EXPECT_EQ(app.m_profileName, ini);
     app.LoadStdProfileSettings(4);
     ASSERT_TRUE(app.m_pRecentFileList);
     EXPECT_EQ(app.m_pRecentFileList->Paths(), QStringList({"/g/one.bmp", "/g/three.pcx"}));
@@ -56,18 +56,18 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
 
     // The list is written back at the end even when it is empty.
     CWinApp unused;
-    unused.m_pszProfileName = dir.filePath("sub/UNUSED.INI");
+    unused.m_profileName = dir.filePath("sub/UNUSED.INI");
     unused.LoadStdProfileSettings(4);
     unused.ExitInstance();
-    EXPECT_EQ(ReadFile(unused.m_pszProfileName), "[Recent File List]\r\n");
+    EXPECT_EQ(ReadFile(unused.m_profileName), "[Recent File List]\r\n");
 
     // Without XDG_CONFIG_HOME the file lives in ~/.config.
     qunsetenv("XDG_CONFIG_HOME");
     CWinApp other;
-    other.m_pszExeName = "INSTALL";
+    other.m_exeName = "INSTALL";
     other.InitModuleNames();
-    EXPECT_EQ(other.m_pszProfileName, QDir::homePath() + "/.config/INSTALL.INI");
-    EXPECT_TRUE(other.m_pszHelpFilePath.endsWith("/INSTALL.HLP"));
+    EXPECT_EQ(other.m_profileName, QDir::homePath() + "/.config/INSTALL.INI");
+    EXPECT_TRUE(other.m_helpFilePath.endsWith("/INSTALL.HLP"));
 }
 
 TEST(FrameworkApp, RecentFileMenuShowsEntriesOrAGreyedPlaceholder)
@@ -80,7 +80,7 @@ TEST(FrameworkApp, RecentFileMenuShowsEntriesOrAGreyedPlaceholder)
                                                                {ID_APP_EXIT, "E&xit"}})});
     QTemporaryDir dir;
     CWinApp app;
-    app.m_pszProfileName = dir.filePath("PIXVAL.INI");
+    app.m_profileName = dir.filePath("PIXVAL.INI");
     app.LoadStdProfileSettings(4);
     CFrameWnd frame;
     ASSERT_TRUE(frame.LoadFrame(2));

@@ -19,8 +19,6 @@ namespace {
 
 constexpr UINT kResource = 2;
 constexpr UINT ID_SHARED = 32800;
-constexpr UINT ID_DOC_ONLY = 32801;
-constexpr UINT ID_APP_ONLY = 32802;
 constexpr UINT ID_NOBODY = 32803;
 constexpr UINT ID_GREYED = 32804;
 

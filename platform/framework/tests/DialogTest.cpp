@@ -4,6 +4,7 @@
 #include "framework/testing/ScriptedPrompts.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -222,4 +223,61 @@ TEST(FrameworkDialog, ModelessDialogAndColours)
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(prompt->isVisible());
     delete prompt;
+}
+
+// The template helpers give the controls the dialogs are made of: labels outside the tab chain
+// with their alignment, edits and buttons in it, in template order.
+TEST(FrameworkDialog, TemplateHelpersMakeLabelsEditsAndButtons)
+{
+    constexpr UINT IDC_SHOWN = 120;
+    DialogTemplate t;
+    t.caption = "Helpers";
+    t.rect = QRect(0, 0, 185, 92);
+    t.controls = {
+        Label("Value:", QRect(8, 8, 30, 8), SS_RIGHT),
+        Label("", QRect(40, 8, 60, 8), SS_CENTER, IDC_SHOWN),
+        Edit(IDC_VALUE, QRect(40, 20, 60, 12)),
+        Button(IDC_LOG, "Log Axis", QRect(110, 20, 44, 12), ControlKind::CheckBox),
+        Button(UINT(IDOK), "OK", QRect(30, 70, 50, 14), ControlKind::DefPushButton),
+        Button(UINT(IDCANCEL), "Cancel", QRect(100, 70, 50, 14)),
+    };
+    CDialog dlg(t, 200);
+    ScriptedPrompts prompts;
+    bool checked = false;
+    prompts.QueueDialogAction([&](CDialog &d) {
+        QLabel *value = nullptr;
+        for (QLabel *label : d.findChildren<QLabel *>())
+            if (label->text() == "Value:")
+                value = label;
+        ASSERT_NE(value, nullptr);
+        EXPECT_TRUE(value->alignment() & Qt::AlignRight);
+        EXPECT_EQ(value->focusPolicy(), Qt::NoFocus);
+        auto *shown = qobject_cast<QLabel *>(d.GetDlgItem(IDC_SHOWN));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->alignment() & Qt::AlignHCenter);
+        d.SetDlgItemText(IDC_SHOWN, "7");
+        EXPECT_EQ(shown->text(), "7");
+        QLineEdit *edit = Edit(d, IDC_VALUE);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->hasFrame());
+        auto *log = qobject_cast<QCheckBox *>(d.GetDlgItem(IDC_LOG));
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->text(), "Log Axis");
+        auto *ok = qobject_cast<QPushButton *>(d.GetDlgItem(IDOK));
+        auto *cancel = qobject_cast<QPushButton *>(d.GetDlgItem(IDCANCEL));
+        ASSERT_TRUE(ok && cancel);
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_FALSE(cancel->isDefault());
+        EXPECT_EQ(d.focusWidget(), edit);
+        const std::vector<QWidget *> chain = {edit, log, ok, cancel};
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            QWidget *next = chain[i]->nextInFocusChain();
+            while (next && !(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            EXPECT_EQ(next, chain[i + 1]) << i;
+        }
+        checked = true;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(checked);
 }

@@ -46,7 +46,7 @@ struct FrameworkDocument : ::testing::Test {
     {
         CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}, {AFX_IDS_APP_TITLE, "PIXVAL Windows Application"}});
         ASSERT_TRUE(dir.isValid());
-        app.m_pszProfileName = dir.filePath("PIXVAL.INI");
+        app.m_profileName = dir.filePath("PIXVAL.INI");
         app.InitModuleNames();
         app.LoadStdProfileSettings(4);
         doc.SetTitle("Untitled");

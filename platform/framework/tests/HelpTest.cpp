@@ -25,7 +25,7 @@ struct FrameworkHelp : ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         log = dir.filePath("help.log");
         qputenv("PIXVAL_WINHELP_LOG", QFile::encodeName(log));
-        app.m_pszHelpFilePath = dir.filePath("PIXVAL.HLP");
+        app.m_helpFilePath = dir.filePath("PIXVAL.HLP");
         CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}});
         AfxResources::RegisterMenu(2, {MenuItemDef::Popup("&File", {{ID_FILE_NEW, "&New"}})});
         AfxResources::RegisterAccelerators(2, {{QKeySequence("F1"), ID_HELP}, {QKeySequence("Shift+F1"), ID_CONTEXT_HELP}});
@@ -78,7 +78,7 @@ TEST_F(FrameworkHelp, F1IndexAndUsingHelpReachTheHelpEngine)
     EXPECT_EQ(Calls(), QStringList({"0x1 0x20002", "0x3 0x0", "0x3 0x0", "0x4 0x0"}));
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readLine()).trimmed().endsWith(app.m_pszHelpFilePath));
+    EXPECT_TRUE(QString::fromUtf8(f.readLine()).trimmed().endsWith(app.m_helpFilePath));
 }
 
 TEST_F(FrameworkHelp, HelpModeGivesTheTopicOfTheNextClick)

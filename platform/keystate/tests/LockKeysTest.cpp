@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#ifdef PIXVAL_KEYSTATE_X11
 #include "keystate/X11LockKeys.h"
 
 #include <xcb/xcb.h>
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -20,7 +26,6 @@
 #include <unistd.h>
 
 extern char **environ;
-#endif
 
 namespace {
 
@@ -33,7 +38,6 @@ TEST(LockKeys, WithoutAWindowSystemEveryLockIsOff)
     }
 }
 
-#ifdef PIXVAL_KEYSTATE_X11
 
 TEST(X11LockKeys, ADisplayThatDoesNotExistGivesNoProvider)
 {
@@ -134,7 +138,5 @@ TEST(X11LockKeys, FollowTheServersIndicators)
     ASSERT_TRUE(server.Press("Caps_Lock"));
     EXPECT_EQ(keys->Current(), (keystate::LockKeys{false, true, true}));
 }
-
-#endif
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "installview.h"
+#include "InstallView.h"
 
 #include "InstallResources.h"
 #include "InstallSteps.h"

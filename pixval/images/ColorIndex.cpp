@@ -1,0 +1,3 @@
+#include "images/ColorIndex.h"
+
+ColorIndex::ColorIndex() { m_colors.reserve(256); }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "images/PackedDib.h"
+
+#include <QRgb>
+
+#include <span>
+
+// A bottom-up picture with a 40-byte header: planes 1, no compression, image size and colours
+// used filled in, the rest 0. The colour table and rows are left for the caller; the block is
+// `slack` bytes longer than the picture needs. Empty when the memory cannot be had.
+PackedDib NewPackedDib(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t colorCount,
+                       std::size_t slack = 0);
+
+// Writes the colours (0xAARRGGBB, alpha ignored) as the picture's RGBQUADs.
+void WriteColorTable(PackedDib &dib, std::span<const QRgb> colors);
+
+// Row y of the picture counted from its top line.
+std::uint8_t *TopDownRow(PackedDib &dib, std::int32_t y);

@@ -1,0 +1,17 @@
+#include "images/PcxFile.h"
+
+#include "images/CFileSource.h"
+#include "images/PcxReader.h"
+
+#include "framework/File.h"
+
+PictureRead ReadPcxFile(CFile &file)
+{
+    try {
+        CFileSource source(file);
+        PcxStream stream(source);
+        return ReadPcx(stream);
+    } catch (const CFileException &) {
+        return PictureRead::Failed(PictureFault::ReadError);
+    }
+}
