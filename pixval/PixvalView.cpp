@@ -36,7 +36,8 @@ CPixvalView::CPixvalView()
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Base));
     setPalette(colours);
-    setAutoFillBackground(true);
+    // Each exposed pixel is painted once: the picture where it lies, the background around it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     RegisterCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
@@ -60,6 +61,7 @@ CPixvalDoc *CPixvalView::GetDocument() const
 
 void CPixvalView::OnDraw(CDC *pDC)
 {
+    FillOutsidePicture(pDC);
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
@@ -95,6 +97,28 @@ void CPixvalView::OnDraw(CDC *pDC)
         if (exposed.intersects(DataMarkBounds(centre)))
             DrawDataMarker(pDC, centre);
     }
+}
+
+QRect CPixvalView::PictureArea() const
+{
+    const CPixvalDoc *doc = GetDocument();
+    if (!doc || doc->m_picture.IsEmpty())
+        return {};
+    const Zoom zoom = GetZoom();
+    const std::uint8_t *header = doc->m_picture.Data();
+    return QRect(0, 0, int(ScreenLength(PackedDibWidth(header), zoom)), int(ScreenLength(PackedDibHeight(header), zoom)));
+}
+
+void CPixvalView::FillOutsidePicture(CDC *pDC) const
+{
+    QPainter *painter = pDC->GetPainter();
+    const QRect picture = PictureArea();
+    // A scroll's strip over the picture, the usual case, has nothing to fill.
+    if (!painter || picture.contains(pDC->GetClipBox()))
+        return;
+    const QRegion exposed = painter->hasClipping() ? painter->clipRegion() : QRegion(pDC->GetClipBox());
+    for (const QRect &r : exposed.subtracted(picture))
+        painter->fillRect(r, palette().brush(backgroundRole()));
 }
 
 QPoint CPixvalView::MarkCentreOf(PixelPoint p) const

@@ -109,6 +109,12 @@ private:
     void InvalidateMark(const QRect &contentArea);
     bool Calibrated() const;
     bool HasPicture() const;
+    // The screen pixels the picture covers at the current zoom, in content pixels; empty
+    // without a picture.
+    QRect PictureArea() const;
+    // The view paints opaquely: what the picture does not cover of the exposed area gets the
+    // background.
+    void FillOutsidePicture(CDC *pDC) const;
     void DrawAxisGrid(CDC *pDC) const;
     QPointF ViewCentre() const;
     void FitWindow();

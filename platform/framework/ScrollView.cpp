@@ -85,29 +85,29 @@ void CScrollView::ScrollToPosition(QPoint position)
 
 QRect CScrollView::ClientRect() const
 {
-    const int w = width() - (!m_vBar->isHidden() ? m_vBar->sizeHint().width() : 0);
-    const int h = height() - (!m_hBar->isHidden() ? m_hBar->sizeHint().height() : 0);
+    const int w = width() - (!m_vBar->isHidden() ? m_barWidth : 0);
+    const int h = height() - (!m_hBar->isHidden() ? m_barHeight : 0);
     return QRect(0, 0, std::max(w, 0), std::max(h, 0));
 }
 
 void CScrollView::UpdateBars()
 {
-    const int barW = m_vBar->sizeHint().width();
-    const int barH = m_hBar->sizeHint().height();
+    m_barWidth = m_vBar->sizeHint().width();
+    m_barHeight = m_hBar->sizeHint().height();
     // A bar is needed when the total does not fit; one bar can make the other needed.
     bool needH = m_total.width() > width();
     bool needV = m_total.height() > height();
     if (needH && !needV)
-        needV = m_total.height() > height() - barH;
+        needV = m_total.height() > height() - m_barHeight;
     if (needV && !needH)
-        needH = m_total.width() > width() - barW;
-    const int clientW = std::max(width() - (needV ? barW : 0), 0);
-    const int clientH = std::max(height() - (needH ? barH : 0), 0);
+        needH = m_total.width() > width() - m_barWidth;
+    const int clientW = std::max(width() - (needV ? m_barWidth : 0), 0);
+    const int clientH = std::max(height() - (needH ? m_barHeight : 0), 0);
 
     m_hBar->setVisible(needH);
     m_vBar->setVisible(needV);
-    m_hBar->setGeometry(0, clientH, clientW, barH);
-    m_vBar->setGeometry(clientW, 0, barW, clientH);
+    m_hBar->setGeometry(0, clientH, clientW, m_barHeight);
+    m_vBar->setGeometry(clientW, 0, m_barWidth, clientH);
     m_hBar->setRange(0, std::max(m_total.width() - clientW, 0));
     m_vBar->setRange(0, std::max(m_total.height() - clientH, 0));
     m_hBar->setPageStep(std::max(std::min(m_page.width(), clientW), 1));
@@ -124,8 +124,22 @@ void CScrollView::OnPrepareDC(CDC *pDC)
 
 void CScrollView::paintEvent(QPaintEvent *event)
 {
+    const QRect client = ClientRect();
+    const QRegion exposed = event->region().intersected(client);
+    // Nothing fills an opaque view's background. The bars paint every pixel of their own (the
+    // flat style fills them whole), so only the corner between them is left to fill here.
+    QRegion corner;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !client.contains(event->rect())) {
+        corner = event->region().subtracted(client);
+        for (const QScrollBar *bar : {m_hBar, m_vBar})
+            if (!bar->isHidden())
+                corner -= bar->geometry();
+    }
+    if (exposed.isEmpty() && corner.isEmpty())
+        return;
     QPainter painter(this);
-    const QRegion exposed = event->region().intersected(ClientRect());
+    for (const QRect &r : corner)
+        painter.fillRect(r, palette().brush(backgroundRole()));
     if (exposed.isEmpty())
         return;
     painter.setClipRegion(exposed);

@@ -3,8 +3,10 @@
 // A scrolling view in one-pixel-per-unit mapping (MM_TEXT): scroll bars appear while the window
 // is smaller than the total size; OnPrepareDC moves the origin to the scroll position, so OnDraw
 // and DPtoLP work in document coordinates. Only the exposed area is painted: a scroll moves what
-// is on the screen and paints only the strip it uncovers (a view that fills its background, as
-// an opaque widget, gets the move; any other is painted whole).
+// is on the screen and paints only the strip it uncovers (an opaque view gets the move: one that
+// fills its background, or one with Qt::WA_OpaquePaintEvent whose OnDraw covers every pixel of
+// the client area it is given; any other is painted whole). The scroll bars paint every pixel
+// of their own; an opaque view's corner between them is filled with the background.
 // A zooming view gives its content size in screen pixels with SetContentSize, which also puts
 // the scroll position where the zoom's anchor wants it, and draws in screen pixels.
 
@@ -61,5 +63,7 @@ private:
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
     QPoint m_shown;          // the scroll position the screen shows
+    int m_barWidth = 0;      // the bars' thickness at the last layout (a style's size hint costs)
+    int m_barHeight = 0;
     bool m_resetting = false; // sizes and position change together: repaint, do not move
 };

@@ -4,6 +4,7 @@
 #include "framework/FlatScrollBarStyle.h"
 #include "framework/ScrollView.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -25,12 +26,17 @@ struct PatternView : CScrollView {
     QImage window;
     QPoint windowOffset; // where the view lies in the window's image
 
-    PatternView()
+    // Opaque either way: by filling its background, or by painting every pixel it is asked for
+    // (Qt::WA_OpaquePaintEvent), as the digitizing view does.
+    explicit PatternView(bool paintsOpaquely = false)
     {
         QPalette colours = palette();
         colours.setColor(QPalette::Window, Qt::white);
         setPalette(colours);
-        setAutoFillBackground(true); // opaque, as the digitizing view is
+        if (paintsOpaquely)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        else
+            setAutoFillBackground(true);
     }
     void Reset() { painted = QRegion(); }
     void OnDraw(CDC *pDC) override
@@ -63,7 +69,7 @@ struct PatternView : CScrollView {
 
 struct Fixture {
     PatternView view;
-    Fixture()
+    explicit Fixture(bool paintsOpaquely = false) : view(paintsOpaquely)
     {
         view.resize(300, 200);
         view.SetScrollSizes(MM_TEXT, QSize(2000, 1500));
@@ -120,6 +126,29 @@ TEST(FrameworkScrollView, AWheelClickMovesThePixelsToo)
     const int step = 3 * f.view.GetLineSize().height();
     EXPECT_EQ(f.view.GetScrollPosition(), QPoint(0, step));
     EXPECT_EQ(f.view.painted.boundingRect().height(), step);
+    EXPECT_EQ(f.view.WrongPixels(), 0);
+}
+
+TEST(FrameworkScrollView, AViewThatPaintsOpaquelyGetsTheMoveAndTheBarsCornerFilled)
+{
+    Fixture f(true);
+    ASSERT_FALSE(f.view.autoFillBackground());
+    const QRect client = f.view.ClientRect();
+    ASSERT_FALSE(f.view.HorizontalBar()->isHidden());
+    ASSERT_FALSE(f.view.VerticalBar()->isHidden());
+    // The corner between the bars belongs to no bar and to no client area: nothing else paints it.
+    const QPoint corner(client.width() + 2, client.height() + 2);
+    QPaintDevice *device = f.view.backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    static_cast<QImage *>(device)->fill(qRgb(255, 0, 255));
+    f.view.update();
+    f.Settle();
+    EXPECT_EQ(f.view.window.pixel(f.view.windowOffset + corner), qRgb(255, 255, 255));
+
+    f.view.Reset();
+    f.view.ScrollBy({0, 15});
+    f.Settle();
+    EXPECT_EQ(f.view.painted, QRegion(QRect(0, client.height() - 15, client.width(), 15).translated(0, 15)));
     EXPECT_EQ(f.view.WrongPixels(), 0);
 }
 
