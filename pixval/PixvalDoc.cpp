@@ -6,6 +6,7 @@
 #include "core/DataFileName.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
+#include "filewrite/TemporaryNames.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
 
@@ -84,13 +85,16 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
     int error = 0;
     try {
         const std::string text = DataFileText(m_xValues, m_yValues);
+        const std::string target = QFile::encodeName(path).toStdString();
         // A new file beside the old one, renamed over it only once it is whole: a full disk or a
         // killed save leaves the old file as it was. Through the user's own link the file it names
         // is replaced; where the folder takes no new file, the old one is written in place.
         filewrite::WriteOptions options;
         options.links = filewrite::LinkPolicy::FollowUserLink;
         options.writeInPlaceWithoutTemporary = true;
-        error = filewrite::WriteWholeFile(QFile::encodeName(path).toStdString(), text, options);
+        // A save killed between naming its new file and the rename left that file beside this one.
+        filewrite::RemoveStaleTemporaries(target, options.links);
+        error = filewrite::WriteWholeFile(target, text, options);
     } catch (const std::bad_alloc &) {
         const CMemoryException failure;
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);

@@ -512,6 +512,7 @@ TEST_F(PixvalDocTest, ASaveKilledMidwayLeavesTheOldFileWhole)
     const QByteArray saved = ReadAll(path);
     ASSERT_GT(saved.size(), 400000);
     std::srand(4711);
+    pid_t lastChild = 0;
     for (int round = 0; round < 20; ++round) {
         WriteAll(path, old);
         const pid_t child = ::fork();
@@ -526,9 +527,16 @@ TEST_F(PixvalDocTest, ASaveKilledMidwayLeavesTheOldFileWhole)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         const QByteArray now = ReadAll(path);
         EXPECT_TRUE(now == old || now == saved) << "round " << round << ": " << now.size() << " bytes";
+        lastChild = child;
     }
+    // A kill between naming the new file and the rename leaves it; the next save clears it, and
+    // only what a writer that is gone left.
+    WriteAll(path + QStringLiteral(".tmp%1-leftover").arg(lastChild), "half");
+    WriteAll(path + QStringLiteral(".tmp%1-running").arg(::getppid()), "busy");
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadAll(path), saved);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("g1.txt")});
+              (QStringList{QStringLiteral("g1.txt"), QStringLiteral("g1.txt.tmp%1-running").arg(::getppid())}));
 }
 
 // Saved through the user's own link, the file it names is replaced and keeps its mode; the link
