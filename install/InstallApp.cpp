@@ -8,7 +8,10 @@
 
 #include "framework/DocTemplate.h"
 
-CInstallApp::CInstallApp() { RegisterCommand(ID_APP_ABOUT, [this] { OnAppAbout(); }); }
+CInstallApp::CInstallApp()
+{
+    RegisterCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
 
 bool CInstallApp::InitInstance()
 {

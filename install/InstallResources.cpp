@@ -22,16 +22,17 @@ DialogTemplate FormTemplate()
         Control(ControlKind::DefPushButton, IDC_OK, QStringLiteral("OK"), QRect(56, 160, 50, 14), WS_TABSTOP),
         Control(ControlKind::PushButton, IDC_CANCEL, QStringLiteral("Cancel"), QRect(131, 161, 50, 14), WS_TABSTOP),
         Control(ControlKind::Static, 0xFFFF,
-         QStringLiteral("Welcome to Pixval.  Specify the destination path below and click the OK button.  "
-                        "This program will copy the files and set up a Program Manager Group."),
-         QRect(3, 18, 255, 26), SS_LEFT | WS_GROUP),
+                QStringLiteral("Welcome to Pixval.  Specify the destination path below and click the OK button.  "
+                               "This program will copy the files and set up a Program Manager Group."),
+                QRect(3, 18, 255, 26), SS_LEFT | WS_GROUP),
         Control(ControlKind::Static, 0xFFFF, QStringLiteral("Source Path:"), QRect(2, 52, 50, 8), SS_LEFT | WS_GROUP),
         Control(ControlKind::Edit, IDC_SOURCE_PATH, QString(), QRect(2, 66, 145, 13),
-         ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+                ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
         // Wider than the label needs in the original's font, so the whole text shows in this platform's.
-        Control(ControlKind::Static, 0xFFFF, QStringLiteral("Destination Path:"), QRect(2, 89, 90, 8), SS_LEFT | WS_GROUP),
+        Control(ControlKind::Static, 0xFFFF, QStringLiteral("Destination Path:"), QRect(2, 89, 90, 8),
+                SS_LEFT | WS_GROUP),
         Control(ControlKind::Edit, IDC_DEST_PATH, QString(), QRect(2, 105, 145, 13),
-         ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+                ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
         Control(ControlKind::Static, IDC_STATUS, QStringLiteral(" "), QRect(6, 138, 198, 8), SS_LEFT | WS_GROUP),
     };
     return form;
@@ -45,7 +46,7 @@ DialogTemplate AboutTemplate()
     about.controls = {
         Control(ControlKind::Icon, 0xFFFF, QStringLiteral("2"), QRect(11, 17, 18, 20), 0),
         Control(ControlKind::Static, 0xFFFF, QStringLiteral("INSTALL Application Version 1.0"), QRect(40, 10, 119, 8),
-         SS_LEFT | WS_GROUP),
+                SS_LEFT | WS_GROUP),
         Control(ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(176, 6, 32, 14), WS_TABSTOP | WS_GROUP),
     };
     return about;
@@ -54,21 +55,19 @@ DialogTemplate AboutTemplate()
 MenuDef MainMenu()
 {
     return {
-        MenuItemDef::Popup(QStringLiteral("&File"),
-                           {{ID_FILE_NEW, QStringLiteral("&New\tCtrl+N")},
-                            {ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O")},
-                            {ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S")},
-                            {ID_FILE_SAVE_AS, QStringLiteral("Save &As...")},
-                            MenuItemDef::Separator(),
-                            {ID_FILE_MRU_FILE1, QStringLiteral("Recent File"), true},
-                            MenuItemDef::Separator(),
-                            {ID_APP_EXIT, QStringLiteral("E&xit")}}),
-        MenuItemDef::Popup(QStringLiteral("&Edit"),
-                           {{ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z")},
-                            MenuItemDef::Separator(),
-                            {ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl+X")},
-                            {ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C")},
-                            {ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V")}}),
+        MenuItemDef::Popup(QStringLiteral("&File"), {{ID_FILE_NEW, QStringLiteral("&New\tCtrl+N")},
+                                                     {ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O")},
+                                                     {ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S")},
+                                                     {ID_FILE_SAVE_AS, QStringLiteral("Save &As...")},
+                                                     MenuItemDef::Separator(),
+                                                     {ID_FILE_MRU_FILE1, QStringLiteral("Recent File"), true},
+                                                     MenuItemDef::Separator(),
+                                                     {ID_APP_EXIT, QStringLiteral("E&xit")}}),
+        MenuItemDef::Popup(QStringLiteral("&Edit"), {{ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z")},
+                                                     MenuItemDef::Separator(),
+                                                     {ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl+X")},
+                                                     {ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C")},
+                                                     {ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V")}}),
         MenuItemDef::Popup(QStringLiteral("&Help"), {{ID_APP_ABOUT, QStringLiteral("&About INSTALL...")}}),
     };
 }

@@ -180,10 +180,7 @@ bool CopyInstallFiles(InstallForm &form)
     return !SourceHas(form, grid) || CopyOneFile(form, grid);
 }
 
-bool RunInstallation(InstallForm &form)
-{
-    return CopyInstallFiles(form) && CreateProgramGroup(form);
-}
+bool RunInstallation(InstallForm &form) { return CopyInstallFiles(form) && CreateProgramGroup(form); }
 
 InstallOutcome InstallFromForm(InstallForm &form)
 {

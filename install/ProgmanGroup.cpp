@@ -54,8 +54,8 @@ bool ExecuteProgmanCommand(DWORD instance, const QByteArray &text)
         DWORD result = 0;
         // the text goes with its terminating NUL
         acknowledged = DdeClientTransaction(reinterpret_cast<const unsigned char *>(text.constData()),
-                                            static_cast<DWORD>(text.size()) + 1, conv, nullptr, CF_TEXT,
-                                            XTYP_EXECUTE, kProgmanTimeoutMs, &result) != nullptr;
+                                            static_cast<DWORD>(text.size()) + 1, conv, nullptr, CF_TEXT, XTYP_EXECUTE,
+                                            kProgmanTimeoutMs, &result) != nullptr;
         DdeDisconnect(conv);
     }
     DdeFreeStringHandle(instance, progman);

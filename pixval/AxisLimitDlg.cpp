@@ -2,15 +2,9 @@
 
 namespace {
 
-UINT DialogId(LimitAxis axis)
-{
-    return axis == LimitAxis::X ? IDD_XLIMIT : IDD_YLIMIT;
-}
+UINT DialogId(LimitAxis axis) { return axis == LimitAxis::X ? IDD_XLIMIT : IDD_YLIMIT; }
 
-UINT FieldId(LimitAxis axis)
-{
-    return axis == LimitAxis::X ? IDC_XLIMIT : IDC_YLIMIT;
-}
+UINT FieldId(LimitAxis axis) { return axis == LimitAxis::X ? IDC_XLIMIT : IDC_YLIMIT; }
 
 DialogTemplate MakeTemplate(LimitAxis axis)
 {

@@ -18,8 +18,8 @@ class PackedDib;
 class CMagnifierWnd : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSpan = 31;  // picture pixels each way
-    static constexpr int kScale = 8;  // screen pixels per picture pixel
+    static constexpr int kSpan = 31; // picture pixels each way
+    static constexpr int kScale = 8; // screen pixels per picture pixel
     static constexpr int kLoupe = kSpan * kScale;
     static constexpr int kTextHeight = 20;
     static constexpr int kGap = 24; // from the pointer to the window

@@ -16,10 +16,7 @@
 #include <new>
 #include <string>
 
-CPixvalDoc::CPixvalDoc()
-{
-    RegisterCommands();
-}
+CPixvalDoc::CPixvalDoc() { RegisterCommands(); }
 
 CPixvalDoc::~CPixvalDoc() = default;
 
@@ -110,10 +107,7 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
     return true;
 }
 
-bool CPixvalDoc::CanSaveToPathName() const
-{
-    return m_pathIsDataFile && CDocument::CanSaveToPathName();
-}
+bool CPixvalDoc::CanSaveToPathName() const { return m_pathIsDataFile && CDocument::CanSaveToPathName(); }
 
 QString CPixvalDoc::ProposedSaveAsName() const
 {

@@ -16,7 +16,4 @@ void CPixvalDoc::OnAxisSettings()
     m_calibration.ComputeAxisDirections();
 }
 
-void CPixvalDoc::OnUpdateAxisSettings(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(!m_picture.IsEmpty());
-}
+void CPixvalDoc::OnUpdateAxisSettings(CCmdUI *pCmdUI) { pCmdUI->Enable(!m_picture.IsEmpty()); }

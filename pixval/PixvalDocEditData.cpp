@@ -20,7 +20,4 @@ void CPixvalDoc::OnEditData()
     UpdateAllViews(nullptr, HINT_DATA_CHANGED);
 }
 
-void CPixvalDoc::OnUpdateEditData(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(true);
-}
+void CPixvalDoc::OnUpdateEditData(CCmdUI *pCmdUI) { pCmdUI->Enable(true); }

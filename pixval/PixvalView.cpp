@@ -54,10 +54,7 @@ CPixvalView::~CPixvalView()
     delete m_magnifier;
 }
 
-CPixvalDoc *CPixvalView::GetDocument() const
-{
-    return dynamic_cast<CPixvalDoc *>(CView::GetDocument());
-}
+CPixvalDoc *CPixvalView::GetDocument() const { return dynamic_cast<CPixvalDoc *>(CView::GetDocument()); }
 
 void CPixvalView::OnDraw(CDC *pDC)
 {
@@ -106,7 +103,8 @@ QRect CPixvalView::PictureArea() const
         return {};
     const Zoom zoom = GetZoom();
     const std::uint8_t *header = doc->m_picture.Data();
-    return QRect(0, 0, int(ScreenLength(PackedDibWidth(header), zoom)), int(ScreenLength(PackedDibHeight(header), zoom)));
+    return QRect(0, 0, int(ScreenLength(PackedDibWidth(header), zoom)),
+                 int(ScreenLength(PackedDibHeight(header), zoom)));
 }
 
 void CPixvalView::FillOutsidePicture(CDC *pDC) const
@@ -156,15 +154,9 @@ void CPixvalView::DrawDataMarker(CDC *pDC, QPoint centre)
     pDC->SelectObject(oldPen);
 }
 
-QRect CPixvalView::ReferenceMarkBounds(QPoint centre)
-{
-    return QRect(centre.x() - 6, centre.y() - 6, 13, 13);
-}
+QRect CPixvalView::ReferenceMarkBounds(QPoint centre) { return QRect(centre.x() - 6, centre.y() - 6, 13, 13); }
 
-QRect CPixvalView::DataMarkBounds(QPoint centre)
-{
-    return QRect(centre.x() - 8, centre.y() - 8, 17, 17);
-}
+QRect CPixvalView::DataMarkBounds(QPoint centre) { return QRect(centre.x() - 8, centre.y() - 8, 17, 17); }
 
 void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
 {
@@ -326,10 +318,7 @@ void CPixvalView::TakeReferencePoint(PixelPoint &stored, PixelPoint p)
     InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
 }
 
-void CPixvalView::InvalidateMark(const QRect &contentArea)
-{
-    update(contentArea.translated(-GetScrollPosition()));
-}
+void CPixvalView::InvalidateMark(const QRect &contentArea) { update(contentArea.translated(-GetScrollPosition())); }
 
 QPointF CPixvalView::EventPosition(const QMouseEvent *event)
 {
@@ -352,10 +341,7 @@ void CPixvalView::mousePressEvent(QMouseEvent *event)
     CScrollView::mousePressEvent(event);
 }
 
-void CPixvalView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void CPixvalView::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
 
 void CPixvalView::mouseMoveEvent(QMouseEvent *event)
 {
@@ -369,10 +355,7 @@ void CPixvalView::leaveEvent(QEvent *event)
     CScrollView::leaveEvent(event);
 }
 
-void CPixvalView::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-}
+void CPixvalView::contextMenuEvent(QContextMenuEvent *event) { event->accept(); }
 
 void CPixvalView::OnEditCopy()
 {
@@ -405,8 +388,7 @@ void CPixvalView::OnEditPaste()
     // A block the painter could not show, or an offered picture that gave no block at all, is no
     // picture: the document stays as it is, and the user learns why nothing came. A picture that
     // is only too large goes on and is refused with its message.
-    const bool malformed =
-        block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
+    const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
     if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
         doc->PreparePicture();
         doc->SetModifiedFlag();

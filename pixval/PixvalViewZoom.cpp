@@ -68,9 +68,8 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
     const QSize content(int(ScreenLength(doc->m_pictureSize.cx, to)), int(ScreenLength(doc->m_pictureSize.cy, to)));
     const QRect client = ClientRect();
     const QPoint scroll = GetScrollPosition();
-    const QPoint target(
-        int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
-        int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
+    const QPoint target(int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
+                        int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
     m_zoomStep = step;
     SetContentSize(content, target);
 }

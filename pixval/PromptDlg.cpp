@@ -28,20 +28,11 @@ bool CPromptDlg::Create(QWidget *parent)
     return CDialog::Create(parent);
 }
 
-void CPromptDlg::SetPrompt(const QString &text)
-{
-    SetDlgItemText(IDC_PROMPT_TEXT, text);
-}
+void CPromptDlg::SetPrompt(const QString &text) { SetDlgItemText(IDC_PROMPT_TEXT, text); }
 
-QString CPromptDlg::Prompt() const
-{
-    return GetDlgItemText(IDC_PROMPT_TEXT);
-}
+QString CPromptDlg::Prompt() const { return GetDlgItemText(IDC_PROMPT_TEXT); }
 
-void CPromptDlg::OnCancel()
-{
-    m_pView->CancelCalibration();
-}
+void CPromptDlg::OnCancel() { m_pView->CancelCalibration(); }
 
 void CPromptDlg::PostNcDestroy()
 {

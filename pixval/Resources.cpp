@@ -62,10 +62,7 @@ void RegisterStrings()
     });
 }
 
-MenuItemDef Item(UINT id, const char *text)
-{
-    return MenuItemDef(id, QString::fromLatin1(text));
-}
+MenuItemDef Item(UINT id, const char *text) { return MenuItemDef(id, QString::fromLatin1(text)); }
 
 void RegisterMenu()
 {
@@ -80,13 +77,13 @@ void RegisterMenu()
             MenuItemDef::Popup("&Edit", {Item(ID_EDIT_AXIS_SETTINGS, "&Axis Settings"), Item(ID_EDIT_DATA, "&Data"),
                                          MenuItemDef::Separator(), Item(ID_EDIT_COPY, "&Copy Bitmap\tCtrl+C"),
                                          Item(ID_EDIT_PASTE, "&Paste Bitmap\tCtrl+V")}),
-            MenuItemDef::Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
-                                         MenuItemDef::Separator(), Item(ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"),
-                                         Item(ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
-                                         Item(ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0"),
-                                         Item(ID_VIEW_FIT_WINDOW, "&Fit Window"), MenuItemDef::Separator(),
-                                         Item(ID_VIEW_AXIS_GRID, "Axis &Grid"),
-                                         Item(ID_VIEW_MAGNIFIER, "&Magnifier\tF9")}),
+            MenuItemDef::Popup("&View",
+                               {Item(ID_VIEW_TOOLBAR, "&Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
+                                MenuItemDef::Separator(), Item(ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"),
+                                Item(ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
+                                Item(ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0"),
+                                Item(ID_VIEW_FIT_WINDOW, "&Fit Window"), MenuItemDef::Separator(),
+                                Item(ID_VIEW_AXIS_GRID, "Axis &Grid"), Item(ID_VIEW_MAGNIFIER, "&Magnifier\tF9")}),
             MenuItemDef::Popup("&Help", {Item(ID_HELP_INDEX, "&Index"), Item(ID_HELP_USING, "&Using Help"),
                                          MenuItemDef::Separator(), Item(ID_APP_ABOUT, "&About PIXVAL...")}),
         });
@@ -123,10 +120,13 @@ void RegisterAboutDialog()
     about.rect = QRect(34, 22, 217, 127);
     about.controls = {
         {ControlKind::Icon, 0xFFFF, QString::number(IDR_MAINFRAME), QRect(176, 10, 22, 20), WS_VISIBLE, {}},
-        {ControlKind::Static, 0xFFFF, QStringLiteral("Pixval Version 1.0"), QRect(40, 50, 137, 8),
-         WS_VISIBLE | SS_CENTER, {}},
-        {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(92, 103, 32, 14), WS_VISIBLE | WS_TABSTOP,
+        {ControlKind::Static,
+         0xFFFF,
+         QStringLiteral("Pixval Version 1.0"),
+         QRect(40, 50, 137, 8),
+         WS_VISIBLE | SS_CENTER,
          {}},
+        {ControlKind::DefPushButton, IDOK, QStringLiteral("OK"), QRect(92, 103, 32, 14), WS_VISIBLE | WS_TABSTOP, {}},
     };
     AfxResources::RegisterDialog(IDD_ABOUTBOX, std::move(about));
 }

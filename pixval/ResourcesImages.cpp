@@ -11,8 +11,8 @@ using namespace vga;
 void Page(QPainter &p, int x, int y, int w, int h)
 {
     // A sheet with its top-right corner folded.
-    const QPolygon outline({QPoint(x, y), QPoint(x + w - 4, y), QPoint(x + w, y + 4), QPoint(x + w, y + h),
-                            QPoint(x, y + h)});
+    const QPolygon outline(
+        {QPoint(x, y), QPoint(x + w - 4, y), QPoint(x + w, y + 4), QPoint(x + w, y + h), QPoint(x, y + h)});
     p.setPen(kBlack);
     p.setBrush(kWhite);
     p.drawPolygon(outline);
@@ -110,8 +110,8 @@ void DrawContextHelp(QPainter &p)
 {
     p.setPen(kBlack);
     p.setBrush(kWhite);
-    p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(1, 12), QPoint(4, 9), QPoint(6, 13), QPoint(8, 12), QPoint(6, 8),
-                            QPoint(10, 8)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(1, 1), QPoint(1, 12), QPoint(4, 9), QPoint(6, 13), QPoint(8, 12), QPoint(6, 8), QPoint(10, 8)}));
     QuestionMark(p, 9, 2, kDarkBlue);
 }
 
@@ -144,7 +144,7 @@ QImage DrawToolbarStrip(QSize image, const ToolbarImagePainter (&painters)[kTool
 
 QImage DrawToolbarBitmap()
 {
-    return DrawToolbarStrip(QSize(kToolbarImageWidth, kToolbarImageHeight),
-                            {DrawNew, DrawOpen, DrawSave, DrawData, DrawAxes, DrawCopy, DrawPaste, DrawAbout,
-                             DrawContextHelp});
+    return DrawToolbarStrip(
+        QSize(kToolbarImageWidth, kToolbarImageHeight),
+        {DrawNew, DrawOpen, DrawSave, DrawData, DrawAxes, DrawCopy, DrawPaste, DrawAbout, DrawContextHelp});
 }

@@ -28,8 +28,8 @@ void Sheet(QPainter &p, int x, int y, int w, int h, bool lines)
     const int fold = 8;
     p.setPen(Outline());
     p.setBrush(kWhite);
-    p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + w - fold, y), QPoint(x + w, y + fold), QPoint(x + w, y + h),
-                            QPoint(x, y + h)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(x, y), QPoint(x + w - fold, y), QPoint(x + w, y + fold), QPoint(x + w, y + h), QPoint(x, y + h)}));
     QPen crease = Outline();
     crease.setCapStyle(Qt::FlatCap); // ends on the outline, not beyond it
     p.setPen(crease);
@@ -44,9 +44,9 @@ void QuestionMark(QPainter &p, int x, int y, const QColor &colour)
 {
     p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygon({QPoint(x + 1, y + 5), QPoint(x + 1, y + 3), QPoint(x + 3, y + 1), QPoint(x + 8, y + 1),
-                             QPoint(x + 10, y + 3), QPoint(x + 10, y + 6), QPoint(x + 6, y + 10),
-                             QPoint(x + 6, y + 15)}));
+    p.drawPolyline(
+        QPolygon({QPoint(x + 1, y + 5), QPoint(x + 1, y + 3), QPoint(x + 3, y + 1), QPoint(x + 8, y + 1),
+                  QPoint(x + 10, y + 3), QPoint(x + 10, y + 6), QPoint(x + 6, y + 10), QPoint(x + 6, y + 15)}));
     p.fillRect(x + 5, y + 18, 2, 3, colour);
 }
 
@@ -135,8 +135,8 @@ void DrawContextHelp(QPainter &p)
 {
     p.setPen(Outline());
     p.setBrush(kWhite);
-    p.drawPolygon(QPolygon({QPoint(3, 3), QPoint(3, 25), QPoint(9, 19), QPoint(13, 27), QPoint(17, 25), QPoint(13, 17),
-                            QPoint(21, 17)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(3, 3), QPoint(3, 25), QPoint(9, 19), QPoint(13, 27), QPoint(17, 25), QPoint(13, 17), QPoint(21, 17)}));
     QuestionMark(p, 18, 3, kDarkBlue);
 }
 
@@ -144,7 +144,7 @@ void DrawContextHelp(QPainter &p)
 
 QImage DrawLargeToolbarBitmap()
 {
-    return DrawToolbarStrip(QSize(kLargeToolbarImageWidth, kLargeToolbarImageHeight),
-                            {DrawNew, DrawOpen, DrawSave, DrawData, DrawAxes, DrawCopy, DrawPaste, DrawAbout,
-                             DrawContextHelp});
+    return DrawToolbarStrip(
+        QSize(kLargeToolbarImageWidth, kLargeToolbarImageHeight),
+        {DrawNew, DrawOpen, DrawSave, DrawData, DrawAxes, DrawCopy, DrawPaste, DrawAbout, DrawContextHelp});
 }

@@ -24,10 +24,7 @@ namespace {
 
 std::string g_dir;
 
-std::string DataPath(const char *name)
-{
-    return g_dir + "/" + name;
-}
+std::string DataPath(const char *name) { return g_dir + "/" + name; }
 
 void FillDocument(CPixvalDoc &doc)
 {

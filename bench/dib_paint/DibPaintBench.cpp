@@ -24,8 +24,8 @@ PackedDib MakePicture(int side, std::uint16_t bits)
 {
     const std::uint32_t colours = bits <= 8 ? 1u << bits : 0;
     const std::int32_t row = PackedDibRowBytes(side, bits);
-    PackedDib dib = PackedDib::Allocate(40 + 4 * colours + std::size_t(row) * std::size_t(side),
-                                        PackedDib::Fill::Uninitialised);
+    PackedDib dib =
+        PackedDib::Allocate(40 + 4 * colours + std::size_t(row) * std::size_t(side), PackedDib::Fill::Uninitialised);
     std::uint8_t *h = dib.Data();
     std::memset(h, 0, 40);
     h[0] = 40;

@@ -56,8 +56,7 @@ void BM_EditDataOpenAndOk(benchmark::State &state)
         if (dlg.DoModal() != IDOK || x.size() != static_cast<std::size_t>(n))
             state.SkipWithError("the dialog did not give the points back");
     }
-    state.counters["open_ms"] =
-        benchmark::Counter(openSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["open_ms"] = benchmark::Counter(openSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlainTableReference(benchmark::State &state)
@@ -113,7 +112,8 @@ int main(int argc, char **argv)
         const double dialog = time("BM_EditDataOpenAndOk", n);
         const double plain = time("BM_PlainTableReference", n);
         std::printf("  %6d points: %8.2f ms, reference %8.2f ms, ratio %.2f%s\n", n, dialog * 1e3, plain * 1e3,
-                    plain > 0 ? dialog / plain : 0.0, n == 10000 ? (dialog < 0.2 ? "  (goal < 200 ms: met)" : "  (goal < 200 ms: missed)") : "");
+                    plain > 0 ? dialog / plain : 0.0,
+                    n == 10000 ? (dialog < 0.2 ? "  (goal < 200 ms: met)" : "  (goal < 200 ms: missed)") : "");
     }
     for (std::size_t i = 1; i < kSizes.size(); ++i) {
         const double a = time("BM_EditDataOpenAndOk", kSizes[i - 1]);

@@ -113,9 +113,11 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("ReadPcxFile", DecodePcx)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("MemcpyDecoded", MemcpyDecoded)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("pcxtoppm", Process, "pcxtoppm '" + g_path + "' > /dev/null 2>&1")
-        ->Unit(benchmark::kMillisecond)->Iterations(2);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
     benchmark::RegisterBenchmark("ImageMagick", Process, "convert '" + g_path + "' ppm:/dev/null 2>/dev/null")
-        ->Unit(benchmark::kMillisecond)->Iterations(2);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
     return RunWithRatios(argc, argv,
                          {{"ReadPcxFile", "MemcpyDecoded", "ours / memcpy within 4"},
                           {"ReadPcxFile", "pcxtoppm", "ours / netpbm, for scale"},

@@ -71,8 +71,11 @@ struct Fixture {
         view->resize(kWindow);
         view->show();
         view->OnInitialUpdate();
-        doc.m_calibration = MakeCalibration(
-            {.origin = {100, 7900}, .xLimit = {7900, 7900}, .yLimit = {100, 100}, .xLimitValue = 10, .yLimitValue = 10});
+        doc.m_calibration = MakeCalibration({.origin = {100, 7900},
+                                             .xLimit = {7900, 7900},
+                                             .yLimit = {100, 100},
+                                             .xLimitValue = 10,
+                                             .yLimitValue = 10});
         const AxisCalibration &c = doc.m_calibration;
         view->SetStep(CalibrationStep(CalibrationStep::Calibrated));
         // Marks everywhere on the picture, some of them in the visible area.

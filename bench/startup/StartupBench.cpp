@@ -117,10 +117,9 @@ public:
     {
         Drain();
         const auto start = Clock::now();
-        const pid_t pid = Spawn({program},
-                                {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "DBUS_SESSION_BUS_ADDRESS=" + m_bus,
-                                 "HOME=" + m_home.Path(), "XDG_CONFIG_HOME=" + m_home.Path(),
-                                 "XDG_RUNTIME_DIR=" + m_home.Path()});
+        const pid_t pid = Spawn({program}, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb",
+                                            "DBUS_SESSION_BUS_ADDRESS=" + m_bus, "HOME=" + m_home.Path(),
+                                            "XDG_CONFIG_HOME=" + m_home.Path(), "XDG_RUNTIME_DIR=" + m_home.Path()});
         const bool found = WaitForMappedTitle(title, start + std::chrono::seconds(20));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Stop(pid);

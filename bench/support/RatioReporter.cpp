@@ -48,8 +48,8 @@ void RatioReporter::PrintRatios(const std::vector<BenchRatio> &ratios) const
             std::printf("ratio %s: %s / %s = %.2f (goal: %s)\n", r.ours.c_str(), r.reference.c_str(), r.ours.c_str(),
                         reference / ours, r.goal.c_str());
         else
-            std::printf("ratio %s: %s / %s = %.2f%s (goal: %s)\n", r.ours.c_str(), r.ours.c_str(),
-                        r.reference.c_str(), ours / reference, r.cpu ? " in CPU time" : "", r.goal.c_str());
+            std::printf("ratio %s: %s / %s = %.2f%s (goal: %s)\n", r.ours.c_str(), r.ours.c_str(), r.reference.c_str(),
+                        ours / reference, r.cpu ? " in CPU time" : "", r.goal.c_str());
     }
 }
 

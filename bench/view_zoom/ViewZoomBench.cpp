@@ -98,16 +98,16 @@ std::unique_ptr<QScrollArea> ReferenceArea(const QImage &image, bool flatBars = 
 // A scrolling view that paints the picture at a zoom, as the digitizing view does once zoomed.
 class ZoomView : public CScrollView {
 public:
-    ZoomView(const PackedDib &picture) : m_picture(picture)
-    {
-        setAutoFillBackground(true);
-    }
+    ZoomView(const PackedDib &picture) : m_picture(picture) { setAutoFillBackground(true); }
     void SetZoom(Zoom z)
     {
         m_zoom = z;
         SetContentSize(QSize(int(ScreenLength(kWidth, z)), int(ScreenLength(kHeight, z))), QPoint(0, 0));
     }
-    void OnDraw(CDC *pDC) override { PaintPackedDibZoomed(*pDC->GetPainter(), QPoint(0, 0), m_picture, m_zoom.num, m_zoom.den, m_cache); }
+    void OnDraw(CDC *pDC) override
+    {
+        PaintPackedDibZoomed(*pDC->GetPainter(), QPoint(0, 0), m_picture, m_zoom.num, m_zoom.den, m_cache);
+    }
     std::size_t CacheBytes() const { return m_cache.Bytes(); }
 
 private:
@@ -189,10 +189,7 @@ void ConvertedScrollStep(benchmark::State &state)
     ScrollSteps(state, TheFixture().convertedArea->verticalScrollBar());
 }
 
-void FlatBarsScrollStep(benchmark::State &state)
-{
-    ScrollSteps(state, TheFixture().flatBarsArea->verticalScrollBar());
-}
+void FlatBarsScrollStep(benchmark::State &state) { ScrollSteps(state, TheFixture().flatBarsArea->verticalScrollBar()); }
 
 void ViewFullRepaint(benchmark::State &state)
 {
@@ -237,7 +234,8 @@ void ZoomedRepaint(benchmark::State &state, int step)
     Fixture &f = TheFixture();
     const Zoom z = ZoomAt(step);
     f.zoomView->SetZoom(z);
-    f.zoomView->ScrollToPosition({f.zoomView->HorizontalBar()->maximum() / 2, f.zoomView->VerticalBar()->maximum() / 2});
+    f.zoomView->ScrollToPosition(
+        {f.zoomView->HorizontalBar()->maximum() / 2, f.zoomView->VerticalBar()->maximum() / 2});
     QApplication::processEvents();
     for (auto _ : state)
         f.zoomView->repaint();
@@ -274,7 +272,8 @@ int main(int argc, char **argv)
     cpu(benchmark::RegisterBenchmark("ViewFullRepaint", ViewFullRepaint));
     for (int step = 0; step < kZoomStepCount; ++step) {
         const Zoom z = ZoomAt(step);
-        const std::string name = "ZoomedRepaint@" + std::to_string(z.num) + (z.den > 1 ? ":" + std::to_string(z.den) : "");
+        const std::string name =
+            "ZoomedRepaint@" + std::to_string(z.num) + (z.den > 1 ? ":" + std::to_string(z.den) : "");
         cpu(benchmark::RegisterBenchmark(name.c_str(), ZoomedRepaint, step));
     }
     cpu(benchmark::RegisterBenchmark("MagnifierPointerMove", MagnifierPointerMove));

@@ -43,10 +43,7 @@ std::string ReadDocument(const char *name)
 }
 
 // Blanks, tabs and line ends of any kind as one blank: how a reader sees a wrapped text.
-QString Flat(const QString &text)
-{
-    return text.simplified();
-}
+QString Flat(const QString &text) { return text.simplified(); }
 
 // Menu item text as the documents write it: no "&", no key text after the tab, no "...".
 QString PlainMenuText(const QString &text)
@@ -119,8 +116,8 @@ TEST_F(HelpContexts, TheMainWindowAndEveryDialogThatF1CanFindHasATopic)
     CEditDataDlg editData(xs, ys, nullptr);
     CChangeDataDlg changeData(nullptr);
     std::vector<UINT> resources = {IDR_MAINFRAME};
-    for (const CDialog *dialog : std::initializer_list<const CDialog *>{
-             &about, &prompt, &origin, &xLimit, &yLimit, &settings, &editData, &changeData})
+    for (const CDialog *dialog : std::initializer_list<const CDialog *>{&about, &prompt, &origin, &xLimit, &yLimit,
+                                                                        &settings, &editData, &changeData})
         resources.push_back(dialog->GetTemplateId());
     for (UINT id : resources) {
         const auto topic = m_help.Topic(HID_BASE_RESOURCE + id);

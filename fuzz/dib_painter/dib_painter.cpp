@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QImage canvas(32, 24, (data[9] & 0x80) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QPainter painter(&canvas);
     painter.translate(s8(6), s8(7));
-    gdi::SetDIBitsToDevice(painter, s8(0), s8(1), s8(2) * 4, s8(3) * 4, s8(4), s8(5), 0, 1u << (data[9] & 15),
-                           bits, info);
+    gdi::SetDIBitsToDevice(painter, s8(0), s8(1), s8(2) * 4, s8(3) * 4, s8(4), s8(5), 0, 1u << (data[9] & 15), bits,
+                           info);
     gdi::StretchDIBits(painter, s8(0), s8(1), s8(2), s8(3), s8(4), s8(5), data[8] & 63, data[9] & 63, bits, info);
     return 0;
 }

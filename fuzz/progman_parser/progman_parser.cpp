@@ -25,7 +25,7 @@ const dos::DriveMap &Drives()
     return drives;
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

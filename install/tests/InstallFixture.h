@@ -30,7 +30,8 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
         if (u >= 0x20 && u < 0x7F)
             *os << c;
         else
-            *os << "\\x" << "0123456789abcdef"[u >> 4] << "0123456789abcdef"[u & 15];
+            *os << "\\x"
+                << "0123456789abcdef"[u >> 4] << "0123456789abcdef"[u & 15];
     }
     *os << '"';
 }

@@ -10,8 +10,8 @@ TEST(InstallSteps, PathComponentNames)
 {
     for (const char *good : {"pixval", "PIXVAL", "a.b", "abcdefgh", "abcdefgh.txt", "a.b.c", "x-y_z", "a,b", "a;b"})
         EXPECT_TRUE(IsValidPathComponent(good)) << good;
-    for (const char *bad : {"", ".", "..", ".txt", "abcdefghi", "pixval.data", "a.b.cd", "my dir", "a&b", "a*b",
-                            "a:b", "a+b", "a.b c"})
+    for (const char *bad :
+         {"", ".", "..", ".txt", "abcdefghi", "pixval.data", "a.b.cd", "my dir", "a&b", "a*b", "a:b", "a+b", "a.b c"})
         EXPECT_FALSE(IsValidPathComponent(bad)) << bad;
     EXPECT_EQ(JoinPath("c:\\pixval", "x"), "c:\\pixval\\x");
     EXPECT_EQ(JoinPath("c:\\", "x"), "c:\\x");

@@ -113,7 +113,8 @@ TEST_F(Installation, ProgramsStayRunnableAndReadOnlySourcesGiveWritableCopies)
     MakeInstallationSet(home.path() + "/setup");
     const QString program = home.path() + "/setup/pixval.exe";
     const QString document = home.path() + "/setup/readme.txt";
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
     ASSERT_TRUE(QFile::setPermissions(document, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     form.m_sourcePath = "C:\\setup";
     form.m_destPath = "C:\\pixval";
@@ -153,8 +154,9 @@ TEST_F(Installation, StartedFromTheTargetCopiesNothingAndStillMakesTheGroup)
         form.statusTexts.clear();
         form.m_sourcePath = "C:\\PixVal";
         form.m_destPath = dest;
-        const InstallOutcome expected = QString(dest).contains("..") ? InstallOutcome::TargetNotCreated // the name check
-                                                                     : InstallOutcome::Installed;
+        const InstallOutcome expected = QString(dest).contains("..")
+                                            ? InstallOutcome::TargetNotCreated // the name check
+                                            : InstallOutcome::Installed;
         EXPECT_EQ(InstallFromForm(form), expected);
         EXPECT_TRUE(form.statusTexts.isEmpty());
         EXPECT_EQ(ReadFile(home.path() + "/PixVal/pixval.exe"), "bytes of pixval.exe");
@@ -201,8 +203,9 @@ TEST_F(Installation, ARelativeDestinationIsMadeFullBeforeTheCopies)
     ASSERT_TRUE(progman.Begin());
     Prepare("apps\\pixval");
     EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
-    EXPECT_EQ(Tree(home.path() + "/apps"), (Entries{"pixval", "pixval/pixval.exe", "pixval/pixval.hlp", "pixval/pixval.wri",
-                                                    "pixval/readme.txt", "pixval/license.wri", "pixval/register.txt"}));
+    EXPECT_EQ(Tree(home.path() + "/apps"),
+              (Entries{"pixval", "pixval/pixval.exe", "pixval/pixval.hlp", "pixval/pixval.wri", "pixval/readme.txt",
+                       "pixval/license.wri", "pixval/register.txt"}));
     ASSERT_EQ(progman.Executes().size(), 7u);
     EXPECT_EQ(progman.Executes()[1], WithNul("[AddItem(C:\\apps\\pixval\\pixval.exe,Pixval)]"));
 }
@@ -277,11 +280,12 @@ TEST_F(Installation, ModesOfReplacedAndNewCopies)
         mode_t expected;
     };
     const Case cases[] = {
-        {"readme.txt", 022, 0, 0644},  {"readme.txt", 077, 0, 0600},    {"readme.txt", 022, 0640, 0640},
-        {"pixval.exe", 022, 0, 0755},  {"pixval.exe", 022, 0640, 0750}, {"pixval.exe", 077, 0600, 0700},
+        {"readme.txt", 022, 0, 0644}, {"readme.txt", 077, 0, 0600},    {"readme.txt", 022, 0640, 0640},
+        {"pixval.exe", 022, 0, 0755}, {"pixval.exe", 022, 0640, 0750}, {"pixval.exe", 077, 0600, 0700},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " old " + std::to_string(c.oldMode) + " umask " + std::to_string(c.umaskBits));
+        SCOPED_TRACE(std::string(c.file) + " old " + std::to_string(c.oldMode) + " umask " +
+                     std::to_string(c.umaskBits));
         const QByteArray target = Target(c.file).toLocal8Bit();
         ::unlink(target.constData());
         if (c.oldMode) {
@@ -345,9 +349,9 @@ TEST_F(Installation, TheGridModuleIsCopiedSeventhWhenTheSetHasIt)
     WriteFile(home.path() + "/setup/grid.vbx", module);
     ASSERT_EQ(::chmod((home.path() + "/setup/grid.vbx").toLocal8Bit().constData(), 0755), 0);
     EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
-    EXPECT_EQ(form.statusTexts, QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri",
-                                             "Copying readme.txt", "Copying license.wri", "Copying register.txt",
-                                             "Copying grid.vbx"}));
+    EXPECT_EQ(form.statusTexts,
+              QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri", "Copying readme.txt",
+                           "Copying license.wri", "Copying register.txt", "Copying grid.vbx"}));
     EXPECT_EQ(ReadFile(Target("grid.vbx")), module);
     EXPECT_TRUE(QFileInfo(Target("grid.vbx")).isExecutable());
     EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";

@@ -22,4 +22,3 @@ void AxisCalibration::ComputeAxisDirections()
     cosY = std::cos(aY);
     sinY = std::sin(aY);
 }
-

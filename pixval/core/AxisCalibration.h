@@ -50,20 +50,12 @@ struct AxisCalibration {
     std::optional<PixelPoint> ValueToPixel(const Terms &t, double x, double y) const;
 };
 
-
 // Defined here so that loops over many points are compiled as one piece.
 namespace axis_detail {
 
+inline double AxisUnits(double v, std::int16_t log) { return log ? std::log10(v) : v; }
 
-inline double AxisUnits(double v, std::int16_t log)
-{
-    return log ? std::log10(v) : v;
-}
-
-inline double FromAxisUnits(double u, std::int16_t log)
-{
-    return log ? std::pow(10.0, u) : u;
-}
+inline double FromAxisUnits(double u, std::int16_t log) { return log ? std::pow(10.0, u) : u; }
 
 inline std::int16_t Wrap16(long long v)
 {
@@ -72,15 +64,9 @@ inline std::int16_t Wrap16(long long v)
 
 // Offsets in the frame whose y axis points up, as 16-bit differences: a limit point moved past
 // the edge of the 16-bit range still lies 3 pixels from the origin.
-inline std::int64_t Right(PixelPoint from, PixelPoint to)
-{
-    return Wrap16(to.x - from.x);
-}
+inline std::int64_t Right(PixelPoint from, PixelPoint to) { return Wrap16(to.x - from.x); }
 
-inline std::int64_t Up(PixelPoint from, PixelPoint to)
-{
-    return Wrap16(from.y - to.y);
-}
+inline std::int64_t Up(PixelPoint from, PixelPoint to) { return Wrap16(from.y - to.y); }
 
 } // namespace axis_detail
 
@@ -165,10 +151,7 @@ inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(const Terms &t, d
     return p;
 }
 
-inline GraphValue AxisCalibration::PixelToValue(PixelPoint p) const
-{
-    return PixelToValue(ConversionTerms(), p);
-}
+inline GraphValue AxisCalibration::PixelToValue(PixelPoint p) const { return PixelToValue(ConversionTerms(), p); }
 
 inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(double x, double y) const
 {

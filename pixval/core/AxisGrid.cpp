@@ -99,9 +99,9 @@ AxisGridLines MakeAxisGrid(const AxisCalibration &c, int pictureWidth, int pictu
     auto constantY = [&](double y) {
         return std::pair{c.ValueToPixel(c.originX, y), c.ValueToPixel(c.xLimitValue, y)};
     };
-    grid.constantX = Lines(AxisGridValues(c.originX, c.xLimitValue, c.xLog != 0), constantX, pictureWidth,
-                           pictureHeight);
-    grid.constantY = Lines(AxisGridValues(c.originY, c.yLimitValue, c.yLog != 0), constantY, pictureWidth,
-                           pictureHeight);
+    grid.constantX =
+        Lines(AxisGridValues(c.originX, c.xLimitValue, c.xLog != 0), constantX, pictureWidth, pictureHeight);
+    grid.constantY =
+        Lines(AxisGridValues(c.originY, c.yLimitValue, c.yLog != 0), constantY, pictureWidth, pictureHeight);
     return grid;
 }

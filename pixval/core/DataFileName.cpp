@@ -11,7 +11,8 @@ std::string DataFileNameForPicture(const std::string &picturePath)
     const std::size_t dot = name.find_last_of('.');
     const std::size_t stemEnd = dot == std::string::npos || dot == 0 ? picturePath.size() : nameStart + dot;
     const std::string_view stem = std::string_view(picturePath).substr(nameStart, stemEnd - nameStart);
-    const bool hasLetter = std::any_of(stem.begin(), stem.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+    const bool hasLetter =
+        std::any_of(stem.begin(), stem.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
     const bool hasLower = std::any_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     return picturePath.substr(0, stemEnd) + (hasLetter && !hasLower ? ".TXT" : ".txt");
 }

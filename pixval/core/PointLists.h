@@ -28,8 +28,7 @@ template <class XList, class YList, class PixelList, class Pixel>
 AppendResult AppendDataPoint(XList &xValues, YList &yValues, PixelList &pixelPoints, double x, double y,
                              const Pixel &pixel)
 {
-    if (xValues.size() >= kMaxDataPoints || yValues.size() >= kMaxDataPoints ||
-        pixelPoints.size() >= kMaxDataPoints)
+    if (xValues.size() >= kMaxDataPoints || yValues.size() >= kMaxDataPoints || pixelPoints.size() >= kMaxDataPoints)
         return AppendResult::TooManyPoints;
     try {
         pointlists_detail::ReserveOneMore(pixelPoints);

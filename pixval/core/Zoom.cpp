@@ -7,7 +7,17 @@
 namespace {
 
 constexpr std::array<Zoom, kZoomStepCount> kSteps{{
-    {1, 8}, {1, 4}, {1, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {8, 1}, {12, 1}, {16, 1},
+    {1, 8},
+    {1, 4},
+    {1, 2},
+    {1, 1},
+    {2, 1},
+    {3, 1},
+    {4, 1},
+    {6, 1},
+    {8, 1},
+    {12, 1},
+    {16, 1},
 }};
 
 constexpr int kActualSize = 3;
@@ -41,16 +51,10 @@ int FitWindowStep(int pictureWidth, int pictureHeight, int viewportWidth, int vi
     return 0;
 }
 
-std::int64_t ScreenLength(std::int64_t pictureLength, Zoom z)
-{
-    return -FloorDiv(-pictureLength * z.num, z.den);
-}
+std::int64_t ScreenLength(std::int64_t pictureLength, Zoom z) { return -FloorDiv(-pictureLength * z.num, z.den); }
 
 std::int64_t ScreenCoordinate(std::int64_t p, Zoom z) { return FloorDiv(p * z.num, z.den); }
 
 std::int64_t MarkCentre(std::int64_t p, Zoom z) { return ScreenCoordinate(p, z) + FloorDiv(z.num, 2 * z.den); }
 
-std::int64_t PictureCoordinate(double screen, Zoom z)
-{
-    return std::int64_t(std::floor(screen * z.den / z.num));
-}
+std::int64_t PictureCoordinate(double screen, Zoom z) { return std::int64_t(std::floor(screen * z.den / z.num)); }

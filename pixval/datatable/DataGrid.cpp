@@ -30,10 +30,7 @@ long CDataGrid::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_
     }
 }
 
-long CDataGrid::OnGetDlgCode()
-{
-    return DefWindowProc(VBX_WM_GETDLGCODE, 0, 0) | DLGC_WANTARROWS;
-}
+long CDataGrid::OnGetDlgCode() { return DefWindowProc(VBX_WM_GETDLGCODE, 0, 0) | DLGC_WANTARROWS; }
 
 void CDataGrid::LineScroll(bool vertical, unsigned code, std::uintptr_t wParam, std::intptr_t lParam)
 {
@@ -136,15 +133,9 @@ void CDataGrid::OnKeyUp(unsigned key, std::uintptr_t wParam, std::intptr_t lPara
     DefWindowProc(VBX_WM_KEYUP, wParam, lParam);
 }
 
-bool CDataGrid::IsNextRowHidden(std::int32_t row)
-{
-    return IsNextHidden(true, row);
-}
+bool CDataGrid::IsNextRowHidden(std::int32_t row) { return IsNextHidden(true, row); }
 
-bool CDataGrid::IsNextColHidden(std::int32_t col)
-{
-    return IsNextHidden(false, col);
-}
+bool CDataGrid::IsNextColHidden(std::int32_t col) { return IsNextHidden(false, col); }
 
 // The fixed rows and the rows from the top one through row + 1, converted from twips at the
 // grid's resolution, plus what the grid draws besides the cells, reach its height.

@@ -7,7 +7,7 @@
 inline constexpr UINT IDD_EDIT_DATA = 106;
 inline constexpr UINT IDD_CHANGE_DATA = 108;
 
-inline constexpr UINT IDC_DATA = 114;       // the grid control
+inline constexpr UINT IDC_DATA = 114; // the grid control
 inline constexpr UINT IDC_EDIT_VALUE = 118;
 inline constexpr UINT IDC_DELETE_ROW = 119;
 inline constexpr UINT IDC_OLD_VALUE = 120;

@@ -55,7 +55,8 @@ bool CEditDataDlg::OnInitDialog()
     if (!m_grid.IsBound()) {
         AfxMessageBox(QString::fromLatin1(kCannotLoadGrid));
         // Ended once its loop runs: ending it before would leave the loop waiting.
-        QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
         return false;
     }
     const auto points = static_cast<std::int32_t>(m_xValues.size());

@@ -31,10 +31,7 @@
 #include <memory>
 #include <vector>
 
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -107,8 +104,8 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
         {"&Axis Settings", "&Data", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
-        {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
-         "&Fit Window", "", "Axis &Grid", "&Magnifier\tF9"},
+        {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
+         "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
@@ -241,8 +238,8 @@ TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)
     EXPECT_EQ(bar->GetDlgCtrlID(), 59392u);
     const UINT buttonIds[12] = {57600, 57601, 57603, 0, 32769, 32768, 0, 57634, 57637, 0, 57664, 57668};
     ASSERT_EQ(bar->GetCount(), 12);
-    const char *tips[12] = {"New",  "Load Bitmap", "Save",         "", "Data",  "Axis Settings",
-                            "",     "Copy Bitmap", "Paste Bitmap", "", "About", "Help"};
+    const char *tips[12] = {"New", "Load Bitmap", "Save",         "", "Data",  "Axis Settings",
+                            "",    "Copy Bitmap", "Paste Bitmap", "", "About", "Help"};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(bar->GetItemID(i), buttonIds[i]) << "slot " << i + 1;
         EXPECT_EQ(bar->GetButton(i) == nullptr, buttonIds[i] == 0) << "slot " << i + 1;

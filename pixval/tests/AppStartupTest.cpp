@@ -148,8 +148,9 @@ TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
     for (QAction *a : file->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QDir::setCurrent(previousDir);
-    const QStringList expected = {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
-                                  "&1 plot5.bmp", "&2 plot4.bmp", "&3 plot3.bmp", "&4 plot2.bmp", "-", "E&xit"};
+    const QStringList expected = {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...",  "-",
+                                  "&1 plot5.bmp", "&2 plot4.bmp",         "&3 plot3.bmp",  "&4 plot2.bmp", "-",
+                                  "E&xit"};
     EXPECT_EQ(texts, expected) << texts.join(QLatin1Char('|')).toStdString();
 }
 

@@ -176,7 +176,8 @@ QImage PhotoLike()
     QImage image(320, 240, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 255 / 319 + (y * 13) % 17) % 256, y * 255 / 239, (x + y) * 255 / 558 ^ (x % 5)));
+            image.setPixel(x, y,
+                           qRgb((x * 255 / 319 + (y * 13) % 17) % 256, y * 255 / 239, (x + y) * 255 / 558 ^ (x % 5)));
     return image;
 }
 
@@ -214,7 +215,7 @@ TEST_F(ClipboardTest, OtherPicturesKeepTheirColoursThroughPasteAndCopy)
     struct Case {
         const char *name;
         QImage image;
-        bool exact;          // at most 256 colours: each kept exactly
+        bool exact;           // at most 256 colours: each kept exactly
         double maxDifference; // otherwise the mean difference per channel allowed; < 0: printed only
     };
     const Case cases[] = {
@@ -242,8 +243,10 @@ TEST_F(ClipboardTest, OtherPicturesKeepTheirColoursThroughPasteAndCopy)
         QApplication::processEvents();
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(mime, nullptr);
-        const QImage viaBmp = QImage::fromData(mime->data(QStringLiteral("image/bmp")), "BMP").convertToFormat(QImage::Format_RGB32);
-        const QImage viaPng = QImage::fromData(mime->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32);
+        const QImage viaBmp =
+            QImage::fromData(mime->data(QStringLiteral("image/bmp")), "BMP").convertToFormat(QImage::Format_RGB32);
+        const QImage viaPng =
+            QImage::fromData(mime->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(viaBmp.size(), c.image.size());
         EXPECT_TRUE(viaPng == viaBmp);
         const double mean = MeanDifference(c.image, viaBmp);

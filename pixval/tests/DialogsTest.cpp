@@ -24,15 +24,9 @@
 
 namespace {
 
-QLineEdit *Edit(CDialog &d, UINT id)
-{
-    return qobject_cast<QLineEdit *>(d.GetDlgItem(id));
-}
+QLineEdit *Edit(CDialog &d, UINT id) { return qobject_cast<QLineEdit *>(d.GetDlgItem(id)); }
 
-QAbstractButton *Button(CDialog &d, UINT id)
-{
-    return qobject_cast<QAbstractButton *>(d.GetDlgItem(id));
-}
+QAbstractButton *Button(CDialog &d, UINT id) { return qobject_cast<QAbstractButton *>(d.GetDlgItem(id)); }
 
 // Replaces the field's text as a user would: select all, delete, type.
 void Type(CDialog &d, UINT id, const QString &text)
@@ -58,10 +52,7 @@ void Prepend(CDialog &d, UINT id, const QString &text)
     QTest::keyClicks(Edit(d, id), text);
 }
 
-void ClickOK(CDialog &d)
-{
-    QTest::mouseClick(Button(d, IDOK), Qt::LeftButton);
-}
+void ClickOK(CDialog &d) { QTest::mouseClick(Button(d, IDOK), Qt::LeftButton); }
 
 // The ids of the controls Tab visits, starting at the one with the focus.
 std::vector<UINT> TabOrder(CDialog &d)
@@ -96,11 +87,17 @@ struct ValueDialogCase {
 TEST(ValueDialogs, OpenWithZeroInEveryFieldAndTheFocusInTheFirst)
 {
     const std::vector<ValueDialogCase> cases = {
-        {"Origin X and Y", "Enter the coordinates for the origin of your plot:", [] { return new COriginDlg; },
+        {"Origin X and Y",
+         "Enter the coordinates for the origin of your plot:",
+         [] { return new COriginDlg; },
          {IDC_ORIGIN_X, IDC_ORIGIN_Y}},
-        {"X Axis Limit", "Enter the coordinate of the limit of the X Axis:", [] { return new CXLimitDlg; },
+        {"X Axis Limit",
+         "Enter the coordinate of the limit of the X Axis:",
+         [] { return new CXLimitDlg; },
          {IDC_XLIMIT}},
-        {"Y Axis Limit", "Enter the coordinate of the limit of the Y Axis:", [] { return new CYLimitDlg; },
+        {"Y Axis Limit",
+         "Enter the coordinate of the limit of the Y Axis:",
+         [] { return new CYLimitDlg; },
          {IDC_YLIMIT}},
     };
     for (const ValueDialogCase &c : cases) {
@@ -137,16 +134,27 @@ TEST(ValueDialogs, OkReadsTheTypedValues)
         std::vector<double> expected;
     };
     const std::vector<Case> cases = {
-        {"origin", [] { return new COriginDlg; }, {{IDC_ORIGIN_X, "1e3"}, {IDC_ORIGIN_Y, " 2.5 "}}, false,
+        {"origin",
+         [] { return new COriginDlg; },
+         {{IDC_ORIGIN_X, "1e3"}, {IDC_ORIGIN_Y, " 2.5 "}},
+         false,
          [](CDialog &d) {
              auto &o = static_cast<COriginDlg &>(d);
              return std::vector<double>{o.m_originX, o.m_originY};
          },
          {1000.0, 2.5}},
-        {"X limit", [] { return new CXLimitDlg; }, {{IDC_XLIMIT, "7.25"}}, true,
-         [](CDialog &d) { return std::vector<double>{static_cast<CXLimitDlg &>(d).m_xLimit}; }, {7.25}},
-        {"Y limit", [] { return new CYLimitDlg; }, {{IDC_YLIMIT, "-0.25"}}, true,
-         [](CDialog &d) { return std::vector<double>{static_cast<CYLimitDlg &>(d).m_yLimit}; }, {-0.25}},
+        {"X limit",
+         [] { return new CXLimitDlg; },
+         {{IDC_XLIMIT, "7.25"}},
+         true,
+         [](CDialog &d) { return std::vector<double>{static_cast<CXLimitDlg &>(d).m_xLimit}; },
+         {7.25}},
+        {"Y limit",
+         [] { return new CYLimitDlg; },
+         {{IDC_YLIMIT, "-0.25"}},
+         true,
+         [](CDialog &d) { return std::vector<double>{static_cast<CYLimitDlg &>(d).m_yLimit}; },
+         {-0.25}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,10 +184,10 @@ TEST(ValueDialogs, NumberFieldTexts)
         double value;
     };
     const Case cases[] = {
-        {"1e3", true, 1000},   {" 2.5 ", true, 2.5}, {".5", true, 0.5},  {"0", true, 0},     {"0.0", true, 0},
-        {"0e5", true, 0},      {"", false, 0},       {"abc", false, 0},  {"1,5", false, 0},  {"0x10", false, 0},
-        {"inf", false, 0},     {"nan", false, 0},    {".0", false, 0},   {"-0", false, 0},   {"+0", false, 0},
-        {"2.5x", false, 0},
+        {"1e3", true, 1000}, {" 2.5 ", true, 2.5}, {".5", true, 0.5}, {"0", true, 0},
+        {"0.0", true, 0},    {"0e5", true, 0},     {"", false, 0},    {"abc", false, 0},
+        {"1,5", false, 0},   {"0x10", false, 0},   {"inf", false, 0}, {"nan", false, 0},
+        {".0", false, 0},    {"-0", false, 0},     {"+0", false, 0},  {"2.5x", false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -258,9 +266,9 @@ TEST(AxisSettingsDialog, ShowsTheCalibrationAndGivesItBackUnchanged)
     prompts.QueueDialogAction([](CDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Plot Axes Settings"));
         const std::pair<UINT, const char *> fields[] = {
-            {IDC_ORIGIN_PIXEL_X, "100"}, {IDC_ORIGIN_PIXEL_Y, "400"}, {IDC_ORIGIN_VALUE_X, "1."},
+            {IDC_ORIGIN_PIXEL_X, "100"},     {IDC_ORIGIN_PIXEL_Y, "400"}, {IDC_ORIGIN_VALUE_X, "1."},
             {IDC_ORIGIN_VALUE_Y, "5.e-002"}, {IDC_XLIMIT_PIXEL_X, "500"}, {IDC_XLIMIT_PIXEL_Y, "399"},
-            {IDC_XLIMIT_VALUE, "1000."}, {IDC_YLIMIT_PIXEL_X, "-5"}, {IDC_YLIMIT_PIXEL_Y, "50"},
+            {IDC_XLIMIT_VALUE, "1000."},     {IDC_YLIMIT_PIXEL_X, "-5"},  {IDC_YLIMIT_PIXEL_Y, "50"},
             {IDC_YLIMIT_VALUE, "2.25"},
         };
         for (const auto &[id, text] : fields)
@@ -270,10 +278,10 @@ TEST(AxisSettingsDialog, ShowsTheCalibrationAndGivesItBackUnchanged)
         EXPECT_FALSE(Button(d, IDC_YLOG)->isChecked());
         EXPECT_EQ(Button(d, IDC_XLOG)->text(), QStringLiteral("Log Axis"));
         EXPECT_EQ(d.focusWidget(), Button(d, IDOK));
-        EXPECT_EQ(TabOrder(d), (std::vector<UINT>{IDOK, IDCANCEL, IDC_ORIGIN_PIXEL_X, IDC_ORIGIN_PIXEL_Y,
-                                                  IDC_ORIGIN_VALUE_X, IDC_ORIGIN_VALUE_Y, IDC_XLIMIT_PIXEL_X,
-                                                  IDC_XLIMIT_PIXEL_Y, IDC_XLIMIT_VALUE, IDC_YLIMIT_PIXEL_X,
-                                                  IDC_YLIMIT_PIXEL_Y, IDC_YLIMIT_VALUE, IDC_XLOG, IDC_YLOG}));
+        EXPECT_EQ(TabOrder(d),
+                  (std::vector<UINT>{IDOK, IDCANCEL, IDC_ORIGIN_PIXEL_X, IDC_ORIGIN_PIXEL_Y, IDC_ORIGIN_VALUE_X,
+                                     IDC_ORIGIN_VALUE_Y, IDC_XLIMIT_PIXEL_X, IDC_XLIMIT_PIXEL_Y, IDC_XLIMIT_VALUE,
+                                     IDC_YLIMIT_PIXEL_X, IDC_YLIMIT_PIXEL_Y, IDC_YLIMIT_VALUE, IDC_XLOG, IDC_YLOG}));
         EXPECT_TRUE(StaticTexts(d).contains(QStringLiteral("Origin Position (pixels):")));
         ClickOK(d);
     });
@@ -465,8 +473,8 @@ TEST(LogAxisRule, BothValuesOfAnAxisMustBePositive)
         LogAxisAllowed allowed;
     };
     const Case cases[] = {
-        {1, 10, 1, 10, {true, true}},   {0, 10, 1, 10, {false, true}},  {1, -1, 1e-300, 10, {false, true}},
-        {1, 10, 5, 0, {true, false}},   {-1, -1, -1, -1, {false, false}}, {1e-300, 1e300, 2, 3, {true, true}},
+        {1, 10, 1, 10, {true, true}}, {0, 10, 1, 10, {false, true}},    {1, -1, 1e-300, 10, {false, true}},
+        {1, 10, 5, 0, {true, false}}, {-1, -1, -1, -1, {false, false}}, {1e-300, 1e300, 2, 3, {true, true}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LogAxisRule(c.originX, c.xLimitValue, c.originY, c.yLimitValue), c.allowed)

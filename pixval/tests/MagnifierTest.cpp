@@ -141,7 +141,8 @@ TEST(Magnifier, PlacedBesideThePointerAndInsideTheScreen)
         {{100, 10}, {124, 34}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CMagnifierWnd::PlaceNear(c.pointer, size, screen), c.expected) << c.pointer.x() << "," << c.pointer.y();
+        EXPECT_EQ(CMagnifierWnd::PlaceNear(c.pointer, size, screen), c.expected)
+            << c.pointer.x() << "," << c.pointer.y();
     // A screen smaller than the window: at its top-left.
     EXPECT_EQ(CMagnifierWnd::PlaceNear({50, 50}, size, QRect(0, 0, 200, 200)), QPoint(0, 0));
 }

@@ -152,7 +152,8 @@ TEST_F(ToolbarAtScale, IconsSwitchToTheLargeDrawingFromRatioOneAndAHalf)
     const struct {
         qreal ratio;
         QSize pixels;
-    } cases[] = {{1.0, {16, 15}}, {1.25, {16, 15}}, {1.49, {16, 15}}, {1.5, {24, 23}}, {2.0, {32, 30}}, {3.0, {32, 30}}};
+    } cases[] = {{1.0, {16, 15}}, {1.25, {16, 15}}, {1.49, {16, 15}},
+                 {1.5, {24, 23}}, {2.0, {32, 30}},  {3.0, {32, 30}}};
     for (const auto &c : cases)
         EXPECT_EQ(icon.pixmap(size, c.ratio).size(), c.pixels) << "ratio " << c.ratio;
     EXPECT_EQ(Rgb(icon.pixmap(size, 1.0).toImage()), SmallTile(0));

@@ -73,7 +73,8 @@ protected:
     // picture does not reach.
     void ExpectAsFreshlyPainted(const char *when)
     {
-        const QImage shown = m_view->screen()->grabWindow(m_view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            m_view->screen()->grabWindow(m_view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage fresh = Grab();
         ASSERT_EQ(shown.size(), fresh.size()) << when;
         int wrong = 0, poisoned = 0;
@@ -151,15 +152,15 @@ TEST_P(ViewPaintingCases, ScrolledViewShowsWhatAFreshPaintShows)
     ScrollAndCheck(Qt::Vertical, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ZoomsAndSizes, ViewPaintingCases,
-    ::testing::Values(Case{"ActualSize", {1000, 800}, {1, 1}, true}, Case{"Twice", {1000, 800}, {2, 1}, true},
-                      Case{"Half", {1000, 800}, {1, 2}, true},
-                      Case{"NarrowerThanTheWindow", {200, 1000}, {1, 1}, false},
-                      Case{"LowerThanTheWindow", {1000, 150}, {1, 1}, false},
-                      Case{"SmallerThanTheWindow", {100, 80}, {1, 1}, false},
-                      Case{"SmallerThanTheWindowAtTwice", {100, 80}, {2, 1}, false},
-                      Case{"NoPicture", QSize(0, 0), {1, 1}, false}),
-    [](const ::testing::TestParamInfo<Case> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(ZoomsAndSizes, ViewPaintingCases,
+                         ::testing::Values(Case{"ActualSize", {1000, 800}, {1, 1}, true},
+                                           Case{"Twice", {1000, 800}, {2, 1}, true},
+                                           Case{"Half", {1000, 800}, {1, 2}, true},
+                                           Case{"NarrowerThanTheWindow", {200, 1000}, {1, 1}, false},
+                                           Case{"LowerThanTheWindow", {1000, 150}, {1, 1}, false},
+                                           Case{"SmallerThanTheWindow", {100, 80}, {1, 1}, false},
+                                           Case{"SmallerThanTheWindowAtTwice", {100, 80}, {2, 1}, false},
+                                           Case{"NoPicture", QSize(0, 0), {1, 1}, false}),
+                         [](const ::testing::TestParamInfo<Case> &p) { return std::string(p.param.name); });
 
 } // namespace

@@ -255,8 +255,8 @@ TEST_F(ViewTest, ClicksOnEveryQuarterOfAPixelAtEveryScaleGiveThatPixel)
         for (double quarter : {0.0, 0.25, 0.5, 0.75}) {
             auto screen = [&](int pixel) { return std::floor((pixel + quarter) * scale) / scale; };
             const QPointF at(screen(10), screen(24));
-            SCOPED_TRACE(testing::Message() << "scale " << scale << ", quarter " << quarter << " at " << at.x()
-                                            << "," << at.y());
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << ", quarter " << quarter << " at " << at.x() << "," << at.y());
             for (QPoint inWindow : {QPoint(0, 0), QPoint(7, 49)}) {
                 RightClickAt(at, inWindow);
                 ASSERT_FALSE(m_doc.m_pixelPoints.empty());

@@ -36,15 +36,15 @@ bool Enabled(CPixvalView &view, UINT id)
 // A pointer move as Qt delivers it: the widget position rounded, the window position exact.
 void MoveTo(CPixvalView &view, QPointF at)
 {
-    QMouseEvent event(QEvent::MouseMove, at.toPoint(), at, view.mapToGlobal(at).toPoint(), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, at.toPoint(), at, view.mapToGlobal(at).toPoint(), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&view, &event);
 }
 
 void Wheel(CPixvalView &view, QPointF at, int delta, Qt::KeyboardModifiers modifiers)
 {
-    QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(&view, &event);
 }
 
@@ -102,8 +102,8 @@ TEST_F(ViewZoom, StepsInTheirOrderWithTheCommandsEnabledUpToTheEnds)
             ASSERT_TRUE(Enabled(*m_view, d.command));
             m_view->SendCommand(d.command);
             EXPECT_EQ(m_view->GetZoom(), z) << d.command;
-            EXPECT_EQ(m_view->GetTotalSize(), QSize(int(std::ceil(300.0 * z.num / z.den)),
-                                                    int(std::ceil(220.0 * z.num / z.den))));
+            EXPECT_EQ(m_view->GetTotalSize(),
+                      QSize(int(std::ceil(300.0 * z.num / z.den)), int(std::ceil(220.0 * z.num / z.den))));
         }
         EXPECT_FALSE(Enabled(*m_view, d.command)) << "at the end of the table";
         m_view->SendCommand(ID_VIEW_ACTUAL_SIZE);
@@ -269,8 +269,8 @@ TEST_F(ViewZoom, AxisGridLinesOnAShearedFrame)
         QPoint on;
         QPoint across;
     } points[] = {
-        {"X = 5, a quarter up", {130, 140}, {1, 0}}, {"X = 5, three quarters up", {150, 40}, {1, 0}},
-        {"X = 8, halfway", {200, 84}, {1, 0}},      {"X = 0, halfway", {40, 100}, {1, 0}},
+        {"X = 5, a quarter up", {130, 140}, {1, 0}},   {"X = 5, three quarters up", {150, 40}, {1, 0}},
+        {"X = 8, halfway", {200, 84}, {1, 0}},         {"X = 0, halfway", {40, 100}, {1, 0}},
         {"Y = 50, a quarter along", {90, 95}, {0, 1}}, {"Y = 50, three quarters along", {190, 85}, {0, 1}},
         {"Y = 20, halfway", {128, 150}, {0, 1}},
     };

@@ -27,8 +27,8 @@ const QString kText = QStringLiteral("text/plain");
 // The DIB drawn as the program shows it, as a PNG file; empty when it cannot be drawn.
 QByteArray PngOfDib(const QByteArray &dib)
 {
-    const auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(dib.constData()),
-                                                     std::size_t(dib.size()));
+    const auto bytes =
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(dib.constData()), std::size_t(dib.size()));
     const auto format = gdi::ParseDibFormat(bytes);
     if (!format || format->width <= 0 || format->AbsHeight() == 0)
         return {};
@@ -169,7 +169,8 @@ QByteArray FileHeader(const QByteArray &dib)
     if (format)
         offset += format->bitsOffset;
     else if (dib.size() >= 4)
-        offset += std::min<quint32>(gdi::ReadU32(reinterpret_cast<const std::uint8_t *>(dib.constData())), quint32(dib.size()));
+        offset += std::min<quint32>(gdi::ReadU32(reinterpret_cast<const std::uint8_t *>(dib.constData())),
+                                    quint32(dib.size()));
     put32(10, offset);
     return header;
 }
@@ -192,10 +193,7 @@ QByteArray PackedFromFile(const QByteArray &file)
 
 } // namespace
 
-void StartClipboardWatch()
-{
-    TheWatch();
-}
+void StartClipboardWatch() { TheWatch(); }
 
 bool OpenClipboard(QObject *owner)
 {
@@ -228,10 +226,7 @@ bool EmptyClipboard()
     return true;
 }
 
-bool IsClipboardFormatAvailable(unsigned format)
-{
-    return TheWatch().Offers(format);
-}
+bool IsClipboardFormatAvailable(unsigned format) { return TheWatch().Offers(format); }
 
 bool SetClipboardData(unsigned format, const QByteArray &data)
 {

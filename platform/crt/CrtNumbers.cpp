@@ -14,15 +14,9 @@
 namespace crt {
 namespace {
 
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipCSpace(std::string_view text, std::size_t i)
 {
@@ -96,10 +90,9 @@ char *WriteExponent(char *out, int exponent)
         out[1] = exponent < 0 ? '-' : '+';
         return std::to_chars(out + 2, out + 14, magnitude).ptr;
     }
-    const std::uint64_t chars = 'e' | std::uint64_t(exponent < 0 ? '-' : '+') << 8 |
-                                std::uint64_t('0' + magnitude / 100) << 16 |
-                                std::uint64_t('0' + magnitude / 10 % 10) << 24 |
-                                std::uint64_t('0' + magnitude % 10) << 32;
+    const std::uint64_t chars =
+        'e' | std::uint64_t(exponent < 0 ? '-' : '+') << 8 | std::uint64_t('0' + magnitude / 100) << 16 |
+        std::uint64_t('0' + magnitude / 10 % 10) << 24 | std::uint64_t('0' + magnitude % 10) << 32;
     StoreEight(out, chars);
     return out + 5;
 }
@@ -162,9 +155,8 @@ SixDigitNumber SixDigitsByLibrary(double magnitude)
 // tells the rounding; false when it does not.
 bool SixDigitsQuickly(double magnitude, SixDigitNumber &result)
 {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
@@ -342,10 +334,7 @@ ParsedLong Strtol(std::string_view text)
     return {value, end, overflow};
 }
 
-double Atof(std::string_view text)
-{
-    return Strtod(text).value;
-}
+double Atof(std::string_view text) { return Strtod(text).value; }
 
 char *FormatGTo(char *out, double v)
 {

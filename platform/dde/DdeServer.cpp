@@ -11,8 +11,7 @@ DWORD Result(HDDEDATA h) { return static_cast<DWORD>(reinterpret_cast<quintptr>(
 } // namespace
 
 DdeServerObject::DdeServerObject(DWORD instance, PFNCALLBACK callback, QDBusConnection connection)
-    : m_instance(instance), m_callback(callback), m_connection(connection),
-      m_watcher(new QDBusServiceWatcher(this))
+    : m_instance(instance), m_callback(callback), m_connection(connection), m_watcher(new QDBusServiceWatcher(this))
 {
     m_watcher->setConnection(m_connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);

@@ -200,8 +200,8 @@ HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, void *)
     return conv;
 }
 
-HDDEDATA DdeClientTransaction(const unsigned char *data, DWORD size, HCONV conv, HSZ, UINT, UINT type,
-                              DWORD timeout, DWORD *result)
+HDDEDATA DdeClientTransaction(const unsigned char *data, DWORD size, HCONV conv, HSZ, UINT, UINT type, DWORD timeout,
+                              DWORD *result)
 {
     if (result)
         *result = 0;
@@ -240,8 +240,9 @@ BOOL DdeDisconnect(HCONV conv)
     const auto inst = conv ? Find(conv->instance) : nullptr;
     if (!inst || !conv->client || inst->conversations.erase(conv) == 0)
         return 0;
-    QDBusMessage call = QDBusMessage::createMethodCall(conv->peer, QString::fromLatin1(dde::kObjectPath),
-                                                       QString::fromLatin1(dde::kInterface), QStringLiteral("Disconnect"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(conv->peer, QString::fromLatin1(dde::kObjectPath),
+                                       QString::fromLatin1(dde::kInterface), QStringLiteral("Disconnect"));
     call.setAutoStartService(false);
     call << QVariant::fromValue(conv->id);
     Bus(*inst).call(call, QDBus::Block, kDisconnectTimeoutMs);
@@ -272,8 +273,7 @@ HDDEDATA DdeNameService(DWORD instance, HSZ service, HSZ, UINT command)
     }
     if (!inst->server) {
         auto server = std::make_unique<dde::DdeServerObject>(instance, inst->callback, bus);
-        if (!bus.registerObject(QString::fromLatin1(dde::kObjectPath), server.get(),
-                                QDBusConnection::ExportAllSlots)) {
+        if (!bus.registerObject(QString::fromLatin1(dde::kObjectPath), server.get(), QDBusConnection::ExportAllSlots)) {
             inst->lastError = DMLERR_SYS_ERROR;
             return nullptr;
         }

@@ -26,8 +26,8 @@ using HSZ = HSZ__ *;
 using HCONV = HCONV__ *;
 using HDDEDATA = HDDEDATA__ *;
 
-using PFNCALLBACK = HDDEDATA (*)(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2, HDDEDATA data,
-                                 DWORD data1, DWORD data2);
+using PFNCALLBACK = HDDEDATA (*)(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2, HDDEDATA data, DWORD data1,
+                                 DWORD data2);
 
 // DdeInitialize commands
 constexpr DWORD APPCLASS_STANDARD = 0x00000000;

@@ -78,8 +78,7 @@ DriveMap DriveMap::FromSettings(std::string_view iniText, const std::string &hom
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            inDrives = close != std::string_view::npos &&
-                       AnsiUpper(Trim(line.substr(1, close - 1))) == "DRIVES";
+            inDrives = close != std::string_view::npos && AnsiUpper(Trim(line.substr(1, close - 1))) == "DRIVES";
             continue;
         }
         const std::size_t eq = line.find('=');
@@ -116,8 +115,7 @@ std::string DriveMap::SettingsPath()
 void DriveMap::Add(char letter, std::string root)
 {
     m_drives.push_back({letter, std::move(root)});
-    std::sort(m_drives.begin(), m_drives.end(),
-              [](const Drive &a, const Drive &b) { return a.letter < b.letter; });
+    std::sort(m_drives.begin(), m_drives.end(), [](const Drive &a, const Drive &b) { return a.letter < b.letter; });
 }
 
 std::optional<std::string> DriveMap::Root(char letter) const

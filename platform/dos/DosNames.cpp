@@ -68,11 +68,16 @@ char32_t AnsiUpperChar(char32_t cp)
     if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
         return cp - 0x20;
     switch (cp) {
-    case 0xFF: return 0x178;
-    case 0x161: return 0x160;
-    case 0x153: return 0x152;
-    case 0x17E: return 0x17D;
-    default: return cp;
+    case 0xFF:
+        return 0x178;
+    case 0x161:
+        return 0x160;
+    case 0x153:
+        return 0x152;
+    case 0x17E:
+        return 0x17D;
+    default:
+        return cp;
     }
 }
 
@@ -95,10 +100,7 @@ std::string AnsiUpper(std::string_view text)
     return out;
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a == b || AnsiUpper(a) == AnsiUpper(b);
-}
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return a == b || AnsiUpper(a) == AnsiUpper(b); }
 
 bool IsForbiddenName(std::string_view name)
 {

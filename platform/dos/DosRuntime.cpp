@@ -75,10 +75,7 @@ DosRuntime::DosRuntime(DriveMap map, const std::string &hostCwd) : m_map(std::mo
     }
 }
 
-DosRuntime DosRuntime::FromProcess()
-{
-    return DosRuntime(DriveMap::FromEnvironment(), HostCwd());
-}
+DosRuntime DosRuntime::FromProcess() { return DosRuntime(DriveMap::FromEnvironment(), HostCwd()); }
 
 int DosRuntime::ChDrive(int drive)
 {
@@ -208,10 +205,7 @@ DosRuntime &Runtime()
     return *instance;
 }
 
-void ResetRuntime()
-{
-    Instance() = std::make_unique<DosRuntime>(DosRuntime::FromProcess());
-}
+void ResetRuntime() { Instance() = std::make_unique<DosRuntime>(DosRuntime::FromProcess()); }
 
 int _getdrive() { return Runtime().GetDrive(); }
 int _chdrive(int drive) { return Runtime().ChDrive(drive); }

@@ -57,8 +57,8 @@ private:
 
     WriteOptions m_options;
     std::string m_target;
-    std::string m_base;      // the target's name in its directory
-    std::string m_tempName;  // empty while the temporary file has no name
+    std::string m_base;     // the target's name in its directory
+    std::string m_tempName; // empty while the temporary file has no name
     int m_dirFd = -1;
     int m_fd = -1;
     int m_error = 0;

@@ -86,7 +86,11 @@ public:
     QPoint GetViewportOrg() const { return m_viewportOrg; }
     void DPtoLP(QPoint *points, int count = 1) const;
     void LPtoDP(QPoint *points, int count = 1) const;
-    QPoint DPtoLP(QPoint p) const { DPtoLP(&p); return p; }
+    QPoint DPtoLP(QPoint p) const
+    {
+        DPtoLP(&p);
+        return p;
+    }
     // The area to paint, in logical units.
     QRect GetClipBox() const;
 

@@ -340,9 +340,10 @@ void CControlContainer::CreateControls(QWidget *page, const DialogTemplate &dial
             auto *label = new QLabel(StaticText(c.text), page);
             label->setWordWrap(true);
             const UINT align = c.style & 3;
-            label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight
-                                                                                           : Qt::AlignLeft)
-                                | Qt::AlignTop);
+            label->setAlignment((align == SS_CENTER  ? Qt::AlignHCenter
+                                 : align == SS_RIGHT ? Qt::AlignRight
+                                                     : Qt::AlignLeft) |
+                                Qt::AlignTop);
             label->setTextFormat(Qt::PlainText);
             w = label;
             tabStop = false;

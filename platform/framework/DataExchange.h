@@ -23,8 +23,7 @@ class CControlContainer;
 
 class CDataExchange {
 public:
-    CDataExchange(CControlContainer *host, bool saveAndValidate)
-        : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(host)
+    CDataExchange(CControlContainer *host, bool saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(host)
     {
     }
 

@@ -25,10 +25,7 @@ QColor ToQColor(COLORREF c) { return QColor(int(GetRValue(c)), int(GetGValue(c))
 
 void CDialog::SetDialogColors(COLORREF background, COLORREF text) { Colors() = std::make_pair(background, text); }
 
-COLORREF CDialog::BackgroundColor()
-{
-    return Colors() ? Colors()->first : RGB(192, 192, 192);
-}
+COLORREF CDialog::BackgroundColor() { return Colors() ? Colors()->first : RGB(192, 192, 192); }
 
 // Applies the program's dialog colours to a dialog or form page.
 void AfxApplyDialogColors(QWidget *page)

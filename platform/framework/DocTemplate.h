@@ -62,7 +62,7 @@ private:
     std::function<CFrameWnd *()> m_makeFrame;
     std::function<CView *()> m_makeView;
     std::unique_ptr<CDocument> m_document;
-    CFrameWnd *m_frame = nullptr; // deleted by the template or on close
-    QPointer<QObject> m_frameAlive; // cleared when anyone else deletes the frame
+    CFrameWnd *m_frame = nullptr;                // deleted by the template or on close
+    QPointer<QObject> m_frameAlive;              // cleared when anyone else deletes the frame
     std::unique_ptr<CDocument> m_closedDocument; // kept until its own handlers have returned
 };

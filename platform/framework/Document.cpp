@@ -148,8 +148,8 @@ bool CDocument::CanSaveToPathName() const
     // who could still write it, as the read-only attribute does.
     const QByteArray native = QFile::encodeName(m_strPathName);
     struct stat st {};
-    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) &&
-           ::access(native.constData(), R_OK | W_OK) == 0;
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) && ::access(native.constData(), R_OK | W_OK) == 0;
 }
 
 bool CDocument::DoFileSave() { return DoSave(CanSaveToPathName() ? m_strPathName : QString(), true); }
@@ -190,8 +190,7 @@ bool CDocument::DoSave(const QString &path, bool replace)
     return true;
 }
 
-void CDocument::ReportSaveLoadException(const QString &path, const std::exception *error, bool saving,
-                                        UINT defaultId)
+void CDocument::ReportSaveLoadException(const QString &path, const std::exception *error, bool saving, UINT defaultId)
 {
     UINT id = defaultId ? defaultId : (saving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
     if (const auto *file = dynamic_cast<const CFileException *>(error)) {

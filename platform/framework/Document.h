@@ -61,8 +61,7 @@ public:
     virtual bool CanSaveToPathName() const;
 
     // The load/save failure report: a message chosen by the file error's cause, else `defaultId`.
-    virtual void ReportSaveLoadException(const QString &path, const std::exception *error, bool saving,
-                                         UINT defaultId);
+    virtual void ReportSaveLoadException(const QString &path, const std::exception *error, bool saving, UINT defaultId);
 
     // The name Save As proposes: the path, else the title cut at the first of " #%;/\" and to
     // eight characters.

@@ -74,10 +74,10 @@ QString CFileException::GetErrorMessage() const { return QString::fromStdString(
 
 const char *CFileException::CauseName(int cause)
 {
-    static const char *const names[] = {"none",          "generic",          "fileNotFound", "badPath",
-                                        "tooManyOpenFiles", "accessDenied",  "invalidFile",  "removeCurrentDir",
-                                        "directoryFull", "badSeek",          "hardIO",       "sharingViolation",
-                                        "lockViolation", "diskFull",         "endOfFile"};
+    static const char *const names[] = {
+        "none",         "generic",          "fileNotFound",     "badPath",       "tooManyOpenFiles",
+        "accessDenied", "invalidFile",      "removeCurrentDir", "directoryFull", "badSeek",
+        "hardIO",       "sharingViolation", "lockViolation",    "diskFull",      "endOfFile"};
     return cause >= 0 && cause <= endOfFile ? names[cause] : "unknown";
 }
 
@@ -190,8 +190,8 @@ bool CFile::Open(const QString &fileName, UINT openFlags, CFileException *error)
         return fail(CFileException::sharingViolation, EBUSY);
     }
     // Truncate only once the share modes allow writing to this file.
-    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && writes && S_ISREG(st.st_mode)
-        && ::ftruncate(fd, 0) != 0) {
+    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && writes && S_ISREG(st.st_mode) &&
+        ::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
         if (holders.empty())

@@ -23,7 +23,7 @@ public:
     QString GetFileExt() const;
     QString GetFileTitle() const;
 
-    QString m_title;  // empty: "File Open" / "File Save As"
+    QString m_title; // empty: "File Open" / "File Save As"
     UINT m_flags;
 
 private:

@@ -17,10 +17,7 @@ void Box(QPainter *p, const QRect &r, const QColor &fill, const QColor &frame)
 
 } // namespace
 
-FlatScrollBarStyle::FlatScrollBarStyle(QObject *owner)
-{
-    setParent(owner);
-}
+FlatScrollBarStyle::FlatScrollBarStyle(QObject *owner) { setParent(owner); }
 
 void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                             QPainter *painter, const QWidget *widget) const
@@ -34,7 +31,9 @@ void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
     const bool enabled = bar->state.testFlag(State_Enabled);
     const QColor frame = pal.color(QPalette::Dark);
     auto part = [&](SubControl sc) { return subControlRect(CC_ScrollBar, bar, sc, widget); };
-    auto pressed = [&](SubControl sc) { return bar->activeSubControls.testFlag(sc) && bar->state.testFlag(State_Sunken); };
+    auto pressed = [&](SubControl sc) {
+        return bar->activeSubControls.testFlag(sc) && bar->state.testFlag(State_Sunken);
+    };
 
     painter->fillRect(bar->rect, pal.color(QPalette::Midlight));
     const bool horizontal = bar->orientation == Qt::Horizontal;
@@ -54,6 +53,6 @@ void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
         proxy()->drawPrimitive(b.arrow, &arrow, painter, widget);
     }
     if (enabled && bar->maximum > bar->minimum)
-        Box(painter, part(SC_ScrollBarSlider), pal.color(pressed(SC_ScrollBarSlider) ? QPalette::Mid : QPalette::Button),
-            frame);
+        Box(painter, part(SC_ScrollBarSlider),
+            pal.color(pressed(SC_ScrollBarSlider) ? QPalette::Mid : QPalette::Button), frame);
 }

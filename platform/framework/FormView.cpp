@@ -58,7 +58,8 @@ void CFormView::OnControlNotify(UINT id, UINT code) { OnNotify(id, code, nullptr
 
 void CFormView::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
         if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
             button->click();
         else if (auto *def = qobject_cast<QPushButton *>(DefaultButton()); def && def->isEnabled())

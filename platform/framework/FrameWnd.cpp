@@ -209,16 +209,14 @@ bool CStatusBar::IsVisible() const { return m_bar && !m_bar->isHidden(); }
 
 CFrameWnd::CFrameWnd()
 {
-    RegisterCommand(ID_VIEW_TOOLBAR, [this] {
-        ShowControlBar(AFX_IDW_TOOLBAR, !(m_toolBar && !m_toolBar->isHidden()));
-    });
+    RegisterCommand(ID_VIEW_TOOLBAR,
+                    [this] { ShowControlBar(AFX_IDW_TOOLBAR, !(m_toolBar && !m_toolBar->isHidden())); });
     RegisterUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI *ui) {
         ui->Enable(m_toolBar != nullptr);
         ui->SetCheck(m_toolBar && !m_toolBar->isHidden() ? 1 : 0);
     });
-    RegisterCommand(ID_VIEW_STATUS_BAR, [this] {
-        ShowControlBar(AFX_IDW_STATUS_BAR, !(m_statusBar && m_statusBar->IsVisible()));
-    });
+    RegisterCommand(ID_VIEW_STATUS_BAR,
+                    [this] { ShowControlBar(AFX_IDW_STATUS_BAR, !(m_statusBar && m_statusBar->IsVisible())); });
     RegisterUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI *ui) {
         ui->Enable(m_statusBar != nullptr);
         ui->SetCheck(m_statusBar && m_statusBar->IsVisible() ? 1 : 0);
@@ -586,8 +584,8 @@ bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Enter:
     case QEvent::Leave:
         // A toolbar button shows its command's prompt while the mouse is over it.
-        if (auto *button = qobject_cast<QToolButton *>(watched); button && !m_helpMode && m_toolBar
-            && button->parentWidget() == m_toolBar) {
+        if (auto *button = qobject_cast<QToolButton *>(watched);
+            button && !m_helpMode && m_toolBar && button->parentWidget() == m_toolBar) {
             const UINT id = CommandIdOf(button->defaultAction());
             if (id)
                 SetMessageText(event->type() == QEvent::Enter ? PromptOf(id) : AfxLoadString(AFX_IDS_IDLEMESSAGE));

@@ -97,8 +97,7 @@ void CRecentFileList::UpdateMenu(CCmdUI *cmdUI) const
     const QList<QAction *> actions = menu->actions();
     for (QAction *a : actions) {
         const UINT id = a->property("commandId").toUInt();
-        if (a != placeholder && id > m_firstId && id < m_firstId + 16)
-        {
+        if (a != placeholder && id > m_firstId && id < m_firstId + 16) {
             menu->removeAction(a);
             a->deleteLater();
         }

@@ -76,7 +76,7 @@ enum class ControlKind {
 // statics, group boxes and icons are not.
 struct ControlTemplate {
     ControlKind kind = ControlKind::Static;
-    UINT id = 0xFFFF;  // 0xFFFF (or 0) for controls nobody refers to
+    UINT id = 0xFFFF; // 0xFFFF (or 0) for controls nobody refers to
     QString text;
     QRect rect;        // dialog units: x, y, width, height
     UINT style = 0;    // WS_ / ES_ / SS_ flags
@@ -85,18 +85,17 @@ struct ControlTemplate {
     ControlTemplate() = default;
     ControlTemplate(ControlKind controlKind, UINT controlId, const QString &controlText, const QRect &units,
                     UINT controlStyle = 0, const QString &controlClass = {})
-        : kind(controlKind), id(controlId), text(controlText), rect(units), style(controlStyle),
-          className(controlClass)
+        : kind(controlKind), id(controlId), text(controlText), rect(units), style(controlStyle), className(controlClass)
     {
     }
 };
 
 struct DialogTemplate {
     QString caption;
-    QRect rect;       // dialog units; x, y only used for forms (0, 0) and placed dialogs
+    QRect rect; // dialog units; x, y only used for forms (0, 0) and placed dialogs
     QString fontName = QStringLiteral("MS Sans Serif");
     int fontSize = 8;
-    bool child = false; // a form view's page: no caption, no border
+    bool child = false;                    // a form view's page: no caption, no border
     std::vector<ControlTemplate> controls; // template order = tab order
 };
 

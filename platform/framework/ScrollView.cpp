@@ -55,10 +55,7 @@ void CScrollView::SetContentSize(QSize total, QPoint position, QSize page, QSize
     update();
 }
 
-void CScrollView::ScrollBy(QPoint delta)
-{
-    ScrollToPosition(GetScrollPosition() + delta);
-}
+void CScrollView::ScrollBy(QPoint delta) { ScrollToPosition(GetScrollPosition() + delta); }
 
 void CScrollView::Scrolled()
 {

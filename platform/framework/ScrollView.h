@@ -62,8 +62,8 @@ private:
     QSize m_line{1, 1};
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
-    QPoint m_shown;          // the scroll position the screen shows
-    int m_barWidth = 0;      // the bars' thickness at the last layout (a style's size hint costs)
+    QPoint m_shown;     // the scroll position the screen shows
+    int m_barWidth = 0; // the bars' thickness at the last layout (a style's size hint costs)
     int m_barHeight = 0;
     bool m_resetting = false; // sizes and position change together: repaint, do not move
 };

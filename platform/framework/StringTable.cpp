@@ -101,10 +101,7 @@ QString CStringTable::Load(UINT id)
     return Standard(id);
 }
 
-bool CStringTable::Has(UINT id)
-{
-    return ProgramStrings().count(id) != 0 || StandardStrings().count(id) != 0;
-}
+bool CStringTable::Has(UINT id) { return ProgramStrings().count(id) != 0 || StandardStrings().count(id) != 0; }
 
 QString CStringTable::Standard(UINT id)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The one seam for everything that asks the user: message boxes, the Open / Save As file
-// dialogs and the choice of a page of a document with several. The program shows Qt dialogs; a test installs a ScriptedPrompts that records each
-// request and gives the answers the test queued.
+// dialogs and the choice of a page of a document with several. The program shows Qt dialogs; a test installs a
+// ScriptedPrompts that records each request and gives the answers the test queued.
 
 #include "framework/Afx.h"
 
@@ -35,12 +35,12 @@ struct FileFilter {
 
 struct FileDialogRequest {
     QWidget *owner = nullptr;
-    bool open = true;       // Open dialog, else Save As
-    QString title;          // empty: the system's default title
-    QString initialPath;    // proposed file name or path
-    QString defaultExt;     // added to a typed name without extension
-    UINT flags = 0;         // OFN_ flags
-    QString filterText;     // the filter as the program wrote it, "desc|pattern|...||"
+    bool open = true;    // Open dialog, else Save As
+    QString title;       // empty: the system's default title
+    QString initialPath; // proposed file name or path
+    QString defaultExt;  // added to a typed name without extension
+    UINT flags = 0;      // OFN_ flags
+    QString filterText;  // the filter as the program wrote it, "desc|pattern|...||"
     std::vector<FileFilter> filters;
 };
 

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-
 namespace {
 
 CWinApp *g_app = nullptr;
@@ -222,8 +221,8 @@ bool CWinApp::DoPromptFileName(QString &fileName, UINT titleId, UINT flags, bool
     QString filter;
     QString defaultExt;
     QString name, ext;
-    if (docTemplate && docTemplate->GetDocString(name, CDocTemplate::filterName) && !name.isEmpty()
-        && docTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.isEmpty()) {
+    if (docTemplate && docTemplate->GetDocString(name, CDocTemplate::filterName) && !name.isEmpty() &&
+        docTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.isEmpty()) {
         filter += name + QLatin1Char('|') + QLatin1Char('*') + ext + QLatin1Char('|');
         defaultExt = ext.mid(1);
     }

@@ -107,8 +107,7 @@ std::optional<DibFormat> ParseInfo(std::span<const std::uint8_t> info, std::uint
     f.bitCount = ReadU16(info.data() + 14);
     if (f.width < 0 || !ValidCoding(f.bitCount, f.compression))
         return std::nullopt;
-    if (f.height < 0 && f.compression != BI_RGB && f.compression != BI_BITFIELDS &&
-        f.compression != BI_ALPHABITFIELDS)
+    if (f.height < 0 && f.compression != BI_RGB && f.compression != BI_BITFIELDS && f.compression != BI_ALPHABITFIELDS)
         return std::nullopt;
     f.maskBytes = MaskBytesAfterHeader(headerSize, f.compression);
     if (!ReadMasks(info, f))
@@ -164,8 +163,7 @@ std::optional<DibFormat> ParseDibFormat(std::span<const std::uint8_t> info)
     return f;
 }
 
-void ReadColorTable(std::span<const std::uint8_t> info, const DibFormat &format, std::uint32_t *out,
-                    std::size_t count)
+void ReadColorTable(std::span<const std::uint8_t> info, const DibFormat &format, std::uint32_t *out, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = format.colorTableOffset + i * format.colorEntrySize;
@@ -248,7 +246,8 @@ std::optional<std::size_t> RleStreamLength(std::span<const std::uint8_t> bits, c
 {
     if (!format.IsRle())
         return std::nullopt;
-    return WalkRle(bits, format, UINT64_MAX, [](std::uint64_t, std::uint64_t, std::uint32_t, std::uint8_t, std::uint8_t) {});
+    return WalkRle(bits, format, UINT64_MAX,
+                   [](std::uint64_t, std::uint64_t, std::uint32_t, std::uint8_t, std::uint8_t) {});
 }
 
 bool DecodeRleRows(std::span<const std::uint8_t> bits, const DibFormat &format, std::uint32_t firstRow,
@@ -258,8 +257,8 @@ bool DecodeRleRows(std::span<const std::uint8_t> bits, const DibFormat &format, 
         return false;
     std::fill_n(out, std::size_t(rowCount) * columns, std::uint8_t(0));
     const std::uint64_t endRow = std::uint64_t(firstRow) + rowCount;
-    const std::uint64_t endColumn = std::min<std::uint64_t>(std::uint64_t(firstColumn) + columns,
-                                                            std::uint32_t(format.width));
+    const std::uint64_t endColumn =
+        std::min<std::uint64_t>(std::uint64_t(firstColumn) + columns, std::uint32_t(format.width));
     auto emit = [&](std::uint64_t y, std::uint64_t x, std::uint32_t count, std::uint8_t a, std::uint8_t b) {
         if (y < firstRow || y >= endRow)
             return;

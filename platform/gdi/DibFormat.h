@@ -16,8 +16,7 @@ inline constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
 inline std::uint16_t ReadU16(const std::uint8_t *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 inline std::uint32_t ReadU32(const std::uint8_t *p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 // True for the header sizes that begin with the fields of the 40-byte header: 40, 52, 56, 108
@@ -40,16 +39,16 @@ struct DibFormat {
     bool core = false;
     std::uint32_t headerSize = 0;
     std::int32_t width = 0;
-    std::int32_t height = 0;      // negative: rows stored top-down
+    std::int32_t height = 0; // negative: rows stored top-down
     std::uint16_t bitCount = 0;
     std::uint32_t compression = BI_RGB;
     ChannelMask red, green, blue, alpha;
-    std::uint32_t maskBytes = 0;   // masks stored behind a 40-byte header
-    std::uint32_t colorCount = 0;  // entries in the colour table
+    std::uint32_t maskBytes = 0;  // masks stored behind a 40-byte header
+    std::uint32_t colorCount = 0; // entries in the colour table
     std::uint32_t colorEntrySize = 4;
     std::uint32_t colorTableOffset = 0;
-    std::uint32_t bitsOffset = 0;  // where the rows begin when they follow the colour table
-    std::uint64_t rowBytes = 0;    // one uncompressed row, padded to 4 bytes
+    std::uint32_t bitsOffset = 0; // where the rows begin when they follow the colour table
+    std::uint64_t rowBytes = 0;   // one uncompressed row, padded to 4 bytes
 
     std::uint32_t AbsHeight() const { return height < 0 ? 0u - std::uint32_t(height) : std::uint32_t(height); }
     bool IsRle() const { return compression == BI_RLE8 || compression == BI_RLE4; }
@@ -64,8 +63,7 @@ struct DibFormat {
 std::optional<DibFormat> ParseDibFormat(std::span<const std::uint8_t> info);
 
 // The colours of the table as 0xAARRGGBB with alpha 0xFF.
-void ReadColorTable(std::span<const std::uint8_t> info, const DibFormat &format, std::uint32_t *out,
-                    std::size_t count);
+void ReadColorTable(std::span<const std::uint8_t> info, const DibFormat &format, std::uint32_t *out, std::size_t count);
 
 // Walks an RLE stream to its end-of-bitmap mark (or to the end of the last row): the bytes it
 // takes, or nothing when the data ends first or an absolute run reaches past it.
@@ -76,7 +74,6 @@ std::optional<std::size_t> RleStreamLength(std::span<const std::uint8_t> bits, c
 // stride `columns`. Pixels the stream skips or never reaches keep index 0. Stops at the end of
 // the data; gives false when the stream was cut short.
 bool DecodeRleRows(std::span<const std::uint8_t> bits, const DibFormat &format, std::uint32_t firstRow,
-                   std::uint32_t rowCount, std::uint32_t firstColumn, std::uint32_t columns,
-                   std::uint8_t *out);
+                   std::uint32_t rowCount, std::uint32_t firstColumn, std::uint32_t columns, std::uint8_t *out);
 
 } // namespace gdi

@@ -104,8 +104,8 @@ const std::uint8_t *RowPointer(const Source &s, std::uint64_t memoryRow)
     return s.bits.data() + (memoryRow - s.firstMemoryRow) * s.f.rowBytes;
 }
 
-void ConvertMasks(const Source &s, const Plan &plan, std::uint64_t firstRow, std::uint32_t rows,
-                  std::uint32_t left, std::uint32_t width, Band &band)
+void ConvertMasks(const Source &s, const Plan &plan, std::uint64_t firstRow, std::uint32_t rows, std::uint32_t left,
+                  std::uint32_t width, Band &band)
 {
     band.storage.assign(std::size_t(width) * rows, 0);
     const DibFormat &f = s.f;
@@ -119,16 +119,16 @@ void ConvertMasks(const Source &s, const Plan &plan, std::uint64_t firstRow, std
                 out[i] = 0xFF000000u | (ReadU32(row + 4 * std::size_t(x)) & 0xFFFFFFu);
                 continue;
             }
-            const std::uint32_t px = plan.kind == Kind::Masks16 ? ReadU16(row + 2 * std::size_t(x))
-                                                                : ReadU32(row + 4 * std::size_t(x));
+            const std::uint32_t px =
+                plan.kind == Kind::Masks16 ? ReadU16(row + 2 * std::size_t(x)) : ReadU32(row + 4 * std::size_t(x));
             const std::uint8_t r = Scale((px & f.red.mask) >> f.red.shift, f.red.bits);
             const std::uint8_t g = Scale((px & f.green.mask) >> f.green.shift, f.green.bits);
             const std::uint8_t b = Scale((px & f.blue.mask) >> f.blue.shift, f.blue.bits);
             out[i] = 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
         }
     }
-    band.image = QImage(reinterpret_cast<const uchar *>(band.storage.data()), int(width), int(rows),
-                        int(width * 4), QImage::Format_RGB32);
+    band.image = QImage(reinterpret_cast<const uchar *>(band.storage.data()), int(width), int(rows), int(width * 4),
+                        QImage::Format_RGB32);
 }
 
 void Unpack4(const Source &s, std::uint64_t firstRow, std::uint32_t rows, std::uint32_t left, std::uint32_t width,
@@ -240,8 +240,8 @@ void HeldLines(const Source &s, std::uint64_t &from, std::uint64_t &to)
 void DrawBand(QPainter &painter, const QRectF &dest, const QRect &source, double sx, double sy, const Band &band,
               std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows)
 {
-    const QRectF target(dest.left() + (double(left) - source.left()) / sx, dest.top() + (double(top) - source.top()) / sy,
-                        width / sx, rows / sy);
+    const QRectF target(dest.left() + (double(left) - source.left()) / sx,
+                        dest.top() + (double(top) - source.top()) / sy, width / sx, rows / sy);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (band.flipped) {
@@ -370,7 +370,8 @@ void StoreRow(std::uint32_t *out, const std::uint32_t *from, std::uint32_t width
         out[i] = from[i];
 #if defined(__SSE2__)
     for (; i + 4 <= width; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
+        _mm_stream_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
 #endif
     for (; i < width; ++i)
         out[i] = from[i];
@@ -554,7 +555,8 @@ QRectF PaintableArea(const QPainter &painter)
     // The engine's device is the one the device coordinates belong to: for a widget, the
     // window's backing store, of which the widget is a part.
     QPaintEngine *engine = painter.paintEngine();
-    QPaintDevice *device = engine != nullptr && engine->paintDevice() != nullptr ? engine->paintDevice() : painter.device();
+    QPaintDevice *device =
+        engine != nullptr && engine->paintDevice() != nullptr ? engine->paintDevice() : painter.device();
     if (device == nullptr)
         return {};
     const double ratio = device->devicePixelRatio();
@@ -591,8 +593,7 @@ int SetDIBitsToDevice(QPainter &painter, int xDest, int yDest, int width, int he
 }
 
 int StretchDIBits(QPainter &painter, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, std::span<const std::uint8_t> bits,
-                  std::span<const std::uint8_t> info)
+                  int srcWidth, int srcHeight, std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info)
 {
     const auto f = Parse(info);
     if (!f || destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
@@ -604,8 +605,8 @@ int StretchDIBits(QPainter &painter, int xDest, int yDest, int destWidth, int de
     return srcHeight;
 }
 
-bool ReadDibPixels(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, int left, int top,
-                   int width, int rows, std::uint32_t *out, std::size_t stride)
+bool ReadDibPixels(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, int left, int top, int width,
+                   int rows, std::uint32_t *out, std::size_t stride)
 {
     const auto f = Parse(info);
     if (!f || width <= 0 || rows <= 0)
@@ -626,7 +627,8 @@ bool ReadDibPixels(std::span<const std::uint8_t> info, std::span<const std::uint
         return true;
     const QImage rgb = band.image.convertToFormat(QImage::Format_RGB32);
     for (std::uint32_t k = 0; k < bandRows; ++k) {
-        const auto *from = reinterpret_cast<const std::uint32_t *>(rgb.constScanLine(int(band.flipped ? bandRows - 1 - k : k)));
+        const auto *from =
+            reinterpret_cast<const std::uint32_t *>(rgb.constScanLine(int(band.flipped ? bandRows - 1 - k : k)));
         std::uint32_t *to = out + std::size_t(y0 + k - top) * stride + std::size_t(x0 - left);
         for (std::int64_t i = 0; i < x1 - x0; ++i)
             to[i] = from[std::size_t(x0 + i) - bandLeft] | 0xFF000000u;

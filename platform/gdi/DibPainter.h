@@ -29,14 +29,13 @@ int SetDIBitsToDevice(QPainter &painter, int xDest, int yDest, int width, int he
 // Source rectangle with ySrc counted from the bottom line, as for SetDIBitsToDevice. Gives the
 // number of source lines, or 0 when the header is refused or a size is not positive.
 int StretchDIBits(QPainter &painter, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, std::span<const std::uint8_t> bits,
-                  std::span<const std::uint8_t> info);
+                  int srcWidth, int srcHeight, std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info);
 
 // Picture lines [top, top + rows) counted from the top line, columns [left, left + width), as
 // opaque 0xFFRRGGBB into out, line k at out + k * stride; pixels outside the picture or on lines
 // the rows do not hold are left as they are. False when the header is refused.
-bool ReadDibPixels(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, int left, int top,
-                   int width, int rows, std::uint32_t *out, std::size_t stride);
+bool ReadDibPixels(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, int left, int top, int width,
+                   int rows, std::uint32_t *out, std::size_t stride);
 
 // The area the painter can change, in its logical coordinates: the device, narrowed to the
 // exposed area of a widget being painted and to the painter's clip.

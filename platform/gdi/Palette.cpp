@@ -37,15 +37,9 @@ bool CPalette::DeleteObject()
     return true;
 }
 
-const void *CPalette::GetSafeHandle() const
-{
-    return m_created ? static_cast<const void *>(this) : nullptr;
-}
+const void *CPalette::GetSafeHandle() const { return m_created ? static_cast<const void *>(this) : nullptr; }
 
-int CPalette::GetEntryCount() const
-{
-    return static_cast<int>(m_entries.size());
-}
+int CPalette::GetEntryCount() const { return static_cast<int>(m_entries.size()); }
 
 unsigned CPalette::GetPaletteEntries(unsigned start, unsigned count, PALETTEENTRY *entries) const
 {

@@ -72,7 +72,8 @@ void ReducedDibCache::Clear()
 
 void ReducedDibCache::Follow(std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info)
 {
-    if (bits.data() == m_bitsData && bits.size() == m_bitsSize && std::equal(info.begin(), info.end(), m_info.begin(), m_info.end()))
+    if (bits.data() == m_bitsData && bits.size() == m_bitsSize &&
+        std::equal(info.begin(), info.end(), m_info.begin(), m_info.end()))
         return;
     Clear();
     m_bitsData = bits.data();

@@ -40,14 +40,14 @@ long DefaultProc(VbxControl *control, unsigned message, std::uintptr_t wParam, s
 
 void Destroy(VbxControl *control) { delete Grid(control); }
 
-const VbxControlFunctions kFunctions = {VBX_ABI_VERSION, Widget, GetNum, SetNum, GetStr, SetStr,
-                                        DefaultProc, Destroy};
+const VbxControlFunctions kFunctions = {VBX_ABI_VERSION, Widget, GetNum, SetNum, GetStr, SetStr, DefaultProc, Destroy};
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) VbxControl *
-VBXCreateControl(const char *className, void *parentWidget, const VbxHostCallbacks *host,
-                 const VbxControlFunctions **functions)
+extern "C" __attribute__((visibility("default"))) VbxControl *VBXCreateControl(const char *className,
+                                                                               void *parentWidget,
+                                                                               const VbxHostCallbacks *host,
+                                                                               const VbxControlFunctions **functions)
 {
     if (!host || host->abiVersion != VBX_ABI_VERSION || !functions)
         return nullptr;

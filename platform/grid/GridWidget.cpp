@@ -25,26 +25,45 @@ unsigned VirtualKey(int key)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return VK_F1 + static_cast<unsigned>(key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+        return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    default:
+        return 0;
     }
 }
 
@@ -65,8 +84,7 @@ public:
 
 } // namespace
 
-GridWidget::GridWidget(QWidget *parent, const VbxHostCallbacks &host)
-    : QTableWidget(1, 1, parent), m_host(host)
+GridWidget::GridWidget(QWidget *parent, const VbxHostCallbacks &host) : QTableWidget(1, 1, parent), m_host(host)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -226,10 +244,7 @@ void GridWidget::SyncCurrent()
     }
 }
 
-void GridWidget::SyncSelection()
-{
-    SyncCurrent();
-}
+void GridWidget::SyncSelection() { SyncCurrent(); }
 
 void GridWidget::FlushView()
 {
@@ -239,8 +254,7 @@ void GridWidget::FlushView()
     m_viewStale = false;
     selectionModel()->setCurrentIndex(model()->index(m_row, m_col), QItemSelectionModel::NoUpdate);
     const Block b = Selection();
-    selectionModel()->select(QItemSelection(model()->index(b.startRow, b.startCol),
-                                            model()->index(b.endRow, b.endCol)),
+    selectionModel()->select(QItemSelection(model()->index(b.startRow, b.startCol), model()->index(b.endRow, b.endCol)),
                              QItemSelectionModel::ClearAndSelect);
 }
 
@@ -274,10 +288,18 @@ long GridWidget::OwnKeyDown(unsigned key)
         col = b.startCol == m_col ? b.endCol : b.startCol;
     }
     switch (key) {
-    case VK_UP: --row; break;
-    case VK_DOWN: ++row; break;
-    case VK_LEFT: --col; break;
-    case VK_RIGHT: ++col; break;
+    case VK_UP:
+        --row;
+        break;
+    case VK_DOWN:
+        ++row;
+        break;
+    case VK_LEFT:
+        --col;
+        break;
+    case VK_RIGHT:
+        ++col;
+        break;
     case VK_PRIOR:
     case VK_NEXT: {
         const int page = VisibleCount(true);
@@ -307,15 +329,30 @@ long GridWidget::OwnScroll(bool vertical, unsigned code, int position)
 {
     const int top = TopIndex(vertical);
     switch (code) {
-    case SB_LINEUP: SetTopIndex(vertical, top - 1); break;
-    case SB_LINEDOWN: SetTopIndex(vertical, top + 1); break;
-    case SB_PAGEUP: SetTopIndex(vertical, top - VisibleCount(vertical)); break;
-    case SB_PAGEDOWN: SetTopIndex(vertical, top + VisibleCount(vertical)); break;
+    case SB_LINEUP:
+        SetTopIndex(vertical, top - 1);
+        break;
+    case SB_LINEDOWN:
+        SetTopIndex(vertical, top + 1);
+        break;
+    case SB_PAGEUP:
+        SetTopIndex(vertical, top - VisibleCount(vertical));
+        break;
+    case SB_PAGEDOWN:
+        SetTopIndex(vertical, top + VisibleCount(vertical));
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: SetTopIndex(vertical, position); break;
-    case SB_TOP: SetTopIndex(vertical, 0); break;
-    case SB_BOTTOM: SetTopIndex(vertical, Count(vertical) - 1); break;
-    default: break;
+    case SB_THUMBTRACK:
+        SetTopIndex(vertical, position);
+        break;
+    case SB_TOP:
+        SetTopIndex(vertical, 0);
+        break;
+    case SB_BOTTOM:
+        SetTopIndex(vertical, Count(vertical) - 1);
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -323,14 +360,18 @@ long GridWidget::OwnScroll(bool vertical, unsigned code, int position)
 long GridWidget::DefaultProc(unsigned message, std::uintptr_t wParam, std::intptr_t)
 {
     switch (message) {
-    case VBX_WM_GETDLGCODE: return DLGC_WANTCHARS;
-    case VBX_WM_KEYDOWN: return OwnKeyDown(static_cast<unsigned>(wParam));
-    case VBX_WM_KEYUP: return 0;
+    case VBX_WM_GETDLGCODE:
+        return DLGC_WANTCHARS;
+    case VBX_WM_KEYDOWN:
+        return OwnKeyDown(static_cast<unsigned>(wParam));
+    case VBX_WM_KEYUP:
+        return 0;
     case VBX_WM_VSCROLL:
     case VBX_WM_HSCROLL:
         return OwnScroll(message == VBX_WM_VSCROLL, static_cast<unsigned>(wParam & 0xFFFF),
                          static_cast<int>((wParam >> 16) & 0xFFFF));
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -347,11 +388,20 @@ void GridWidget::OnScrollAction(bool vertical, int action)
 {
     unsigned code;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+    default:
+        return;
     }
     if (m_inScrollAction)
         return;
@@ -459,20 +509,34 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent *event)
 int GridWidget::GetNum(const QByteArray &name, std::int32_t index, std::int32_t *value)
 {
     const Block b = Selection();
-    if (name == "rows") *value = rowCount();
-    else if (name == "cols") *value = columnCount();
-    else if (name == "row") *value = m_row;
-    else if (name == "col") *value = m_col;
-    else if (name == "width") *value = width();
-    else if (name == "height") *value = height();
-    else if (name == "fixedrows" || name == "fixedcols") *value = 0;
-    else if (name == "toprow") *value = TopIndex(true);
-    else if (name == "leftcol") *value = TopIndex(false);
-    else if (name == "scrollbars") *value = m_scrollBars;
-    else if (name == "selstartrow") *value = b.startRow;
-    else if (name == "selendrow") *value = b.endRow;
-    else if (name == "selstartcol") *value = b.startCol;
-    else if (name == "selendcol") *value = b.endCol;
+    if (name == "rows")
+        *value = rowCount();
+    else if (name == "cols")
+        *value = columnCount();
+    else if (name == "row")
+        *value = m_row;
+    else if (name == "col")
+        *value = m_col;
+    else if (name == "width")
+        *value = width();
+    else if (name == "height")
+        *value = height();
+    else if (name == "fixedrows" || name == "fixedcols")
+        *value = 0;
+    else if (name == "toprow")
+        *value = TopIndex(true);
+    else if (name == "leftcol")
+        *value = TopIndex(false);
+    else if (name == "scrollbars")
+        *value = m_scrollBars;
+    else if (name == "selstartrow")
+        *value = b.startRow;
+    else if (name == "selendrow")
+        *value = b.endRow;
+    else if (name == "selstartcol")
+        *value = b.startCol;
+    else if (name == "selendcol")
+        *value = b.endCol;
     else if (name == "colwidth") {
         if (index < 0 || index >= columnCount())
             return VBX_ERR_RANGE;

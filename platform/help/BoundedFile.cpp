@@ -50,10 +50,7 @@ bool OpenedPath(int fd, std::string &path)
     return true;
 }
 
-BoundedFile::Result Refused(BoundedFile::Status status)
-{
-    return BoundedFile::Result{status, {}};
-}
+BoundedFile::Result Refused(BoundedFile::Status status) { return BoundedFile::Result{status, {}}; }
 
 BoundedFile::Result ReadOpened(int fd, std::size_t limit)
 {
@@ -89,7 +86,7 @@ BoundedFile::Result ReadOpened(int fd, std::size_t limit)
     return result;
 }
 
-}
+} // namespace
 
 bool BoundedFile::Inside(const std::string &folder, const std::string &path)
 {
@@ -130,4 +127,4 @@ BoundedFile::Result BoundedFile::ReadWithin(const std::string &folder, const std
     return ReadOpened(fd.get(), limit);
 }
 
-}
+} // namespace help

@@ -25,4 +25,4 @@ public:
     static bool Inside(const std::string &folder, const std::string &path);
 };
 
-}
+} // namespace help

@@ -20,7 +20,7 @@ QImage NotDrawn()
     return image;
 }
 
-}
+} // namespace
 
 HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
 {
@@ -28,10 +28,7 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
     setOpenExternalLinks(false);
 }
 
-void HelpBrowser::SetResourceFolder(const QString &folder)
-{
-    m_folder = folder;
-}
+void HelpBrowser::SetResourceFolder(const QString &folder) { m_folder = folder; }
 
 QString HelpBrowser::LocalPath(const QUrl &name, const QString &folder)
 {
@@ -39,8 +36,8 @@ QString HelpBrowser::LocalPath(const QUrl &name, const QString &folder)
     QString path;
     if (scheme.isEmpty()) {
         path = name.path();
-    } else if (scheme == QStringLiteral("file")
-               && (name.host().isEmpty() || name.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)) {
+    } else if (scheme == QStringLiteral("file") &&
+               (name.host().isEmpty() || name.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)) {
         path = name.path();
     } else {
         return {};
@@ -56,14 +53,15 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     const QString path = m_folder.isEmpty() ? QString() : LocalPath(name, m_folder);
     BoundedFile::Result read;
     if (!path.isEmpty()) {
-        read = BoundedFile::ReadWithin(QFile::encodeName(m_folder).toStdString(),
-            QFile::encodeName(path).toStdString(), image ? kImageLimit : kStyleSheetLimit);
+        read = BoundedFile::ReadWithin(QFile::encodeName(m_folder).toStdString(), QFile::encodeName(path).toStdString(),
+                                       image ? kImageLimit : kStyleSheetLimit);
     }
     const bool ok = read.status == BoundedFile::Status::Ok;
     if (image) {
         QImage loaded;
         if (ok)
-            loaded = QImage::fromData(reinterpret_cast<const uchar *>(read.bytes.data()), static_cast<int>(read.bytes.size()));
+            loaded = QImage::fromData(reinterpret_cast<const uchar *>(read.bytes.data()),
+                                      static_cast<int>(read.bytes.size()));
         return loaded.isNull() ? NotDrawn() : loaded;
     }
     if (type == QTextDocument::StyleSheetResource)
@@ -72,4 +70,4 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     return QByteArray();
 }
 
-}
+} // namespace help

@@ -31,4 +31,4 @@ private:
     QString m_folder;
 };
 
-}
+} // namespace help

@@ -14,4 +14,4 @@ bool SessionBusConfigured()
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
-}
+} // namespace help

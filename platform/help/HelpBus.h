@@ -8,4 +8,4 @@ inline constexpr const char *kViewerInterface = "org.pixval.WinHelp";
 
 // True when a session bus is configured; never lets D-Bus start one of its own.
 bool SessionBusConfigured();
-}
+} // namespace help

@@ -5,15 +5,9 @@
 namespace help {
 namespace {
 
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool IsSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 bool EqualsNoCase(std::string_view text, std::string_view word)
 {
@@ -88,7 +82,7 @@ std::optional<TopicName> NameOf(std::string_view id)
     return std::nullopt;
 }
 
-}
+} // namespace
 
 // One pass over the tags. Topics do not nest: a topic ends at the end tag of its own div, at the
 // start of the next topic, or at the end of the file, so each byte lands in at most one topic and
@@ -133,7 +127,8 @@ private:
         } else if (!closing && EqualsNoCase(element, "title") && !m_titleSeen) {
             m_titleSeen = true;
             const std::size_t stop = m_html.find('<', end);
-            m_file.m_title = std::string(m_html.substr(end, (stop == std::string_view::npos ? m_html.size() : stop) - end));
+            m_file.m_title =
+                std::string(m_html.substr(end, (stop == std::string_view::npos ? m_html.size() : stop) - end));
         }
     }
 
@@ -226,4 +221,4 @@ std::optional<std::string> HelpFile::Contents() const
     return std::nullopt;
 }
 
-}
+} // namespace help

@@ -35,4 +35,4 @@ QString LocateViewer(const QString &programDir)
     return installed.isFile() && installed.isExecutable() ? installed.absoluteFilePath() : QString();
 }
 
-}
+} // namespace help

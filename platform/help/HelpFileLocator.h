@@ -13,4 +13,4 @@ QString LocateHelpFile(const QString &helpFile, const QString &programDir);
 // programs' directory. Empty when none has it.
 QString LocateViewer(const QString &programDir);
 
-}
+} // namespace help

@@ -13,15 +13,9 @@
 namespace help {
 namespace {
 
-QString Hex(unsigned long value)
-{
-    return QStringLiteral("0x") + QString::number(value, 16);
-}
+QString Hex(unsigned long value) { return QStringLiteral("0x") + QString::number(value, 16); }
 
-QString Page(const QString &body)
-{
-    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
-}
+QString Page(const QString &body) { return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>"); }
 
 const char *const kHelpOnHelp =
     "<h1>How to use Help</h1>"
@@ -39,10 +33,9 @@ const char *const kHelpOnHelp =
     "<p>The help window stays open while you work; the program brings it back with the next "
     "topic you ask for. Close it as any other window when you no longer need it.</p>";
 
-}
+} // namespace
 
-HelpViewer::HelpViewer(QWidget *parent)
-    : QMainWindow(parent), m_browser(new HelpBrowser(this))
+HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent), m_browser(new HelpBrowser(this))
 {
     setWindowTitle(tr("Help"));
     setCentralWidget(m_browser);
@@ -59,10 +52,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     resize(560, 480);
 }
 
-QString HelpViewer::ShownText() const
-{
-    return m_browser->toPlainText();
-}
+QString HelpViewer::ShownText() const { return m_browser->toPlainText(); }
 
 bool HelpViewer::Request(const QString &file, unsigned command, unsigned long context)
 {
@@ -104,11 +94,11 @@ bool HelpViewer::LoadFile(const QString &file)
     if (file.isEmpty() || read.status != BoundedFile::Status::Ok) {
         setWindowTitle(tr("Help"));
         Display(QStringLiteral("missing-file"),
-            Page(tr("<h1>Help file not found</h1><p>The help file \"%1\" cannot be found or "
-                    "cannot be read.</p><p>Make sure the file is in the program's folder and "
-                    "try again.</p>")
-                     .arg(file.toHtmlEscaped())),
-            false);
+                Page(tr("<h1>Help file not found</h1><p>The help file \"%1\" cannot be found or "
+                        "cannot be read.</p><p>Make sure the file is in the program's folder and "
+                        "try again.</p>")
+                         .arg(file.toHtmlEscaped())),
+                false);
         return false;
     }
     m_help = HelpFile::Parse(read.bytes);
@@ -125,9 +115,9 @@ void HelpViewer::ShowContents()
         return;
     const auto contents = m_help.Contents();
     if (!contents) {
-        Display(QStringLiteral("missing-topic"),
-            Page(tr("<h1>No contents</h1><p>The help file \"%1\" holds no topics.</p>")
-                     .arg(m_file.toHtmlEscaped())));
+        Display(
+            QStringLiteral("missing-topic"),
+            Page(tr("<h1>No contents</h1><p>The help file \"%1\" holds no topics.</p>").arg(m_file.toHtmlEscaped())));
         return;
     }
     Display(QStringLiteral("contents"), Page(QString::fromStdString(*contents)));
@@ -140,18 +130,15 @@ void HelpViewer::ShowTopic(unsigned long context)
     const auto topic = m_help.Topic(context);
     if (!topic) {
         Display(QStringLiteral("missing-topic"),
-            Page(tr("<h1>Topic not found</h1><p>The help file \"%1\" has no topic %2.</p>"
-                    "<p><a href=\"#contents\">Contents</a></p>")
-                     .arg(m_file.toHtmlEscaped(), Hex(context))));
+                Page(tr("<h1>Topic not found</h1><p>The help file \"%1\" has no topic %2.</p>"
+                        "<p><a href=\"#contents\">Contents</a></p>")
+                         .arg(m_file.toHtmlEscaped(), Hex(context))));
         return;
     }
     Display(Hex(context), Page(QString::fromStdString(*topic)));
 }
 
-void HelpViewer::ShowHelpOnHelp()
-{
-    Display(QStringLiteral("helponhelp"), Page(QString::fromLatin1(kHelpOnHelp)));
-}
+void HelpViewer::ShowHelpOnHelp() { Display(QStringLiteral("helponhelp"), Page(QString::fromLatin1(kHelpOnHelp))); }
 
 void HelpViewer::Display(const QString &key, const QString &html, bool remember)
 {
@@ -191,4 +178,4 @@ void HelpViewer::GoBack()
     m_back->setEnabled(!m_history.isEmpty());
 }
 
-}
+} // namespace help

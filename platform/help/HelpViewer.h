@@ -50,4 +50,4 @@ private:
     QStringList m_history;
 };
 
-}
+} // namespace help

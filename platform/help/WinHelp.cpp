@@ -12,10 +12,7 @@
 
 namespace {
 
-QString Hex(unsigned long value)
-{
-    return QStringLiteral("0x") + QString::number(value, 16);
-}
+QString Hex(unsigned long value) { return QStringLiteral("0x") + QString::number(value, 16); }
 
 bool RecordCall(const QString &logPath, const QString &file, unsigned command, unsigned long data)
 {
@@ -34,13 +31,13 @@ bool AskRunningViewer(const QString &file, unsigned command, unsigned long data)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(help::kViewerService),
-        QString::fromLatin1(help::kViewerPath), QString::fromLatin1(help::kViewerInterface),
-        QStringLiteral("Show"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(help::kViewerService), QString::fromLatin1(help::kViewerPath),
+        QString::fromLatin1(help::kViewerInterface), QStringLiteral("Show"));
     call << file << static_cast<uint>(command) << static_cast<qulonglong>(data);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && reply.arguments().constFirst().toBool();
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
 }
 
 bool StartViewer(const QString &file, unsigned command, unsigned long data)
@@ -48,11 +45,11 @@ bool StartViewer(const QString &file, unsigned command, unsigned long data)
     const QString viewer = help::LocateViewer(QCoreApplication::applicationDirPath());
     if (viewer.isEmpty())
         return false;
-    return QProcess::startDetached(viewer,
-        {QStringLiteral("--command"), Hex(command), QStringLiteral("--data"), Hex(data), file});
+    return QProcess::startDetached(
+        viewer, {QStringLiteral("--command"), Hex(command), QStringLiteral("--data"), Hex(data), file});
 }
 
-}
+} // namespace
 
 bool WinHelp(QWidget *window, const QString &helpFile, unsigned command, unsigned long data)
 {

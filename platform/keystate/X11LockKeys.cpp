@@ -30,8 +30,7 @@ std::unique_ptr<X11LockKeys> X11LockKeys::Open(const char *displayName)
         return nullptr;
     }
     xcb_xkb_use_extension_reply_t *use = xcb_xkb_use_extension_reply(
-        connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
-        nullptr);
+        connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
     const bool supported = use && use->supported;
     std::free(use);
     if (!supported) {
@@ -46,10 +45,7 @@ std::unique_ptr<X11LockKeys> X11LockKeys::Open(const char *displayName)
 
 X11LockKeys::X11LockKeys(xcb_connection_t *connection) : m_connection(connection) {}
 
-X11LockKeys::~X11LockKeys()
-{
-    xcb_disconnect(m_connection);
-}
+X11LockKeys::~X11LockKeys() { xcb_disconnect(m_connection); }
 
 bool X11LockKeys::InternNames()
 {
@@ -74,9 +70,8 @@ LockKeys X11LockKeys::Current()
     // All three requests go out before the first reply is awaited: one round trip.
     xcb_xkb_get_named_indicator_cookie_t cookies[3];
     for (int i = 0; i < 3; ++i)
-        cookies[i] = xcb_xkb_get_named_indicator(m_connection, XCB_XKB_ID_USE_CORE_KBD,
-                                                 XCB_XKB_LED_CLASS_DFLT_XI_CLASS, XCB_XKB_ID_DFLT_XI_ID,
-                                                 m_atoms[i]);
+        cookies[i] = xcb_xkb_get_named_indicator(m_connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_LED_CLASS_DFLT_XI_CLASS,
+                                                 XCB_XKB_ID_DFLT_XI_ID, m_atoms[i]);
     bool on[3] = {false, false, false};
     for (int i = 0; i < 3; ++i) {
         xcb_xkb_get_named_indicator_reply_t *reply =

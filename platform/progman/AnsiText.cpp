@@ -19,7 +19,7 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
-}
+} // namespace
 
 std::string AnsiToUtf8(std::string_view ansi)
 {
@@ -32,4 +32,4 @@ std::string AnsiToUtf8(std::string_view ansi)
     return out;
 }
 
-}
+} // namespace progman

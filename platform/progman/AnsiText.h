@@ -9,4 +9,4 @@ namespace progman {
 // become the C1 control characters of the same value, as Windows maps them.
 std::string AnsiToUtf8(std::string_view ansi);
 
-}
+} // namespace progman

@@ -23,4 +23,4 @@ std::vector<std::string> ParseExecLine(std::string_view value);
 // The XML text of a menu file's element content: '&', '<', '>', '"', '\'' escaped.
 std::string EscapeXml(std::string_view text);
 
-}
+} // namespace progman

@@ -73,7 +73,7 @@ ItemCommand Failure(std::string why)
     return result;
 }
 
-}
+} // namespace
 
 std::string DosToHost(std::string_view path, std::string_view defDir, const dos::DriveMap &drives)
 {
@@ -194,7 +194,7 @@ ItemCommand Translate(std::string_view cmdLine, std::string_view defDir, const T
     return result;
 }
 
-}
+} // namespace
 
 ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defDir, const Translation &how)
 {
@@ -205,4 +205,4 @@ ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defD
     return result;
 }
 
-}
+} // namespace progman

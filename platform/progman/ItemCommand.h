@@ -21,7 +21,7 @@ struct ItemCommand {
 
 struct Translation {
     const dos::DriveMap &drives;
-    std::string viewerProgram;     // the winhelp viewer to run for "winhelp.exe FILE"
+    std::string viewerProgram; // the winhelp viewer to run for "winhelp.exe FILE"
     std::string openProgram = "xdg-open";
 };
 
@@ -37,4 +37,4 @@ ItemCommand TranslateItemCommand(std::string_view cmdLine, std::string_view defD
 // resolved within the drive. Empty when the drive is not mapped or the path cannot be made full.
 std::string DosToHost(std::string_view path, std::string_view defDir, const dos::DriveMap &drives);
 
-}
+} // namespace progman

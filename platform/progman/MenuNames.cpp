@@ -18,7 +18,7 @@ std::uint64_t Fnv1a(std::string_view text)
     return hash;
 }
 
-}
+} // namespace
 
 std::string SafeName(std::string_view name)
 {
@@ -58,4 +58,4 @@ std::string SafeName(std::string_view name)
     return out;
 }
 
-}
+} // namespace progman

@@ -13,4 +13,4 @@ std::string SafeName(std::string_view name);
 
 inline constexpr const char *kFilePrefix = "progman-";
 
-}
+} // namespace progman

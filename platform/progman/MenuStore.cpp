@@ -33,11 +33,21 @@ std::string UnescapeValue(std::string_view value)
             continue;
         }
         switch (value[++i]) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        default: out += value[i]; break;
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            out += value[i];
+            break;
         }
     }
     return out;
@@ -81,7 +91,7 @@ fs::path FromEnvironment(const char *variable, const fs::path &fallback)
     return fallback;
 }
 
-}
+} // namespace
 
 MenuDirs MenuDirs::Under(const fs::path &dataHome, const fs::path &configHome)
 {
@@ -92,18 +102,12 @@ MenuDirs MenuDirs::FromEnvironment()
 {
     const fs::path home = HomeDirectory();
     return Under(progman::FromEnvironment("XDG_DATA_HOME", home / ".local" / "share"),
-        progman::FromEnvironment("XDG_CONFIG_HOME", home / ".config"));
+                 progman::FromEnvironment("XDG_CONFIG_HOME", home / ".config"));
 }
 
-std::string MenuStore::DirectoryFileName(const std::string &safe) const
-{
-    return kFilePrefix + safe + ".directory";
-}
+std::string MenuStore::DirectoryFileName(const std::string &safe) const { return kFilePrefix + safe + ".directory"; }
 
-std::string MenuStore::MenuFileName(const std::string &safe) const
-{
-    return kFilePrefix + safe + ".menu";
-}
+std::string MenuStore::MenuFileName(const std::string &safe) const { return kFilePrefix + safe + ".menu"; }
 
 std::string MenuStore::ItemFileName(const std::string &groupSafe, const std::string &itemSafe) const
 {
@@ -126,13 +130,14 @@ Group MenuStore::Load(const std::string &safe) const
     bool inInclude = false;
     while (std::getline(lines, line)) {
         const std::size_t begin = line.find_first_not_of(' ');
-        const std::string_view text = begin == std::string::npos ? std::string_view() : std::string_view(line).substr(begin);
+        const std::string_view text =
+            begin == std::string::npos ? std::string_view() : std::string_view(line).substr(begin);
         if (text == "<Include>")
             inInclude = true;
         else if (text == "</Include>")
             inInclude = false;
-        else if (inInclude && text.rfind("<Filename>", 0) == 0 && text.size() > 21
-                 && text.substr(text.size() - 11) == "</Filename>") {
+        else if (inInclude && text.rfind("<Filename>", 0) == 0 && text.size() > 21 &&
+                 text.substr(text.size() - 11) == "</Filename>") {
             const std::string file(text.substr(10, text.size() - 21));
             if (file.rfind(itemPrefix, 0) == 0 && IsSafeFileName(file))
                 group.items.push_back(file);
@@ -156,21 +161,23 @@ std::vector<std::string> MenuStore::StrayItems(const std::string &safe) const
 
 std::string MenuStore::DirectoryText(const Group &group) const
 {
-    return "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + EscapeValue(group.name)
-        + "\nIcon=folder\n";
+    return "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + EscapeValue(group.name) + "\nIcon=folder\n";
 }
 
 std::string MenuStore::MenuText(const Group &group) const
 {
-    std::string text =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-        "<Menu>\n"
-        "  <Name>Applications</Name>\n"
-        "  <Menu>\n"
-        "    <Name>" + std::string(kFilePrefix) + group.safe + "</Name>\n"
-        "    <Directory>" + DirectoryFileName(group.safe) + "</Directory>\n"
-        "    <Include>\n";
+    std::string text = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                       "<Menu>\n"
+                       "  <Name>Applications</Name>\n"
+                       "  <Menu>\n"
+                       "    <Name>" +
+                       std::string(kFilePrefix) + group.safe +
+                       "</Name>\n"
+                       "    <Directory>" +
+                       DirectoryFileName(group.safe) +
+                       "</Directory>\n"
+                       "    <Include>\n";
     for (const std::string &item : group.items)
         text += "      <Filename>" + EscapeXml(item) + "</Filename>\n";
     text += "    </Include>\n    <Layout>\n";
@@ -184,8 +191,8 @@ bool MenuStore::IsMenuFile(const fs::path &path) const
 {
     const fs::path folder = path.parent_path();
     const std::string name = path.filename().string();
-    return !name.empty() && name != "." && name != ".."
-        && (folder == m_dirs.applications || folder == m_dirs.directories || folder == m_dirs.mergedMenus);
+    return !name.empty() && name != "." && name != ".." &&
+           (folder == m_dirs.applications || folder == m_dirs.directories || folder == m_dirs.mergedMenus);
 }
 
 bool MenuStore::Apply(const std::vector<FileChange> &changes, std::string &error) const
@@ -225,4 +232,4 @@ bool MenuStore::Apply(const std::vector<FileChange> &changes, std::string &error
     return true;
 }
 
-}
+} // namespace progman

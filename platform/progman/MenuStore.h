@@ -23,10 +23,10 @@ struct MenuDirs {
 
 // One group as the menu files hold it.
 struct Group {
-    std::string safe;                 // file-name part
-    std::string name;                 // as the user sees it
+    std::string safe; // file-name part
+    std::string name; // as the user sees it
     bool exists = false;
-    std::vector<std::string> items;   // desktop file names, in menu order
+    std::vector<std::string> items; // desktop file names, in menu order
 };
 
 // Reads groups and writes whole-file changes. Files are replaced by rename, never written in place.
@@ -62,4 +62,4 @@ private:
     MenuDirs m_dirs;
 };
 
-}
+} // namespace progman

@@ -20,20 +20,13 @@ struct VerbInfo {
 };
 
 constexpr VerbInfo kVerbs[] = {
-    {"creategroup", Verb::CreateGroup, 1, 2},
-    {"additem", Verb::AddItem, 1, 10},
-    {"deletegroup", Verb::DeleteGroup, 1, 2},
-    {"showgroup", Verb::ShowGroup, 2, 3},
-    {"deleteitem", Verb::DeleteItem, 1, 1},
-    {"replaceitem", Verb::ReplaceItem, 1, 1},
-    {"reload", Verb::Reload, 0, 2},
-    {"exitprogman", Verb::ExitProgman, 0, 1},
+    {"creategroup", Verb::CreateGroup, 1, 2}, {"additem", Verb::AddItem, 1, 10},
+    {"deletegroup", Verb::DeleteGroup, 1, 2}, {"showgroup", Verb::ShowGroup, 2, 3},
+    {"deleteitem", Verb::DeleteItem, 1, 1},   {"replaceitem", Verb::ReplaceItem, 1, 1},
+    {"reload", Verb::Reload, 0, 2},           {"exitprogman", Verb::ExitProgman, 0, 1},
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Any C0 or C1 control character, or DEL (the text is UTF-8 here).
 bool HasControl(std::string_view text)
@@ -243,7 +236,7 @@ private:
     std::string m_error;
 };
 
-}
+} // namespace
 
 ParsedExecute ParseExecute(std::string_view bytes)
 {
@@ -263,4 +256,4 @@ ParsedExecute ParseExecute(std::string_view bytes)
     return Parser(text).Run();
 }
 
-}
+} // namespace progman

@@ -29,4 +29,4 @@ ParsedExecute ParseExecute(std::string_view bytes);
 // AddItem's arguments by position.
 enum AddItemArg { kCmdLine, kName, kIconPath, kIconIndex, kXPos, kYPos, kDefDir, kHotKey, kMinimize, kSeparateSpace };
 
-}
+} // namespace progman

@@ -10,8 +10,8 @@ namespace progman {
 struct ProgmanSession::Plan {
     State state;
     bool exit = false;
-    std::map<std::string, Group> groups;                        // by safe name, as they will be
-    std::map<std::string, std::optional<std::string>> items;    // desktop file -> new text or removal
+    std::map<std::string, Group> groups;                     // by safe name, as they will be
+    std::map<std::string, std::optional<std::string>> items; // desktop file -> new text or removal
 
     Group &Touch(const MenuStore &store, const std::string &safe)
     {
@@ -142,8 +142,8 @@ bool ProgmanSession::PlanAddItem(const Command &command, Plan &plan, std::string
         return true; // the same name again replaces that item in place
     auto at = group.items.end();
     if (plan.state.replaceAt && plan.state.replaceAt->first == group.safe) {
-        at = group.items.begin()
-            + static_cast<std::ptrdiff_t>(std::min(plan.state.replaceAt->second, group.items.size()));
+        at = group.items.begin() +
+             static_cast<std::ptrdiff_t>(std::min(plan.state.replaceAt->second, group.items.size()));
         plan.state.replaceAt.reset();
     }
     group.items.insert(at, file);
@@ -167,22 +167,28 @@ bool ProgmanSession::PlanDeleteItem(const std::string &name, bool replace, Plan 
     return true;
 }
 
-std::string ProgmanSession::ItemText(const ItemCommand &item, const std::string &name,
-    const std::string &iconPath, const Group &group) const
+std::string ProgmanSession::ItemText(const ItemCommand &item, const std::string &name, const std::string &iconPath,
+                                     const Group &group) const
 {
     std::string icon;
     switch (item.kind) {
-    case ItemCommand::Kind::Program: icon = "application-x-executable"; break;
-    case ItemCommand::Kind::Help: icon = "help-browser"; break;
-    case ItemCommand::Kind::Document: icon = "text-x-generic"; break;
+    case ItemCommand::Kind::Program:
+        icon = "application-x-executable";
+        break;
+    case ItemCommand::Kind::Help:
+        icon = "help-browser";
+        break;
+    case ItemCommand::Kind::Document:
+        icon = "text-x-generic";
+        break;
     }
     const std::string iconHost = iconPath.empty() ? std::string() : DosToHost(iconPath, {}, m_drives);
     for (const char *ext : {".png", ".svg", ".xpm"}) {
         if (iconHost.size() > 4 && iconHost.compare(iconHost.size() - 4, 4, ext) == 0)
             icon = iconHost;
     }
-    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EscapeValue(name)
-        + "\nExec=" + ExecLine(item.argv) + "\n";
+    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EscapeValue(name) +
+                       "\nExec=" + ExecLine(item.argv) + "\n";
     if (!item.workDir.empty())
         text += "Path=" + EscapeValue(item.workDir) + "\n";
     text += "Icon=" + EscapeValue(icon) + "\nTerminal=false\n";
@@ -190,4 +196,4 @@ std::string ProgmanSession::ItemText(const ItemCommand &item, const std::string 
     return text;
 }
 
-}
+} // namespace progman

@@ -27,7 +27,7 @@ public:
 
 private:
     struct State {
-        std::string active;                          // safe name of the active group
+        std::string active;                                           // safe name of the active group
         std::optional<std::pair<std::string, std::size_t>> replaceAt; // group, position
     };
     struct Plan;
@@ -36,7 +36,7 @@ private:
     bool PlanAddItem(const Command &command, Plan &plan, std::string &error) const;
     bool PlanDeleteItem(const std::string &name, bool replace, Plan &plan, std::string &error) const;
     std::string ItemText(const ItemCommand &item, const std::string &name, const std::string &iconPath,
-        const Group &group) const;
+                         const Group &group) const;
 
     MenuStore m_store;
     dos::DriveMap m_drives;
@@ -45,4 +45,4 @@ private:
     bool m_exit = false;
 };
 
-}
+} // namespace progman

@@ -14,8 +14,8 @@ CVBControl::~CVBControl()
     }
 }
 
-bool CVBControl::Create(const QString &fileName, const QString &className, QWidget *parent,
-                        unsigned id, const QRect &pixels)
+bool CVBControl::Create(const QString &fileName, const QString &className, QWidget *parent, unsigned id,
+                        const QRect &pixels)
 {
     VbxSite *site = VbxSite::Create(fileName, className, parent, id, pixels);
     if (!site)
@@ -72,8 +72,7 @@ QString CVBControl::GetStrProperty(const char *name, std::int32_t index, bool *o
 bool CVBControl::SetStrProperty(const char *name, const QString &value, std::int32_t index)
 {
     const QByteArray utf8 = value.toUtf8();
-    m_lastResult = m_control ? m_functions->setStr(m_control, name, index, utf8.constData())
-                             : VBX_ERR_NO_PROPERTY;
+    m_lastResult = m_control ? m_functions->setStr(m_control, name, index, utf8.constData()) : VBX_ERR_NO_PROPERTY;
     return m_lastResult == VBX_OK;
 }
 

@@ -26,8 +26,7 @@ public:
 
     // Creates a control of `className` from the module `fileName` as a child of `parent`,
     // with the object name of `id`; false when the module cannot be loaded or lacks the class.
-    bool Create(const QString &fileName, const QString &className, QWidget *parent, unsigned id,
-                const QRect &pixels);
+    bool Create(const QString &fileName, const QString &className, QWidget *parent, unsigned id, const QRect &pixels);
     // Binds to a control that a dialog made from its template; ignored for other widgets.
     void Attach(QWidget *widget) override;
     bool IsBound() const { return m_control != nullptr; }

@@ -78,8 +78,7 @@ Module *FindLoaded(const QString &fileName)
     const bool byPath = fileName.contains(QLatin1Char('/'));
     const QString wanted = byPath ? QFileInfo(fileName).canonicalFilePath() : fileName;
     for (Module &m : Modules()) {
-        if (byPath ? m.path == wanted
-                   : QFileInfo(m.path).fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (byPath ? m.path == wanted : QFileInfo(m.path).fileName().compare(wanted, Qt::CaseInsensitive) == 0)
             return &m;
     }
     return nullptr;

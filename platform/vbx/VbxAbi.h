@@ -65,8 +65,7 @@ struct VbxControlFunctions {
 
 // Creates a control of `className` ("Grid") as a child of `parentWidget` (a QWidget *). Gives
 // nullptr, with *functions untouched, for an unknown class or a host of another ABI version.
-typedef VbxControl *(*VbxCreateControlFn)(const char *className, void *parentWidget,
-                                          const VbxHostCallbacks *host,
+typedef VbxControl *(*VbxCreateControlFn)(const char *className, void *parentWidget, const VbxHostCallbacks *host,
                                           const VbxControlFunctions **functions);
 }
 

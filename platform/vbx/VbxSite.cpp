@@ -18,8 +18,8 @@ VbxSite::VbxSite(const QString &modulePath) : m_modulePath(modulePath)
     m_callbacks.windowProc = &WindowProcThunk;
 }
 
-VbxSite *VbxSite::Create(const QString &fileName, const QString &className, QWidget *parent,
-                         unsigned id, const QRect &pixels)
+VbxSite *VbxSite::Create(const QString &fileName, const QString &className, QWidget *parent, unsigned id,
+                         const QRect &pixels)
 {
     const unsigned handle = LoadVBXFile(fileName);
     const VbxCreateControlFn entry = handle > 32 ? VBXModuleEntry(handle) : nullptr;
@@ -102,15 +102,9 @@ long VbxSite::Route(unsigned message, std::uintptr_t wParam, std::intptr_t lPara
     return m_functions->defaultProc(m_control, message, wParam, lParam);
 }
 
-void VbxSite::FireThunk(void *context, const char *eventName)
-{
-    static_cast<VbxSite *>(context)->Fire(eventName);
-}
+void VbxSite::FireThunk(void *context, const char *eventName) { static_cast<VbxSite *>(context)->Fire(eventName); }
 
-int VbxSite::LogPixelsThunk(void *, int vertical)
-{
-    return VBXLogPixels(vertical != 0);
-}
+int VbxSite::LogPixelsThunk(void *, int vertical) { return VBXLogPixels(vertical != 0); }
 
 long VbxSite::WindowProcThunk(void *context, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {

@@ -17,8 +17,8 @@ class VbxSite : public QObject {
     Q_OBJECT
 public:
     // Loads `fileName`, creates a control of `className` under `parent`; nullptr on failure.
-    static VbxSite *Create(const QString &fileName, const QString &className, QWidget *parent,
-                           unsigned id, const QRect &pixels);
+    static VbxSite *Create(const QString &fileName, const QString &className, QWidget *parent, unsigned id,
+                           const QRect &pixels);
     // The site of a control's widget, or nullptr.
     static VbxSite *Of(const QWidget *widget);
     ~VbxSite() override;

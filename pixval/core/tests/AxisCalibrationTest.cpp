@@ -282,10 +282,19 @@ TEST(AxisCalibration, TruncationKeepsTheLowSixteenBits)
         double in;
         std::int16_t out;
     } cases[] = {
-        {-2.7, -2},       {2.7, 2},         {-0.35 + 0.5, 0}, {32767.9, 32767}, {32768.0, -32768},
-        {65541.0, 5},     {-65537.0, -1},   {1e19, 0},        {-1e19, 0},       {9223372036854775808.0, 0},
+        {-2.7, -2},
+        {2.7, 2},
+        {-0.35 + 0.5, 0},
+        {32767.9, 32767},
+        {32768.0, -32768},
+        {65541.0, 5},
+        {-65537.0, -1},
+        {1e19, 0},
+        {-1e19, 0},
+        {9223372036854775808.0, 0},
         {9223372036854774784.0, -1024}, // the largest double below 2^63
-        {std::numeric_limits<double>::infinity(), 0},          {std::nan(""), 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TruncateTo16(c.in), c.out) << c.in;

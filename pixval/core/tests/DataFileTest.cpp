@@ -37,10 +37,7 @@ TEST(DataFile, LongestFormsLineByLine)
     EXPECT_EQ(appended, expected);
 }
 
-TEST(DataFile, NoPointsNoText)
-{
-    EXPECT_EQ(DataFileText({}, {}), "");
-}
+TEST(DataFile, NoPointsNoText) { EXPECT_EQ(DataFileText({}, {}), ""); }
 
 TEST(DataFile, UnequalListsWriteOnlyWholeLines)
 {

@@ -17,14 +17,11 @@ TEST(SameNumberTexts, ComparesAsTheTableShowsTheValues)
     const Case cases[] = {
         {{1.23456789, 2}, {1.23457, 2}, true}, // the seventh digit is never shown
         {{1234567}, {1234570}, true},          // both 1.23457e+006
-        {{1.5, 2}, {1.5, 2.5}, false},
-        {{1.5}, {1.5, 0}, false},
-        {{0.1}, {0.10001}, false},
-        {{}, {}, true},
+        {{1.5, 2}, {1.5, 2.5}, false},         {{1.5}, {1.5, 0}, false}, {{0.1}, {0.10001}, false}, {{}, {}, true},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(SameNumberTexts(c.a, c.b), c.same) << ::testing::PrintToString(c.a) << " vs "
-                                                     << ::testing::PrintToString(c.b);
+        EXPECT_EQ(SameNumberTexts(c.a, c.b), c.same)
+            << ::testing::PrintToString(c.a) << " vs " << ::testing::PrintToString(c.b);
         EXPECT_EQ(SameNumberTexts(c.b, c.a), c.same);
     }
 }

@@ -141,11 +141,11 @@ TEST_F(EditDataDlgTest, RowsWithAnEmptyFirstColumnAreDroppedAndAnEmptySecondGive
     m_x = {1, 2, 3};
     m_y = {10, 20, 30};
     Run([](CEditDataDlg &d) {
-        SetCell(d, 1, 0, "");     // X gone, Y kept: dropped
-        SetCell(d, 2, 1, "");     // Y gone: Y = 0
+        SetCell(d, 1, 0, "");      // X gone, Y kept: dropped
+        SetCell(d, 2, 1, "");      // Y gone: Y = 0
         SetCell(d, 4, 0, " 7.5x"); // the longest number prefix
-        SetCell(d, 5, 1, "9");    // Y alone in an empty row: dropped
-        SetCell(d, 6, 0, "abc");  // no number: 0
+        SetCell(d, 5, 1, "9");     // Y alone in an empty row: dropped
+        SetCell(d, 6, 0, "abc");   // no number: 0
         Click(d, IDOK);
     });
     EXPECT_EQ(m_x, (std::vector<double>{1, 3, 7.5, 0}));

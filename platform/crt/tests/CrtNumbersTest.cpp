@@ -29,11 +29,11 @@ const StrtodCase kStrtodCases[] = {
     {" \t\n2.5 ", 2.5, 6},
     {"-12.25E-2x", -0.1225, 9},
     {"+7", 7.0, 2},
-    {"1e", 1.0, 1},      // an exponent needs digits
+    {"1e", 1.0, 1}, // an exponent needs digits
     {"1e+", 1.0, 1},
     {"2E-x", 2.0, 1},
-    {"1,5", 1.0, 1},     // never the locale's comma
-    {"0x10", 0.0, 1},    // no hexadecimal: "0" converts, "x10" is left
+    {"1,5", 1.0, 1},  // never the locale's comma
+    {"0x10", 0.0, 1}, // no hexadecimal: "0" converts, "x10" is left
     {"1.2.3", 1.2, 3},
     {"", 0.0, 0},
     {"   ", 0.0, 0},
@@ -59,8 +59,15 @@ TEST(CrtStrtod, GrammarAndValues)
 
 TEST(CrtStrtod, MatchesTheCLibraryBitForBitOnPlainDecimals)
 {
-    const char *texts[] = {"0.1", "31.6227766", "-1.142857", "2.5e-005", "1e+006", "9007199254740993",
-                           "4.9406564584124654e-324", "1.7976931348623157e308", "123.456e-7"};
+    const char *texts[] = {"0.1",
+                           "31.6227766",
+                           "-1.142857",
+                           "2.5e-005",
+                           "1e+006",
+                           "9007199254740993",
+                           "4.9406564584124654e-324",
+                           "1.7976931348623157e308",
+                           "123.456e-7"};
     for (const char *text : texts) {
         char *end = nullptr;
         const double expected = std::strtod(text, &end);
@@ -90,9 +97,15 @@ TEST(CrtStrtol, GrammarOverflowAndEnd)
         std::size_t consumed;
         bool overflow;
     } cases[] = {
-        {"42", 42, 2, false},         {"  -17x", -17, 5, false},  {"+0", 0, 2, false},
-        {"12.5", 12, 2, false},       {"0x10", 0, 1, false},      {"", 0, 0, false},
-        {"-", 0, 0, false},           {"abc", 0, 0, false},       {" + 3", 0, 0, false},
+        {"42", 42, 2, false},
+        {"  -17x", -17, 5, false},
+        {"+0", 0, 2, false},
+        {"12.5", 12, 2, false},
+        {"0x10", 0, 1, false},
+        {"", 0, 0, false},
+        {"-", 0, 0, false},
+        {"abc", 0, 0, false},
+        {" + 3", 0, 0, false},
         {"9223372036854775807", LONG_MAX, 19, false},
         {"-9223372036854775808", LONG_MIN, 20, false},
         {"9223372036854775808", LONG_MAX, 19, true},
@@ -132,7 +145,7 @@ TEST(CrtFormatG, SixDigitsAndThreeDigitExponents)
         {0.5, "0.5"},
         {1234567, "1.23457e+006"},
         {123456, "123456"},
-        {999999.5, "1e+006"},   // rounding moves the exponent, and with it the notation
+        {999999.5, "1e+006"}, // rounding moves the exponent, and with it the notation
         {0.0001, "0.0001"},
         {0.00012345678, "0.000123457"},
         {0.000099999, "9.9999e-005"},
@@ -270,8 +283,8 @@ TEST(CrtFields, NumberFieldAcceptsAndRejects)
         ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
         EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
     }
-    const char *rejected[] = {"", "   ", "abc", "1,5", "0x10", "inf", "nan", ".0", "-0", "+0",
-                              "1e", "2.5x", "1 2", "-", "1e999", "-1e999", "1e-999", "0abc"};
+    const char *rejected[] = {"",   "   ", "abc",  "1,5", "0x10", "inf",   "nan",    ".0",     "-0",
+                              "+0", "1e",  "2.5x", "1 2", "-",    "1e999", "-1e999", "1e-999", "0abc"};
     for (const char *text : rejected)
         EXPECT_FALSE(crt::NumberFieldValue(text).has_value()) << '"' << text << '"';
 }
@@ -287,8 +300,8 @@ TEST(CrtFields, IntegerFieldIsSixteenBits)
         ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
         EXPECT_EQ(*value, c.value) << c.text;
     }
-    const char *rejected[] = {"12.5", "40000", "32768", "-32769", "", "abc", "-0", "+0", "1e3",
-                              "0x10", "99999999999999999999999", "1,5"};
+    const char *rejected[] = {
+        "12.5", "40000", "32768", "-32769", "", "abc", "-0", "+0", "1e3", "0x10", "99999999999999999999999", "1,5"};
     for (const char *text : rejected)
         EXPECT_FALSE(crt::IntegerFieldValue(text).has_value()) << '"' << text << '"';
 }

@@ -112,11 +112,11 @@ std::vector<double> RoundingHalves(int significant, int count, std::uint64_t see
 
 std::vector<double> NamedValues()
 {
-    const double named[] = {0.0,       9.9999995,  99999.95,  999999.5,      999999.4999999999, 0.0001,
-                            0.00001,   1e-5,       9.99999e-5, 0.0000999995, 0.00099999949999,  1e15,
-                            1e16,      1e22,       1e23,      123456.5,      100000.5,          0.5,
-                            2.5,       1.5e-300,   DBL_MAX,   DBL_MIN,       DBL_EPSILON,       65535,
-                            32767.5,   1.0 / 3.0,  2.0 / 3.0, 0.1 + 0.2,     999999999999999.9, 1e100};
+    const double named[] = {0.0,     9.9999995, 99999.95,   999999.5,     999999.4999999999, 0.0001,
+                            0.00001, 1e-5,      9.99999e-5, 0.0000999995, 0.00099999949999,  1e15,
+                            1e16,    1e22,      1e23,       123456.5,     100000.5,          0.5,
+                            2.5,     1.5e-300,  DBL_MAX,    DBL_MIN,      DBL_EPSILON,       65535,
+                            32767.5, 1.0 / 3.0, 2.0 / 3.0,  0.1 + 0.2,    999999999999999.9, 1e100};
     std::vector<double> values;
     for (double v : named)
         AddWithNeighbours(values, v, 4);

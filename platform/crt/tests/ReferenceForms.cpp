@@ -35,8 +35,7 @@ struct Scientific {
 Scientific ToScientific(double v, int fractionDigits)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
-                                      fractionDigits);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, fractionDigits);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const auto e = text.find('e');
     int exponent = 0;
@@ -50,8 +49,7 @@ Scientific ToScientific(double v, int fractionDigits)
 std::string ToFixed(double v, int fractionDigits)
 {
     char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, fractionDigits);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, fractionDigits);
     return std::string(buffer, result.ptr);
 }
 

@@ -30,25 +30,27 @@ bool WaitForState(const int &state, std::mutex &mutex)
 
 } // namespace
 
-PrivateBus::PrivateBus() : m_oldAddress(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
-    m_hadAddress(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+PrivateBus::PrivateBus()
+    : m_oldAddress(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+      m_hadAddress(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
 {
     // The standard session configuration would add the machine's service directories.
     const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly))
         return;
-    const QByteArray text =
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>session</type><listen>unix:tmpdir=" + QFile::encodeName(m_folder.path()) + "</listen>"
-        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    const QByteArray text = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                            "<busconfig><type>session</type><listen>unix:tmpdir=" +
+                            QFile::encodeName(m_folder.path()) +
+                            "</listen>"
+                            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
     if (file.write(text) != text.size() || !file.flush())
         return;
     file.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
+                                                   QStringLiteral("--print-address"), QStringLiteral("--nofork")});
     if (!m_daemon.waitForStarted(5000))
         return;
     QDeadlineTimer deadline(10000);

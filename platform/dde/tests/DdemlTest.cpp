@@ -63,8 +63,8 @@ TEST(Ddeml, ServiceBusNames)
 TEST(Ddeml, Cp1252MapsEveryByteBothWays)
 {
     const std::pair<unsigned char, char16_t> known[] = {
-        {0x41, u'A'}, {0x80, u'\u20ac'}, {0x8a, u'\u0160'}, {0x81, u'\u0081'}, {0x9f, u'\u0178'}, {0xa0, u'\u00a0'},
-        {0xff, u'\u00ff'},
+        {0x41, u'A'},      {0x80, u'\u20ac'}, {0x8a, u'\u0160'}, {0x81, u'\u0081'},
+        {0x9f, u'\u0178'}, {0xa0, u'\u00a0'}, {0xff, u'\u00ff'},
     };
     for (const auto &[byte, codePoint] : known)
         EXPECT_EQ(dde::Cp1252ToUnicode(byte), codePoint) << int(byte);
@@ -85,9 +85,9 @@ TEST(Ddeml, ExecutesReachTheServerByteForByteInTheirConversations)
     Client client;
     ASSERT_EQ(client.error, DMLERR_NO_ERROR);
 
-    const QByteArray first("[CreateGroup(Pixval)]", 22); // with its terminating NUL
+    const QByteArray first("[CreateGroup(Pixval)]", 22);                                // with its terminating NUL
     static const char secondText[] = "[AddItem(c:\\caf\xe9\\pixval.exe,Pixval)]\0tail"; // a NUL inside
-    const QByteArray second(secondText, sizeof secondText);                           // and at the end
+    const QByteArray second(secondText, sizeof secondText);                             // and at the end
     for (const QByteArray &bytes : {first, second}) {
         HCONV conv = DdeConnect(client.instance, client.progman, client.progman, nullptr);
         ASSERT_NE(conv, nullptr);

@@ -9,20 +9,19 @@ using dos::DriveMap;
 
 TEST(DosDrives, SettingsGiveFurtherLettersAndJunkIsIgnored)
 {
-    const std::string ini =
-        "garbage line\n"
-        "[Other]\nE=/mnt/other\n"
-        "[ drives ]\r\n"
-        "d = /mnt/data/ \r\n"
-        "C=/elsewhere\n"      // C: stays the home directory
-        "Z=/tmp\n"            // Z: stays the root
-        "D=/second/wins/not\n" // the first line of a letter wins
-        "F=relative/path\n"
-        "GH=/two/letters\n"
-        "\x01\xff=\xfe\n"
-        "; K=/comment\n"
-        "Y=/y\n" +
-        std::string(5000, 'x') + "\n";
+    const std::string ini = "garbage line\n"
+                            "[Other]\nE=/mnt/other\n"
+                            "[ drives ]\r\n"
+                            "d = /mnt/data/ \r\n"
+                            "C=/elsewhere\n"       // C: stays the home directory
+                            "Z=/tmp\n"             // Z: stays the root
+                            "D=/second/wins/not\n" // the first line of a letter wins
+                            "F=relative/path\n"
+                            "GH=/two/letters\n"
+                            "\x01\xff=\xfe\n"
+                            "; K=/comment\n"
+                            "Y=/y\n" +
+                            std::string(5000, 'x') + "\n";
     const DriveMap map = DriveMap::FromSettings(ini, "/home/u/");
     EXPECT_EQ(map.Root('C'), "/home/u");
     EXPECT_EQ(map.Root('c'), "/home/u");
@@ -68,8 +67,8 @@ TEST(DosDrives, DosPathFindsExistingNamesWithoutRegardToCase)
 
 TEST(DosNames, ForbiddenNamesAndAnsiCase)
 {
-    for (const char *bad : {"", ".", "..", "my dir", "a\"b", "a*b", "a+b", "a,b", "a/b", "a:b", "a;b", "a<b",
-                            "a=b", "a>b", "a?b", "a[b", "a\\b", "a]b", "a|b", "a\tb", "a\x7f"})
+    for (const char *bad : {"",    ".",   "..",  "my dir", "a\"b", "a*b",  "a+b", "a,b", "a/b",  "a:b",  "a;b",
+                            "a<b", "a=b", "a>b", "a?b",    "a[b",  "a\\b", "a]b", "a|b", "a\tb", "a\x7f"})
         EXPECT_TRUE(dos::IsForbiddenName(bad)) << bad;
     for (const char *good : {"pixval", "a&b", "a.b", "README.TXT", "x-y_z", "caf\xc3\xa9"})
         EXPECT_FALSE(dos::IsForbiddenName(good)) << good;

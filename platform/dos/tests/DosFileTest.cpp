@@ -79,8 +79,7 @@ TEST_F(DosFileTest, ADenyWriteFileIsNeverOpenedForWritingNorTruncated)
 {
     home.MakeDir("sub");
     home.Write("sub/pixval.exe", "precious");
-    dos::DosFile source =
-        OpenDosFile("c:\\sub\\pixval.exe", Access::Read, Share::DenyWrite, Disposition::OpenExisting);
+    dos::DosFile source = OpenDosFile("c:\\sub\\pixval.exe", Access::Read, Share::DenyWrite, Disposition::OpenExisting);
     ASSERT_TRUE(source.IsOpen());
     // the same file however spelled, and through a second name of the same inode
     std::filesystem::create_hard_link(home.Path("sub/pixval.exe"), home.Path("link.exe"));

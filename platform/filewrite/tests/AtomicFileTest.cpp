@@ -385,10 +385,10 @@ TEST_F(AtomicFileTest, WithoutRoomForATemporaryTheFileIsWrittenInPlaceOnlyWhenAs
     }
     // A new file in that folder cannot be written at all.
     EXPECT_EQ(AsNobody([&] {
-        WriteOptions options;
-        options.writeInPlaceWithoutTemporary = true;
-        return WriteWholeFile(Path("new.txt"), "x", options);
-    }),
+                  WriteOptions options;
+                  options.writeInPlaceWithoutTemporary = true;
+                  return WriteWholeFile(Path("new.txt"), "x", options);
+              }),
               EACCES);
     EXPECT_FALSE(Exists(Path("new.txt")));
 }

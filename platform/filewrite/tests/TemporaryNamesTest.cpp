@@ -45,7 +45,7 @@ TEST(TemporaryNames, WhatCountsAsLeftByAWriterThatIsGone)
         bool stale;
     };
     const Case cases[] = {
-        {"PIXVAL.INI.tmp" + dead, true},               // the older form
+        {"PIXVAL.INI.tmp" + dead, true}, // the older form
         {"PIXVAL.INI.tmp" + dead + "-k3j5x0q2abcd", true},
         {"PIXVAL.INI.tmp" + own + "-k3j5x0q2abcd", true}, // an earlier process of this number
         {"PIXVAL.INI.tmp" + live + "-k3j5x0q2abcd", false},
@@ -79,9 +79,9 @@ TEST_F(StaleTemporaries, OnlyThoseOfTheFileAndOfEndedWritersAreRemoved)
     std::filesystem::create_directory(Path("PIXVAL.INI.tmp" + dead + "-dir"));
 
     filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink);
-    EXPECT_EQ(Names(m_dir), (std::set<std::string>{"PIXVAL.INI", "PIXVAL.INI.tmp" + live + "-abcdefabcdef",
-                                                   "OTHER.INI.tmp" + dead, "outside",
-                                                   "PIXVAL.INI.tmp" + dead + "-dir"}));
+    EXPECT_EQ(Names(m_dir),
+              (std::set<std::string>{"PIXVAL.INI", "PIXVAL.INI.tmp" + live + "-abcdefabcdef", "OTHER.INI.tmp" + dead,
+                                     "outside", "PIXVAL.INI.tmp" + dead + "-dir"}));
     EXPECT_EQ(Read(Path("outside")), "kept");
 }
 

@@ -25,7 +25,10 @@ void ScriptedPrompts::QueuePageCancel() { m_pageAnswers.emplace_back(std::nullop
 
 void ScriptedPrompts::QueueDialogAction(DialogAction action) { m_dialogActions.push_back({std::move(action)}); }
 
-void ScriptedPrompts::QueueDialogActions(std::vector<DialogAction> actions) { m_dialogActions.push_back(std::move(actions)); }
+void ScriptedPrompts::QueueDialogActions(std::vector<DialogAction> actions)
+{
+    m_dialogActions.push_back(std::move(actions));
+}
 
 QStringList ScriptedPrompts::MessageTexts() const
 {

@@ -41,7 +41,8 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     ASSERT_TRUE(dir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
     const QString ini = dir.filePath("PIXVAL.INI");
-    WriteFile(ini, QByteArray("\x01\x02junk\0\xff\n", 10) + QByteArray(10000, 'z') + "\n[Recent File List]\r\n"
+    WriteFile(ini, QByteArray("\x01\x02junk\0\xff\n", 10) + QByteArray(10000, 'z') +
+                       "\n[Recent File List]\r\n"
                        "File1=/g/one.bmp\r\nFile3=/g/three.pcx\r\nnonsense\r\n");
     CWinApp app;
     app.m_exeName = "PIXVAL";
@@ -74,10 +75,10 @@ TEST(FrameworkApp, RecentFileMenuShowsEntriesOrAGreyedPlaceholder)
 {
     CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}});
     AfxResources::RegisterMenu(2, {MenuItemDef::Popup("&File", {{ID_FILE_NEW, "&New"},
-                                                               MenuItemDef::Separator(),
-                                                               {ID_FILE_MRU_FILE1, "Recent File", true},
-                                                               MenuItemDef::Separator(),
-                                                               {ID_APP_EXIT, "E&xit"}})});
+                                                                MenuItemDef::Separator(),
+                                                                {ID_FILE_MRU_FILE1, "Recent File", true},
+                                                                MenuItemDef::Separator(),
+                                                                {ID_APP_EXIT, "E&xit"}})});
     QTemporaryDir dir;
     CWinApp app;
     app.m_profileName = dir.filePath("PIXVAL.INI");
@@ -114,7 +115,13 @@ constexpr UINT IDC_OK = 104;
 struct EmptyDoc : CDocument {};
 
 struct Form : CFormView {
-    Form() : CFormView(101) { RegisterCommand(IDC_OK, [this] { UpdateData(true); ++oks; }); }
+    Form() : CFormView(101)
+    {
+        RegisterCommand(IDC_OK, [this] {
+            UpdateData(true);
+            ++oks;
+        });
+    }
     QString m_dest = "c:\\pixval";
     int oks = 0;
     void DoDataExchange(CDataExchange *pDX) override { DDX_Text(pDX, IDC_DEST, m_dest); }
@@ -163,7 +170,7 @@ TEST(FrameworkApp, FormViewInAFrameWithoutMenu)
     g_form->ResizeParentToFit(true);
     const QSize formSize = DialogUnitsToPixels(QSize(258, 180));
     EXPECT_EQ(g_form->size().width(), formSize.width()); // wider than the form: shrinks
-    EXPECT_EQ(g_form->size().height(), heightBefore); // lower than the form: stays
+    EXPECT_EQ(g_form->size().height(), heightBefore);    // lower than the form: stays
     EXPECT_LT(heightBefore, formSize.height());
 
     edit->setText("d:\\target");

@@ -53,10 +53,10 @@ struct FrameworkRouting : ::testing::Test {
         g_trace.clear();
         CStringTable::Register({{kResource, "Pixval\nUntitled\nPIXVAL Document"}});
         AfxResources::RegisterMenu(kResource, {MenuItemDef::Popup("&Edit", {{ID_SHARED, "&Shared"},
-                                                                           {ID_NOBODY, "&Nobody"},
-                                                                           {ID_GREYED, "&Greyed"},
-                                                                           MenuItemDef::Separator(),
-                                                                           {ID_VIEW_TOOLBAR, "&Toolbar"}})});
+                                                                            {ID_NOBODY, "&Nobody"},
+                                                                            {ID_GREYED, "&Greyed"},
+                                                                            MenuItemDef::Separator(),
+                                                                            {ID_VIEW_TOOLBAR, "&Toolbar"}})});
         AfxResources::RegisterAccelerators(kResource, {{QKeySequence("Ctrl+C"), ID_EDIT_COPY},
                                                        {QKeySequence("Ctrl+Insert"), ID_EDIT_COPY},
                                                        {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},
@@ -89,7 +89,7 @@ TEST_F(FrameworkRouting, CommandsGoToViewDocumentFrameApplicationFirstHandlerWin
         const char *expected;
     };
     const Case cases[] = {
-        {true, true, true, true, "V"}, {false, true, true, true, "D"}, {false, false, true, true, "F"},
+        {true, true, true, true, "V"},    {false, true, true, true, "D"},  {false, false, true, true, "F"},
         {false, false, false, true, "A"}, {true, false, false, true, "V"},
     };
     UINT id = 33000;

@@ -16,9 +16,9 @@
 TEST(FrameworkDdx, NumberFieldRules)
 {
     const std::pair<const char *, std::optional<double>> cases[] = {
-        {"1e3", 1000.0}, {" 2.5 ", 2.5}, {"\t2.5\t", 2.5}, {".5", 0.5}, {"0", 0.0}, {"0.0", 0.0}, {"0e5", 0.0},
-        {"-3", -3.0},    {"", {}},       {"   ", {}},      {"abc", {}}, {"1,5", {}}, {"0x10", {}}, {"inf", {}},
-        {"nan", {}},     {".0", {}},     {"-0", {}},      {"+0", {}},  {"3-", {}},  {"1e999", {}}, {"5\n", {}},
+        {"1e3", 1000.0}, {" 2.5 ", 2.5}, {"\t2.5\t", 2.5}, {".5", 0.5}, {"0", 0.0},  {"0.0", 0.0},  {"0e5", 0.0},
+        {"-3", -3.0},    {"", {}},       {"   ", {}},      {"abc", {}}, {"1,5", {}}, {"0x10", {}},  {"inf", {}},
+        {"nan", {}},     {".0", {}},     {"-0", {}},       {"+0", {}},  {"3-", {}},  {"1e999", {}}, {"5\n", {}},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(DdxParseNumber(text), expected) << '"' << text << '"';
@@ -27,9 +27,18 @@ TEST(FrameworkDdx, NumberFieldRules)
 TEST(FrameworkDdx, IntegerFieldRules)
 {
     const std::pair<const char *, std::optional<short>> shorts[] = {
-        {"-5", short(-5)}, {" 12 ", short(12)}, {"0", short(0)}, {"32767", short(32767)}, {"-32768", short(-32768)},
-        {"12.5", {}},      {"40000", {}},       {"-32769", {}},  {"-0", {}},              {"", {}},
-        {"1e3", {}},       {"0x1", {}},
+        {"-5", short(-5)},
+        {" 12 ", short(12)},
+        {"0", short(0)},
+        {"32767", short(32767)},
+        {"-32768", short(-32768)},
+        {"12.5", {}},
+        {"40000", {}},
+        {"-32769", {}},
+        {"-0", {}},
+        {"", {}},
+        {"1e3", {}},
+        {"0x1", {}},
     };
     for (const auto &[text, expected] : shorts)
         EXPECT_EQ(DdxParseShort(text), expected) << '"' << text << '"';

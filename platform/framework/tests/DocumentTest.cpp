@@ -44,7 +44,8 @@ struct DataDoc : CDocument {
 struct FrameworkDocument : ::testing::Test {
     void SetUp() override
     {
-        CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}, {AFX_IDS_APP_TITLE, "PIXVAL Windows Application"}});
+        CStringTable::Register(
+            {{2, "Pixval\nUntitled\nPIXVAL Document"}, {AFX_IDS_APP_TITLE, "PIXVAL Windows Application"}});
         ASSERT_TRUE(dir.isValid());
         app.m_profileName = dir.filePath("PIXVAL.INI");
         app.InitModuleNames();
@@ -63,9 +64,16 @@ struct FrameworkDocument : ::testing::Test {
 TEST(FrameworkSaveAs, ProposalIsThePathOrTheTitleCutToEightCharacters)
 {
     const std::pair<const char *, const char *> titles[] = {
-        {"Untitled", "Untitled"},   {"PIXVAL Document", "PIXVAL"}, {"A#B", "A"},           {"50%off", "50"},
-        {"x;y", "x"},               {"dir/name", "dir"},           {"back\\slash", "back"}, {"LONGERTITLE", "LONGERTI"},
-        {" leading", ""},           {"", ""},
+        {"Untitled", "Untitled"},
+        {"PIXVAL Document", "PIXVAL"},
+        {"A#B", "A"},
+        {"50%off", "50"},
+        {"x;y", "x"},
+        {"dir/name", "dir"},
+        {"back\\slash", "back"},
+        {"LONGERTITLE", "LONGERTI"},
+        {" leading", ""},
+        {"", ""},
     };
     for (const auto &[title, proposal] : titles)
         EXPECT_EQ(CDocument::SaveAsProposal({}, title), proposal) << title;
@@ -144,8 +152,8 @@ TEST_F(FrameworkDocument, SaveQuestionYesNoCancel)
         bool result;
         int saves;
     };
-    const Case cases[] = {{IDCANCEL, false, false, 0}, {IDNO, false, true, 0}, {IDYES, false, true, 1},
-                          {IDYES, true, false, 1}};
+    const Case cases[] = {
+        {IDCANCEL, false, false, 0}, {IDNO, false, true, 0}, {IDYES, false, true, 1}, {IDYES, true, false, 1}};
     for (const Case &c : cases) {
         prompts.Clear();
         doc.saves = 0;
@@ -219,8 +227,7 @@ DataDoc *g_doc = nullptr;
 TEST_F(FrameworkDocument, SingleTemplateCreatesOnceAndReusesFrameDocumentAndView)
 {
     auto *docTemplate = new CSingleDocTemplate(
-        2, [] { return g_doc = new DataDoc; }, [] { return new CFrameWnd; },
-        [] { return g_view = new CountingView; });
+        2, [] { return g_doc = new DataDoc; }, [] { return new CFrameWnd; }, [] { return g_view = new CountingView; });
     app.AddDocTemplate(docTemplate);
     app.OnFileNew();
     ASSERT_NE(g_doc, nullptr);

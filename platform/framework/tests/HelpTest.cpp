@@ -28,7 +28,8 @@ struct FrameworkHelp : ::testing::Test {
         app.m_helpFilePath = dir.filePath("PIXVAL.HLP");
         CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}});
         AfxResources::RegisterMenu(2, {MenuItemDef::Popup("&File", {{ID_FILE_NEW, "&New"}})});
-        AfxResources::RegisterAccelerators(2, {{QKeySequence("F1"), ID_HELP}, {QKeySequence("Shift+F1"), ID_CONTEXT_HELP}});
+        AfxResources::RegisterAccelerators(
+            2, {{QKeySequence("F1"), ID_HELP}, {QKeySequence("Shift+F1"), ID_CONTEXT_HELP}});
         frame = new CFrameWnd;
         frame->SetView(new BlankView);
         ASSERT_TRUE(frame->LoadFrame(2));

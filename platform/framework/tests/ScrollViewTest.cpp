@@ -199,7 +199,8 @@ TEST(FrameworkScrollView, BarsAreDrawnFlatWithTheDesktopStylesGeometry)
     option.subControls = QStyle::SC_All;
     const QRect thumb = style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
     const QRect groove = style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar);
-    EXPECT_EQ(thumb, QApplication::style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar));
+    EXPECT_EQ(thumb,
+              QApplication::style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar));
     ASSERT_GT(thumb.height(), 4);
     const QImage shot = bar.grab().toImage();
     const QPalette &pal = bar.palette();

@@ -49,8 +49,8 @@ TEST(FrameworkPrompts, MessageBoxGoesThroughTheSeamWithTitleAndDefaultIcon)
 
 TEST(FrameworkPrompts, FilterTextKeepsDescriptionsAndSplitsPatterns)
 {
-    const auto filters =
-        ParseFileFilter("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||");
+    const auto filters = ParseFileFilter(
+        "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||");
     ASSERT_EQ(filters.size(), 3u);
     EXPECT_EQ(filters[0].description, "Bitmap files (*.BMP, *.DIB) ");
     EXPECT_EQ(filters[0].patterns, QStringList({"*.bmp", "*.dib"}));

@@ -31,9 +31,9 @@ Bytes Header(std::int32_t w, std::int32_t h, std::uint16_t bits, std::uint32_t c
 
 // 2 x 3 at 32 bits, bottom-up: rows (bottom first) blue, green, red; the fourth byte 0.
 const Bytes kRows32 = {
-    0xFF, 0, 0, 0, 0xFF, 0, 0, 0, //
-    0, 0xFF, 0, 0, 0, 0xFF, 0, 0, //
-    0, 0, 0xFF, 0, 0, 0, 0xFF, 0,
+    0xFF, 0,    0,    0, 0xFF, 0,    0,    0, //
+    0,    0xFF, 0,    0, 0,    0xFF, 0,    0, //
+    0,    0,    0xFF, 0, 0,    0,    0xFF, 0,
 };
 
 QImage Canvas(int w, int h, QImage::Format format = QImage::Format_RGB32)
@@ -135,7 +135,8 @@ TEST(DibPainter, RefusedHeadersDrawNothing)
     const Bytes rows(64, 0x55);
     Bytes cut = Header(2, 2, 8);
     cut.resize(30);
-    const Bytes refused[] = {Header(2, 2, 2), Header(2, 2, 24, 1), Header(-2, 2, 24), Header(2, -2, 8, 1), Bytes(20, 0), cut};
+    const Bytes refused[] = {Header(2, 2, 2),     Header(2, 2, 24, 1), Header(-2, 2, 24),
+                             Header(2, -2, 8, 1), Bytes(20, 0),        cut};
     for (const auto &info : refused) {
         QImage img = Canvas(4, 4);
         {

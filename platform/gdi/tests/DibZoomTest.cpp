@@ -53,8 +53,8 @@ struct EnlargeCase {
 TEST(DibZoom, EnlargedPixelsAreSharpSquaresAtTheirPlace)
 {
     const EnlargeCase cases[] = {
-        {1, QImage::Format_RGB32, false}, {2, QImage::Format_RGB32, false}, {3, QImage::Format_RGB32, true},
-        {4, QImage::Format_RGB32, false}, {16, QImage::Format_RGB32, false}, {2, QImage::Format_RGB888, false},
+        {1, QImage::Format_RGB32, false}, {2, QImage::Format_RGB32, false},   {3, QImage::Format_RGB32, true},
+        {4, QImage::Format_RGB32, false}, {16, QImage::Format_RGB32, false},  {2, QImage::Format_RGB888, false},
         {3, QImage::Format_RGB888, true}, {12, QImage::Format_RGB888, false},
     };
     const QPoint origin(3, 2);
@@ -72,8 +72,8 @@ TEST(DibZoom, EnlargedPixelsAreSharpSquaresAtTheirPlace)
                 const int px = (x - origin.x()) / c.zoom, py = (y - origin.y()) / c.zoom;
                 const bool inside = x >= origin.x() && y >= origin.y() && px < 5 && py < 4;
                 const QRgb want = inside ? pic.At(px, py) : qRgb(255, 255, 255);
-                ASSERT_EQ(canvas.pixel(x, y), want) << "zoom " << c.zoom << " format " << c.canvas << " at " << x << ","
-                                                    << y;
+                ASSERT_EQ(canvas.pixel(x, y), want)
+                    << "zoom " << c.zoom << " format " << c.canvas << " at " << x << "," << y;
             }
     }
 }
@@ -230,7 +230,7 @@ TEST(DibZoom, RowsTheBlockDoesNotHoldAreLeftOut)
             QPainter p(&canvas);
             gdi::PaintDibZoomed(p, QPoint(0, 0), num, den, bottomHalf, whole.info, cache);
         }
-        const int side = num / den > 0 ? num : 1; // screen pixels a picture line takes (at 1/2: half a one)
+        const int side = num / den > 0 ? num : 1;     // screen pixels a picture line takes (at 1/2: half a one)
         const int topLines = den == 1 ? 4 * side : 2; // screen lines of the missing top half
         EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255)) << num << "/" << den;
         EXPECT_EQ(canvas.pixel(0, topLines - 1), qRgb(255, 255, 255)) << num << "/" << den;

@@ -92,10 +92,7 @@ protected:
     {
         return {Num("SelStartRow"), Num("SelEndRow"), Num("SelStartCol"), Num("SelEndCol")};
     }
-    QPoint CellCenter(int row, int col)
-    {
-        return m_grid->visualRect(m_grid->model()->index(row, col)).center();
-    }
+    QPoint CellCenter(int row, int col) { return m_grid->visualRect(m_grid->model()->index(row, col)).center(); }
 
     QLibrary m_library;
     VbxHostCallbacks m_host{};

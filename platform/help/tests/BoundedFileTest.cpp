@@ -40,16 +40,13 @@ protected:
         alarm(0);
         fs::remove_all(m_root);
     }
-    static void Write(const fs::path &path, const std::string &text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    static void Write(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
     fs::path m_root;
     fs::path m_help;
 };
 
-}
+} // namespace
 
 TEST_F(Scratch, ReadTakesOnlyRegularFilesWithinTheLimit)
 {
@@ -59,14 +56,10 @@ TEST_F(Scratch, ReadTakesOnlyRegularFilesWithinTheLimit)
         Status status;
         std::string bytes;
     } cases[] = {
-        {m_help / "inside.txt", 6, Status::Ok, "inside"},
-        {m_help / "inside.txt", 5, Status::TooLarge, ""},
-        {m_help / "link-out", 100, Status::Ok, "outside"},
-        {"/dev/zero", 100, Status::NotRegular, ""},
-        {m_help / "fifo", 100, Status::NotRegular, ""},
-        {m_help, 100, Status::NotRegular, ""},
-        {m_help / "missing.txt", 100, Status::CannotOpen, ""},
-        {"", 100, Status::CannotOpen, ""},
+        {m_help / "inside.txt", 6, Status::Ok, "inside"},      {m_help / "inside.txt", 5, Status::TooLarge, ""},
+        {m_help / "link-out", 100, Status::Ok, "outside"},     {"/dev/zero", 100, Status::NotRegular, ""},
+        {m_help / "fifo", 100, Status::NotRegular, ""},        {m_help, 100, Status::NotRegular, ""},
+        {m_help / "missing.txt", 100, Status::CannotOpen, ""}, {"", 100, Status::CannotOpen, ""},
     };
     for (const Case &c : cases) {
         const BoundedFile::Result result = BoundedFile::Read(c.path, c.limit);
@@ -135,7 +128,7 @@ TEST(BoundedFile, InsideComparesWholePathComponents)
         bool inside;
     } cases[] = {
         {"/a/help", "/a/help/x.png", true}, {"/a/help", "/a/help", true}, {"/a/help", "/a/helpers/x.png", false},
-        {"/a/help", "/a/x.png", false}, {"/", "/etc/passwd", true}, {"", "/x", false},
+        {"/a/help", "/a/x.png", false},     {"/", "/etc/passwd", true},   {"", "/x", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(BoundedFile::Inside(c.folder, c.path), c.inside) << c.folder << " " << c.path;

@@ -18,7 +18,7 @@ protected:
     {
         s_daemon = new QProcess;
         s_daemon->start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+                        {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
         ASSERT_TRUE(s_daemon->waitForStarted());
         ASSERT_TRUE(s_daemon->waitForReadyRead(5000));
         const QByteArray address = s_daemon->readLine().trimmed();
@@ -41,9 +41,9 @@ constexpr int kAnswerTimeoutMs = 30000;
 
 QString ShownTopic()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"),
-        QStringLiteral("/org/pixval/WinHelp"), QStringLiteral("org.pixval.WinHelp"),
-        QStringLiteral("ShownTopic"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"), QStringLiteral("/org/pixval/WinHelp"),
+                                       QStringLiteral("org.pixval.WinHelp"), QStringLiteral("ShownTopic"));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
@@ -68,7 +68,7 @@ bool ViewerRunning()
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.pixval.WinHelp"));
 }
 
-}
+} // namespace
 
 TEST_F(HelpViewerBus, WinHelpStartsOneViewerReusesItAndQuitsIt)
 {
@@ -95,19 +95,20 @@ namespace {
 
 QDBusMessage Show(const QString &file, uint command, qulonglong data)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"),
-        QStringLiteral("/org/pixval/WinHelp"), QStringLiteral("org.pixval.WinHelp"), QStringLiteral("Show"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.pixval.WinHelp"), QStringLiteral("/org/pixval/WinHelp"),
+                                       QStringLiteral("org.pixval.WinHelp"), QStringLiteral("Show"));
     call << file << command << data;
     return QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerTimeoutMs);
 }
 
 bool Answered(const QDBusMessage &reply)
 {
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && reply.arguments().constFirst().toBool();
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
 }
 
-}
+} // namespace
 
 TEST_F(HelpViewerBus, AViewerAskedForADeviceReportsItMissingAndKeepsAnswering)
 {

@@ -23,7 +23,7 @@ std::string ReadSample()
     return text.str();
 }
 
-}
+} // namespace
 
 TEST(HelpFile, ContextNumbersParseOnlyInHexForm)
 {
@@ -31,8 +31,8 @@ TEST(HelpFile, ContextNumbersParseOnlyInHexForm)
         const char *text;
         std::optional<unsigned long> value;
     } cases[] = {
-        {"0x1e100", 0x1e100}, {"0X1E100", 0x1e100}, {"0x20064", 0x20064}, {"0xffffffff", 0xffffffffUL},
-        {"65537", std::nullopt}, {"0x", std::nullopt}, {"0x1g", std::nullopt}, {"", std::nullopt},
+        {"0x1e100", 0x1e100},          {"0X1E100", 0x1e100},   {"0x20064", 0x20064},   {"0xffffffff", 0xffffffffUL},
+        {"65537", std::nullopt},       {"0x", std::nullopt},   {"0x1g", std::nullopt}, {"", std::nullopt},
         {"0x123456789", std::nullopt}, {" 0x1", std::nullopt},
     };
     for (const Case &c : cases)
@@ -70,7 +70,7 @@ TEST(HelpFile, ContentsFallsBackToFirstTopicAndBrokenInputIsHarmless)
     EXPECT_EQ(plain.Topic(0x10001), std::optional<std::string>("second"));
 
     for (const char *broken : {"", "<", "<div", "<div id=\"0x1", "<!-- <div id=\"0x1\">x</div>",
-             "<div id=\"0x1\"></div></div></div>", "<div id=>", "<div =\"0x1\">"}) {
+                               "<div id=\"0x1\"></div></div></div>", "<div id=>", "<div =\"0x1\">"}) {
         const HelpFile file = HelpFile::Parse(broken);
         EXPECT_LE(file.Topics().size(), 1u) << broken;
     }
@@ -89,8 +89,12 @@ TEST(HelpFile, AnUnclosedTopicEndsAtTheNextTopicOrTheEndOfTheFile)
         {"<div id=\"0x1\"><div>a<div id=\"0x2\">b</div>", {{1, "<div>a"}, {2, "b"}}, "<div>a"},
         {"<div id=\"contents\">list<div id=\"0x3\">three", {{3, "three"}}, "list"},
         {"<div id=\"0x1\">first<div id=\"0x1\">again</div>", {{1, "first"}}, "first"},
-        {"<div id=\"0x1\">a<div id=\"other\">b</div>c</div>d", {{1, "a<div id=\"other\">b</div>c"}}, "a<div id=\"other\">b</div>c"},
-        {"<div id=\"0x1\">a<!-- <div id=\"0x2\"> -->b", {{1, "a<!-- <div id=\"0x2\"> -->b"}}, "a<!-- <div id=\"0x2\"> -->b"},
+        {"<div id=\"0x1\">a<div id=\"other\">b</div>c</div>d",
+         {{1, "a<div id=\"other\">b</div>c"}},
+         "a<div id=\"other\">b</div>c"},
+        {"<div id=\"0x1\">a<!-- <div id=\"0x2\"> -->b",
+         {{1, "a<!-- <div id=\"0x2\"> -->b"}},
+         "a<!-- <div id=\"0x2\"> -->b"},
         {"<div id=\"0x1\">a<div id=\"0x2\"", {{1, "a<div id=\"0x2\""}}, "a<div id=\"0x2\""},
     };
     for (const Case &c : cases) {
@@ -118,7 +122,7 @@ long ParsePeakKiB(const std::string &html, std::size_t topics)
     return usage.ru_maxrss;
 }
 
-}
+} // namespace
 
 TEST(HelpFile, ManyUnclosedTopicsTakeMemoryInProportionToTheFile)
 {

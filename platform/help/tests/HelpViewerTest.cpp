@@ -68,8 +68,7 @@ TEST(HelpFileLocator, FindsTheFileBesideTheProgramWithoutRegardToCase)
     const QString found = dir.filePath(QStringLiteral("pixval.hlp"));
     EXPECT_EQ(help::LocateHelpFile(QStringLiteral("PIXVAL.HLP"), dir.path()), found);
     EXPECT_EQ(help::LocateHelpFile(dir.filePath(QStringLiteral("Pixval.Hlp")), QStringLiteral("/")), found);
-    EXPECT_EQ(help::LocateHelpFile(QStringLiteral("other.hlp"), dir.path()),
-        dir.filePath(QStringLiteral("other.hlp")));
+    EXPECT_EQ(help::LocateHelpFile(QStringLiteral("other.hlp"), dir.path()), dir.filePath(QStringLiteral("other.hlp")));
 }
 
 TEST(WinHelp, RecordsEachCallWhenTheTestLogIsSet)
@@ -84,8 +83,7 @@ TEST(WinHelp, RecordsEachCallWhenTheTestLogIsSet)
     EXPECT_TRUE(second);
     QFile in(log);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLocal8Bit(in.readAll()),
-        QStringLiteral("0x1 0x1e100 %1\n0x3 0x0 %1\n").arg(kSample));
+    EXPECT_EQ(QString::fromLocal8Bit(in.readAll()), QStringLiteral("0x1 0x1e100 %1\n0x3 0x0 %1\n").arg(kSample));
 }
 
 namespace {
@@ -118,7 +116,9 @@ protected:
     {
         QString html = QStringLiteral("<html><body><div id=\"contents\">list</div>");
         for (qsizetype i = 0; i < sources.size(); ++i)
-            html += QStringLiteral("<div id=\"0x%1\"><p>image</p><img src=\"%2\"></div>").arg(0x10000 + i, 0, 16).arg(sources[i]);
+            html += QStringLiteral("<div id=\"0x%1\"><p>image</p><img src=\"%2\"></div>")
+                        .arg(0x10000 + i, 0, 16)
+                        .arg(sources[i]);
         QFile file(Help(QStringLiteral("images.hlp")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html.toUtf8());
@@ -142,7 +142,7 @@ protected:
     QString m_help;
 };
 
-}
+} // namespace
 
 TEST_F(HelpFolder, AHelpFileThatIsNotARegularFileOfBoundedSizeIsReportedMissing)
 {

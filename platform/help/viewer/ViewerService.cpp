@@ -18,9 +18,6 @@ bool ViewerService::Show(const QString &file, uint command, qulonglong data)
     return true;
 }
 
-QString ViewerService::ShownTopic() const
-{
-    return m_viewer->ShownTopic();
-}
+QString ViewerService::ShownTopic() const { return m_viewer->ShownTopic(); }
 
-}
+} // namespace help

@@ -11,8 +11,7 @@ class ViewerService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.pixval.WinHelp")
 public:
-    explicit ViewerService(HelpViewer *viewer, QObject *parent = nullptr)
-        : QObject(parent), m_viewer(viewer) {}
+    explicit ViewerService(HelpViewer *viewer, QObject *parent = nullptr) : QObject(parent), m_viewer(viewer) {}
 
 public slots:
     Q_SCRIPTABLE bool Show(const QString &file, uint command, qulonglong data);
@@ -22,4 +21,4 @@ private:
     HelpViewer *m_viewer;
 };
 
-}
+} // namespace help

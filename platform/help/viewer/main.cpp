@@ -35,8 +35,11 @@ bool ParseRequest(const QApplication &app, Request &request, QString &error)
 {
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("command"), QStringLiteral("Help command (1 context, 2 quit, 3 index, 4 help on help)."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("data"), QStringLiteral("Context number for the context command."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("command"),
+                      QStringLiteral("Help command (1 context, 2 quit, 3 index, 4 help on help)."),
+                      QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("data"), QStringLiteral("Context number for the context command."), QStringLiteral("n")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The help file."));
     parser.process(app);
     bool ok = true;
@@ -56,15 +59,15 @@ bool ParseRequest(const QApplication &app, Request &request, QString &error)
 
 bool ForwardToRunningViewer(QDBusConnection &bus, const Request &request)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(help::kViewerService),
-        QString::fromLatin1(help::kViewerPath), QString::fromLatin1(help::kViewerInterface),
-        QStringLiteral("Show"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(help::kViewerService), QString::fromLatin1(help::kViewerPath),
+        QString::fromLatin1(help::kViewerInterface), QStringLiteral("Show"));
     call << request.file << static_cast<uint>(request.command) << static_cast<qulonglong>(request.data);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -87,7 +90,7 @@ int main(int argc, char **argv)
                     return 0;
             } else {
                 bus.registerObject(QString::fromLatin1(help::kViewerPath), &service,
-                    QDBusConnection::ExportScriptableSlots);
+                                   QDBusConnection::ExportScriptableSlots);
             }
         }
     }

@@ -38,7 +38,6 @@ TEST(LockKeys, WithoutAWindowSystemEveryLockIsOff)
     }
 }
 
-
 TEST(X11LockKeys, ADisplayThatDoesNotExistGivesNoProvider)
 {
     EXPECT_EQ(keystate::X11LockKeys::Open(":32000"), nullptr);
@@ -53,8 +52,8 @@ public:
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-                              "-nolisten", "tcp", nullptr};
+        const char *argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "320x240x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -105,8 +104,8 @@ public:
             if (ok) {
                 xcb_generic_error_t *error = xcb_request_check(
                     c, xcb_xkb_set_named_indicator_checked(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_LED_CLASS_DFLT_XI_CLASS,
-                                                           XCB_XKB_ID_DFLT_XI_ID, atom->atom, 1, on ? 1 : 0, 0, 0,
-                                                           0, 0, 0, 0, 0, 0, 0));
+                                                           XCB_XKB_ID_DFLT_XI_ID, atom->atom, 1, on ? 1 : 0, 0, 0, 0, 0,
+                                                           0, 0, 0, 0, 0));
                 ok = error == nullptr;
                 std::free(error);
             }

@@ -23,10 +23,7 @@ QTimer *g_idle = nullptr;
 HSZ g_service = nullptr;
 DWORD g_instance = 0;
 
-bool IsProgmanTopic(HSZ topic)
-{
-    return topic && g_service && DdeCmpStringHandles(topic, g_service) == 0;
-}
+bool IsProgmanTopic(HSZ topic) { return topic && g_service && DdeCmpStringHandles(topic, g_service) == 0; }
 
 HDDEDATA Acknowledge(bool ok)
 {
@@ -44,8 +41,8 @@ HDDEDATA Callback(UINT type, UINT, HCONV, HSZ topic, HSZ, HDDEDATA data, DWORD, 
         const unsigned char *bytes = DdeAccessData(data, &size);
         std::string error;
         g_session->SetDrives(dos::DriveMap::FromEnvironment()); // the settings file as it is now
-        const bool ok = bytes
-            && g_session->Execute(std::string_view(reinterpret_cast<const char *>(bytes), size), &error);
+        const bool ok =
+            bytes && g_session->Execute(std::string_view(reinterpret_cast<const char *>(bytes), size), &error);
         if (!ok)
             std::fprintf(stderr, "progman: command refused: %s\n", error.c_str());
         // End after the client has closed the conversation: a call to the name once it is
@@ -69,13 +66,13 @@ std::string ViewerProgram()
     return beside.isExecutable() ? beside.absoluteFilePath().toStdString() : std::string("winhelp");
 }
 
-}
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     progman::ProgmanSession session(progman::MenuStore(progman::MenuDirs::FromEnvironment()),
-        dos::DriveMap::FromEnvironment(), ViewerProgram());
+                                    dos::DriveMap::FromEnvironment(), ViewerProgram());
     g_session = &session;
     QTimer idle;
     idle.setSingleShot(true);

@@ -91,9 +91,13 @@ public:
 inline std::vector<std::string> InstallerCommands()
 {
     const std::string d = "c:\\pixval\\";
-    return {"[CreateGroup(Pixval)]", "[AddItem(" + d + "pixval.exe,Pixval)]",
-        "[AddItem(winhelp.exe " + d + "pixval.hlp,Pixval Help)]", "[AddItem(" + d + "pixval.wri)]",
-        "[AddItem(" + d + "register.txt)]", "[AddItem(" + d + "readme.txt)]", "[AddItem(" + d + "license.wri)]"};
+    return {"[CreateGroup(Pixval)]",
+            "[AddItem(" + d + "pixval.exe,Pixval)]",
+            "[AddItem(winhelp.exe " + d + "pixval.hlp,Pixval Help)]",
+            "[AddItem(" + d + "pixval.wri)]",
+            "[AddItem(" + d + "register.txt)]",
+            "[AddItem(" + d + "readme.txt)]",
+            "[AddItem(" + d + "license.wri)]"};
 }
 
 // What the seven commands must leave: desktop file -> (Name, Exec argv).
@@ -116,4 +120,4 @@ inline std::vector<ExpectedItem> ExpectedInstallerItems(const TempHome &t, const
     };
 }
 
-}
+} // namespace progman_test

@@ -35,18 +35,38 @@ TEST(ProgmanParse, DecodesTheAnsiCodePage)
 {
     const ParsedExecute parsed = ParseExecute("[CreateGroup(Gr\xfc\xdf\x65 \x80)]");
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    EXPECT_EQ(parsed.commands[0].args[0], "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac");
+    EXPECT_EQ(parsed.commands[0].args[0], "Gr\xc3\xbc\xc3\x9f"
+                                          "e \xe2\x82\xac");
 }
 
 TEST(ProgmanParse, RefusesMalformedTextWhole)
 {
     const char *const cases[] = {
-        "", "   ", "CreateGroup(x)", "[CreateGroup(x)", "[CreateGroup(x]", "[CreateGroup x)]",
-        "[CreateGroup(\"x)]", "[CreateGroup(x\"y)]", "[CreateGroup(x)] trailing", "[Frobnicate(x)]",
-        "[CreateGroup()]", "[CreateGroup(a,b,c)]", "[DeleteItem(a,b)]", "[ShowGroup(a)]",
-        "[ShowGroup(a,x)]", "[AddItem(a,b,c,notanumber)]", "[AddItem(1,2,3,4,5,6,7,8,9,10,11)]",
-        "[CreateGroup(a\nb)]", "[CreateGroup(\"a\rb\")]", "[CreateGroup(a\x7f)]", "[CreateGroup(a\x81)]",
-        "[CreateGroup(ok)][CreateGroup(",  "[CreateGroup(x)]]", "[[CreateGroup(x)]", "[ExitProgman(yes)]",
+        "",
+        "   ",
+        "CreateGroup(x)",
+        "[CreateGroup(x)",
+        "[CreateGroup(x]",
+        "[CreateGroup x)]",
+        "[CreateGroup(\"x)]",
+        "[CreateGroup(x\"y)]",
+        "[CreateGroup(x)] trailing",
+        "[Frobnicate(x)]",
+        "[CreateGroup()]",
+        "[CreateGroup(a,b,c)]",
+        "[DeleteItem(a,b)]",
+        "[ShowGroup(a)]",
+        "[ShowGroup(a,x)]",
+        "[AddItem(a,b,c,notanumber)]",
+        "[AddItem(1,2,3,4,5,6,7,8,9,10,11)]",
+        "[CreateGroup(a\nb)]",
+        "[CreateGroup(\"a\rb\")]",
+        "[CreateGroup(a\x7f)]",
+        "[CreateGroup(a\x81)]",
+        "[CreateGroup(ok)][CreateGroup(",
+        "[CreateGroup(x)]]",
+        "[[CreateGroup(x)]",
+        "[ExitProgman(yes)]",
     };
     for (const char *text : cases) {
         const ParsedExecute parsed = ParseExecute(text);
@@ -65,8 +85,18 @@ TEST(ProgmanNames, SafeNamesAreFileNamePartsAndKeepNamesApart)
     EXPECT_EQ(SafeName("PIXVAL"), "pixval");
     EXPECT_EQ(SafeName("Pixval Help"), "pixval_20help");
     EXPECT_EQ(SafeName("../../.bashrc"), "_2e_2e_2f_2e_2e_2f_2ebashrc");
-    const std::string names[] = {"a b", "a_b", "a-b", "a_20b", "a/b", "a\\b", "", ".", "..",
-        std::string(200, 'x'), std::string(199, 'x') + "y", std::string(100, '/')};
+    const std::string names[] = {"a b",
+                                 "a_b",
+                                 "a-b",
+                                 "a_20b",
+                                 "a/b",
+                                 "a\\b",
+                                 "",
+                                 ".",
+                                 "..",
+                                 std::string(200, 'x'),
+                                 std::string(199, 'x') + "y",
+                                 std::string(100, '/')};
     std::set<std::string> seen;
     for (const std::string &name : names) {
         const std::string safe = SafeName(name);

@@ -14,10 +14,7 @@ using namespace progman_test;
 
 namespace {
 
-HDDEDATA NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD)
-{
-    return nullptr;
-}
+HDDEDATA NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return nullptr; }
 
 // A private session bus whose activation directory holds the built progman's service file, so
 // the first connect to PROGMAN starts progman with the test's XDG directories.
@@ -26,13 +23,14 @@ protected:
     void SetUp() override
     {
         const fs::path config = t.root / "bus.conf";
-        WriteText(config,
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>session</type><listen>unix:tmpdir=" + t.root.string() + "</listen>"
-            "<servicedir>" PIXVAL_BIN_DIR "/../test-services</servicedir>"
-            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        WriteText(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                          "<busconfig><type>session</type><listen>unix:tmpdir=" +
+                              t.root.string() +
+                              "</listen>"
+                              "<servicedir>" PIXVAL_BIN_DIR "/../test-services</servicedir>"
+                              "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), QString::fromStdString(t.home.string()));
         env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(t.dataHome.string()));
@@ -40,8 +38,8 @@ protected:
         m_daemon.setProcessEnvironment(env);
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_daemon.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--config-file=") + QString::fromStdString(config.string()),
-                QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+                       {QStringLiteral("--config-file=") + QString::fromStdString(config.string()),
+                        QStringLiteral("--print-address"), QStringLiteral("--nofork")});
         ASSERT_TRUE(m_daemon.waitForStarted());
         ASSERT_TRUE(m_daemon.waitForReadyRead(5000));
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_daemon.readLine().trimmed());
@@ -70,7 +68,8 @@ protected:
             return false;
         DWORD result = 0;
         const HDDEDATA ack = DdeClientTransaction(reinterpret_cast<const unsigned char *>(text.c_str()),
-            static_cast<DWORD>(text.size() + 1), conv, nullptr, CF_TEXT, XTYP_EXECUTE, kAnswerTimeoutMs, &result);
+                                                  static_cast<DWORD>(text.size() + 1), conv, nullptr, CF_TEXT,
+                                                  XTYP_EXECUTE, kAnswerTimeoutMs, &result);
         m_lastError = ack ? DMLERR_NO_ERROR : DdeGetLastError(m_instance);
         DdeDisconnect(conv);
         return ack != nullptr;
@@ -90,7 +89,7 @@ protected:
     UINT m_lastError = DMLERR_NO_ERROR;
 };
 
-}
+} // namespace
 
 TEST_F(ProgmanServerTest, ActivatedProgmanCarriesOutTheInstallerCommandsAndRefusesHostileOnes)
 {
@@ -103,9 +102,10 @@ TEST_F(ProgmanServerTest, ActivatedProgmanCarriesOutTheInstallerCommandsAndRefus
     }
 
     const auto before = Snapshot(t.root / "data");
-    for (const char *hostile : {"[CreateGroup(x\n[Desktop Entry])]", "[AddItem(c:\\pixval\\readme.txt,\"a)]",
-             "[DeleteGroup(Pixval)][DeleteItem(]", "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
-             "[AddItem(c:\\pixval\\a=b.exe,X)]"}) {
+    for (const char *hostile :
+         {"[CreateGroup(x\n[Desktop Entry])]", "[AddItem(c:\\pixval\\readme.txt,\"a)]",
+          "[DeleteGroup(Pixval)][DeleteItem(]", "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
+          "[AddItem(c:\\pixval\\a=b.exe,X)]"}) {
         EXPECT_FALSE(Send(hostile)) << hostile;
         EXPECT_EQ(m_lastError, DMLERR_NOTPROCESSED) << hostile << ": refused, not left unanswered";
     }

@@ -29,8 +29,8 @@ class ProgmanSessionTest : public ::testing::Test {
 protected:
     ProgmanSessionTest()
         : session(MenuStore(MenuDirs::Under(t.dataHome, t.configHome)),
-              dos::DriveMap::FromSettings("[Drives]\nD=" + (t.root / "d").string() + "\n", t.home.string()),
-              "/opt/bin/winhelp")
+                  dos::DriveMap::FromSettings("[Drives]\nD=" + (t.root / "d").string() + "\n", t.home.string()),
+                  "/opt/bin/winhelp")
     {
     }
 
@@ -53,7 +53,7 @@ protected:
     std::string last;
 };
 
-}
+} // namespace
 
 TEST_F(ProgmanSessionTest, InstallerCommandsMakeAGroupWithSixItemsThatStartTheRightPrograms)
 {
@@ -98,21 +98,22 @@ TEST_F(ProgmanSessionTest, ItemArgumentsAndTheOtherCommands)
     const auto keys = EntryKeys(t.Applications() / "progman-tools_2c_20old-viewer.desktop");
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(ParseExecLine(keys.at("Exec")),
-        (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), (t.home / "pixval/readme.txt").string(), "/x"}));
+              (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(),
+                                        (t.home / "pixval/readme.txt").string(), "/x"}));
     EXPECT_EQ(keys.at("Path"), (t.root / "d/work").string());
     EXPECT_EQ(keys.at("Icon"), (t.home / "pixval/icon.png").string());
 
     // A Windows program of its own opens its document with the desktop's handler.
     ASSERT_TRUE(Run("[AddItem(write.exe c:\\pixval\\pixval.wri,Guide)]")) << last;
     EXPECT_EQ(ParseExecLine(EntryKeys(t.Applications() / "progman-tools_2c_20old-guide.desktop").at("Exec")),
-        (std::vector<std::string>{"xdg-open", (t.home / "pixval/pixval.wri").string()}));
+              (std::vector<std::string>{"xdg-open", (t.home / "pixval/pixval.wri").string()}));
 
     // ReplaceItem: the next AddItem takes the replaced item's place.
     ASSERT_TRUE(Run("[CreateGroup(Pixval)][AddItem(c:\\pixval\\readme.txt,A)][AddItem(c:\\pixval\\readme.txt,B)]"
                     "[AddItem(c:\\pixval\\readme.txt,C)]"));
     ASSERT_TRUE(Run("[ReplaceItem(B)][AddItem(c:\\pixval\\license.wri,D)]")) << last;
     EXPECT_EQ(MenuOrder(), (std::vector<std::string>{"progman-pixval-a.desktop", "progman-pixval-d.desktop",
-                               "progman-pixval-c.desktop"}));
+                                                     "progman-pixval-c.desktop"}));
     EXPECT_FALSE(fs::exists(t.Applications() / "progman-pixval-b.desktop"));
     ASSERT_TRUE(Run("[DeleteItem(a)]"));
     EXPECT_FALSE(fs::exists(t.Applications() / "progman-pixval-a.desktop"));
@@ -136,8 +137,8 @@ TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
         ASSERT_TRUE(Run(command));
     const auto before = Snapshot(t.root);
     const std::string hostile[] = {
-        "[CreateGroup(../../../home/evil)]",         // becomes a safe name: accepted, checked below
-        "[CreateGroup(ok)][AddItem(q:\\nodrive.exe,X)]",  // the second fails: the first is not applied
+        "[CreateGroup(../../../home/evil)]",             // becomes a safe name: accepted, checked below
+        "[CreateGroup(ok)][AddItem(q:\\nodrive.exe,X)]", // the second fails: the first is not applied
         "[CreateGroup(a\nName=evil)]",
         "[AddItem(c:\\pixval\\readme.txt,\"Read\nExec=rm -rf ~\")]",
         "[AddItem(c:\\pixval\\readme.txt,\"unbalanced)]",
@@ -149,7 +150,7 @@ TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
         "[DeleteGroup(nosuchgroup)]",
         "[DeleteGroup(Pixval)][DeleteItem(]",
         "[AddItem(\"c:\\pixval\\pixval.exe\" z:\\etc\\passwd,ok)",
-        "[AddItem(c:\\pixval\\a=b.exe,X)]",                 // '=' in the program name
+        "[AddItem(c:\\pixval\\a=b.exe,X)]", // '=' in the program name
         "[AddItem(\"c:\\pi=x\\pixval.exe\" arg,X)]",
         "[AddItem(pixval.exe,X,,,,,c:\\a=b)]",
     };
@@ -162,17 +163,19 @@ TEST_F(ProgmanSessionTest, RefusedCommandsChangeNothing)
 
     ASSERT_TRUE(Run(hostile[0]));
     for (const auto &[path, text] : Snapshot(t.root)) {
-        EXPECT_TRUE(path.rfind("data/", 0) == 0 || path.rfind("config/", 0) == 0 || path.rfind("home/pixval/", 0) == 0) << path;
+        EXPECT_TRUE(path.rfind("data/", 0) == 0 || path.rfind("config/", 0) == 0 || path.rfind("home/pixval/", 0) == 0)
+            << path;
         EXPECT_EQ(path.find("evil/"), std::string::npos) << path;
     }
     EXPECT_EQ(EntryKeys(t.Directories() / "progman-_2e_2e_2f_2e_2e_2f_2e_2e_2fhome_2fevil.directory").at("Name"),
-        "../../../home/evil");
+              "../../../home/evil");
 }
 
 TEST_F(ProgmanSessionTest, OddNamesAndArgumentsGiveValidEntriesThatRunWhatWasAsked)
 {
     const std::string name = " Odd; Name=$HOME %f \\ \xe9";
-    ASSERT_TRUE(Run("[CreateGroup(\"" + name + "\")][AddItem(c:\\pixval\\pixval.exe $x 100% a;b `id` \\n,\"" + name + "\")]"))
+    ASSERT_TRUE(
+        Run("[CreateGroup(\"" + name + "\")][AddItem(c:\\pixval\\pixval.exe $x 100% a;b `id` \\n,\"" + name + "\")]"))
         << last;
     const std::string group = SafeName(" odd; name=$home %f \\ \xc3\xa9");
     const fs::path entry = t.Applications() / ("progman-" + group + "-" + group + ".desktop");
@@ -182,18 +185,19 @@ TEST_F(ProgmanSessionTest, OddNamesAndArgumentsGiveValidEntriesThatRunWhatWasAsk
     const auto keys = EntryKeys(entry);
     EXPECT_EQ(keys.at("Name"), "\\sOdd; Name=$HOME %f \\\\ \xc3\xa9");
     EXPECT_EQ(ParseExecLine(keys.at("Exec")),
-        (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "$x", "100%", "a;b", "`id`", "\\n"}));
+              (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "$x", "100%", "a;b", "`id`", "\\n"}));
 }
 
 // '=' may stand in arguments and documents, only not in the program's name.
 TEST_F(ProgmanSessionTest, AnEqualsSignOutsideTheProgramNameIsKept)
 {
-    ASSERT_TRUE(Run("[CreateGroup(Pixval)][AddItem(c:\\pixval\\pixval.exe a=b,Args)][AddItem(c:\\pixval\\a=b.txt,Doc)]"))
+    ASSERT_TRUE(
+        Run("[CreateGroup(Pixval)][AddItem(c:\\pixval\\pixval.exe a=b,Args)][AddItem(c:\\pixval\\a=b.txt,Doc)]"))
         << last;
     EXPECT_EQ(ParseExecLine(EntryKeys(t.Applications() / "progman-pixval-args.desktop").at("Exec")),
-        (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "a=b"}));
+              (std::vector<std::string>{(t.home / "pixval/PIXVAL.EXE").string(), "a=b"}));
     EXPECT_EQ(ParseExecLine(EntryKeys(t.Applications() / "progman-pixval-doc.desktop").at("Exec")),
-        (std::vector<std::string>{"xdg-open", (t.home / "pixval/a=b.txt").string()}));
+              (std::vector<std::string>{"xdg-open", (t.home / "pixval/a=b.txt").string()}));
 }
 
 // Links planted where the menu files and their temporary files go: nothing is written through
@@ -243,7 +247,7 @@ TEST_F(ProgmanSessionTest, NoChangeIsMadeOutsideTheMenuFolders)
     const auto before = Snapshot(t.root);
     const MenuStore::FileChange good{t.Applications() / "progman-ok.desktop", std::string("[Desktop Entry]\n")};
     for (const fs::path &bad : {t.root / "outside.desktop", t.Applications() / "sub" / "x.desktop",
-             t.Applications() / "..", t.Menus().parent_path() / "other.menu"}) {
+                                t.Applications() / "..", t.Menus().parent_path() / "other.menu"}) {
         std::string error;
         EXPECT_FALSE(store.Apply({good, {bad, std::string("x")}}, error)) << bad;
         EXPECT_FALSE(error.empty());
