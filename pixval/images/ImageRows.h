@@ -9,6 +9,9 @@
 // the whole picture is made. False when a band cannot be converted (no memory) or `line` asks to
 // stop by giving false.
 bool ForEachArgbLine(const QImage &image, const std::function<bool(int y, const QRgb *pixels)> &line);
+// The same for the lines from `top` up to but not including `bottom`.
+bool ForEachArgbLine(const QImage &image, int top, int bottom,
+                     const std::function<bool(int y, const QRgb *pixels)> &line);
 
 // The colour laid over white by its alpha, with alpha 0xFF.
 inline QRgb OverWhite(QRgb c)

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -125,6 +129,32 @@ bool MoreThan256Colours(const QImage &image)
     return more;
 }
 
+// A big picture's rows are independent of each other: two threads take half of them each.
+// False when either half gives false.
+bool InHalves(int height, std::size_t pixels, const std::function<bool(int top, int bottom)> &rows)
+{
+    constexpr std::size_t kWorthASecondThread = std::size_t{1} << 20;
+    if (pixels < kWorthASecondThread || height < 2 || std::thread::hardware_concurrency() < 2)
+        return rows(0, height);
+    const int half = height / 2;
+    bool lower = false;
+    std::thread second;
+    try {
+        second = std::thread([&] {
+            try {
+                lower = rows(half, height);
+            } catch (const std::bad_alloc &) {
+                lower = false; // reported as no memory, as on the first half
+            }
+        });
+    } catch (const std::system_error &) {
+        return rows(0, height);
+    }
+    const bool upper = rows(0, half);
+    second.join();
+    return upper && lower;
+}
+
 PictureRead ToTrueColor(const QImage &image)
 {
     const bool opaque = !image.hasAlphaChannel();
@@ -133,17 +163,19 @@ PictureRead ToTrueColor(const QImage &image)
     if (dib.IsEmpty())
         return PictureRead::Failed(PictureFault::NoMemory);
     const std::size_t rowBytes = std::size_t(PackedDibRowBytes(width, 24));
-    const bool done = ForEachArgbLine(image, [&](int y, const QRgb *pixels) {
-        std::uint8_t *p = TopDownRow(dib, y);
-        if (opaque)
-            PutOpaqueLine(p, pixels, width);
-        else
-            for (int x = 0; x < width; ++x)
-                PutBgr(p + 3 * x, OverWhite(pixels[x]));
-        std::memset(p + 3 * std::size_t(width), 0, rowBytes - std::size_t(width) * 3);
-        return true;
-    });
-    if (!done)
+    const auto convert = [&](int top, int bottom) {
+        return ForEachArgbLine(image, top, bottom, [&](int y, const QRgb *pixels) {
+            std::uint8_t *p = TopDownRow(dib, y);
+            if (opaque)
+                PutOpaqueLine(p, pixels, width);
+            else
+                for (int x = 0; x < width; ++x)
+                    PutBgr(p + 3 * x, OverWhite(pixels[x]));
+            std::memset(p + 3 * std::size_t(width), 0, rowBytes - std::size_t(width) * 3);
+            return true;
+        });
+    };
+    if (!InHalves(height, std::size_t(width) * std::size_t(height), convert))
         return PictureRead::Failed(PictureFault::NoMemory);
     return {std::move(dib), PictureFault::None};
 }

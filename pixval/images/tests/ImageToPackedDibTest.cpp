@@ -85,6 +85,13 @@ TEST(ImageToPackedDib, BitDepthAndColoursByWhatThePictureHolds)
         {"premultiplied",
          Filled({30, 20}, QImage::Format_ARGB32_Premultiplied, [](int x, int y) { return qRgba(x * 8, y, 70, 128); }),
          24, 0},
+        // Big enough for the rows to be shared out, of an odd height, straight and through bands.
+        {"many colours, a million pixels",
+         Filled({1031, 1029}, QImage::Format_RGB32, [](int x, int y) { return qRgb(x & 255, y & 255, (x + y) >> 3); }),
+         24, 0},
+        {"many colours, a million pixels of 24 bits",
+         Filled({1031, 1029}, QImage::Format_RGB888, [](int x, int y) { return qRgb(y & 255, x & 255, (x ^ y) >> 2); }),
+         24, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
