@@ -21,15 +21,6 @@ using ViewPainting = ViewTest;
 
 const QRgb kPoison = qRgb(255, 0, 255); // no grey of the pictures, no colour of the view
 
-int StepOf(Zoom z)
-{
-    for (int step = 0; step < kZoomStepCount; ++step)
-        if (ZoomAt(step) == z)
-            return step;
-    ADD_FAILURE() << "no step " << z.num << "/" << z.den;
-    return ActualSizeStep();
-}
-
 // An 8-bit grey picture in which neighbouring pixels differ, so a pixel moved to the wrong place
 // shows.
 PackedDib PatternPicture(int width, int height)

@@ -30,6 +30,16 @@ namespace viewtest {
 inline const QRgb kRed = qRgb(255, 0, 0);
 inline const QRgb kBlue = qRgb(0, 0, 255);
 
+// The zoom step of a zoom the view offers.
+inline int StepOf(Zoom z)
+{
+    for (int step = 0; step < kZoomStepCount; ++step)
+        if (ZoomAt(step) == z)
+            return step;
+    ADD_FAILURE() << "no step " << z.num << "/" << z.den;
+    return ActualSizeStep();
+}
+
 inline void SetField(CDialog &d, UINT id, const QString &text)
 {
     auto *edit = qobject_cast<QLineEdit *>(d.GetDlgItem(id));

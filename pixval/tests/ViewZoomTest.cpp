@@ -17,15 +17,6 @@ namespace {
 using namespace viewtest;
 using ViewZoom = ViewTest;
 
-int StepOf(Zoom z)
-{
-    for (int step = 0; step < kZoomStepCount; ++step)
-        if (ZoomAt(step) == z)
-            return step;
-    ADD_FAILURE() << "no step " << z.num << "/" << z.den;
-    return ActualSizeStep();
-}
-
 bool Enabled(CPixvalView &view, UINT id)
 {
     CCmdUI ui(id);
