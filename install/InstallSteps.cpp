@@ -5,6 +5,7 @@
 #include "dos/DosNames.h"
 #include "dos/DosRuntime.h"
 #include "filewrite/AtomicFile.h"
+#include "filewrite/TemporaryNames.h"
 #include "framework/File.h"
 
 #include <sys/stat.h>
@@ -145,6 +146,8 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
     options.links = filewrite::LinkPolicy::ReplaceLink;
     options.sync = filewrite::SyncPolicy::WhenReplacing;
     options.executable = IsExecutable(*sourceHost);
+    // A copy killed between naming its new file and the rename left that file beside the target.
+    filewrite::RemoveStaleTemporaries(*targetHost, options.links);
     filewrite::AtomicFile target;
     if (SameFile(*sourceHost, *targetHost) || target.Begin(*targetHost, options) != 0) {
         source.Abort();

@@ -303,7 +303,8 @@ TEST_F(Installation, ModesOfReplacedAndNewCopies)
 }
 
 // Copies of a large program killed at random moments: the installed file is always the old one
-// or the new one, whole, and nothing else is left in the folder.
+// or the new one, whole. Beside it is at most the new file of a copy killed right before its
+// rename, which the next copy clears.
 TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
 {
     QByteArray program(32 * 1024 * 1024, '\0');
@@ -315,6 +316,7 @@ TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
     const QByteArray old("the old program");
     std::srand(1234);
     int killedMidway = 0;
+    pid_t lastChild = 0;
     for (int round = 0; round < 12; ++round) {
         WriteFile(Target("pixval.exe"), old);
         const pid_t child = ::fork();
@@ -332,9 +334,16 @@ TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
         } else {
             EXPECT_EQ(now, program) << "round " << round;
         }
-        EXPECT_EQ(Tree(home.path() + "/pixval"), Entries{"pixval.exe"}) << "round " << round;
+        Entries left = Tree(home.path() + "/pixval");
+        const std::string killedOnes = "pixval.exe.tmp" + std::to_string(child) + "-";
+        std::erase_if(left, [&](const std::string &name) { return name.starts_with(killedOnes); });
+        EXPECT_EQ(left, Entries{"pixval.exe"}) << "round " << round;
+        lastChild = child;
     }
     EXPECT_GT(killedMidway, 0) << "no copy was slow enough to be killed";
+    WriteFile(Target(QStringLiteral("pixval.exe.tmp%1-leftover").arg(lastChild)), "half");
+    ASSERT_TRUE(CopyOneFile(form, "pixval.exe"));
+    EXPECT_EQ(Tree(home.path() + "/pixval"), Entries{"pixval.exe"});
 }
 
 TEST_F(Installation, TheGridModuleIsCopiedSeventhWhenTheSetHasIt)
