@@ -4,6 +4,7 @@
 #include "support/RatioReporter.h"
 
 #include "images/PaintPackedDib.h"
+#include "images/PaintPackedDibZoomed.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -84,9 +85,15 @@ PackedDib MakeRlePlot(int side)
     return dib;
 }
 
-void PaintRleTop(benchmark::State &state)
+const PackedDib &RlePlot()
 {
     static const PackedDib dib = MakeRlePlot(8000);
+    return dib;
+}
+
+void PaintRleTop(benchmark::State &state)
+{
+    const PackedDib &dib = RlePlot();
     QImage target(kAreaWidth, kAreaHeight, QImage::Format_RGB32);
     const DibRect all{0, 0, 8000, 8000};
     for (auto _ : state) {
@@ -115,6 +122,19 @@ void Paint(benchmark::State &state, int side, std::uint16_t bits)
         QPainter p(&target);
         p.translate(-scroll);
         PaintPackedDib(p, all, dib, all);
+    }
+}
+
+// The first paint at 1/2, every tile reduced anew, of the RLE plot and of an uncompressed
+// picture of the same size: an RLE picture's reduction should cost about what the other's does.
+void ReduceHalf(benchmark::State &state, bool rle)
+{
+    const PackedDib &dib = rle ? RlePlot() : Picture(8000, 8);
+    QImage target(kAreaWidth, kAreaHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        gdi::ReducedDibCache cache;
+        QPainter p(&target);
+        PaintPackedDibZoomed(p, QPoint(0, 0), dib, 1, 2, cache);
     }
 }
 
@@ -149,5 +169,8 @@ int main(int argc, char **argv)
     }
     benchmark::RegisterBenchmark("Paint8000_rle8_top", PaintRleTop)->Unit(benchmark::kMillisecond);
     ratios.push_back({"Paint8000_rle8_top", "ConvertedRGB32", "for scale: the stream is walked up to the rows shown"});
+    benchmark::RegisterBenchmark("Reduce8000_rle8_half", ReduceHalf, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Reduce8000_8bit_half", ReduceHalf, false)->Unit(benchmark::kMillisecond);
+    ratios.push_back({"Reduce8000_rle8_half", "Reduce8000_8bit_half", "at most 3"});
     return RunWithRatios(argc, argv, ratios);
 }

@@ -10,7 +10,10 @@ namespace gdi {
 
 namespace {
 
-// One reduced tile: for each screen line, the factor picture lines under it are read and every
+// Picture pixels read at once for a tile: a few megabytes, whatever the factor.
+constexpr std::size_t kReadPixels = std::size_t(1) << 20;
+
+// One reduced tile: for each screen line, the factor picture lines under it are taken and every
 // screen pixel gets the average of the pixels of its block the picture holds; a pixel with
 // none stays transparent.
 QImage ReduceTile(std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info, int factor, int tx, int ty,
@@ -22,15 +25,25 @@ QImage ReduceTile(std::span<const std::uint8_t> bits, std::span<const std::uint8
     QImage tile(std::max(outW, 1), std::max(outH, 1), QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     const int srcW = std::min(outW * factor, width - sx0);
-    std::vector<std::uint32_t> lines(std::size_t(srcW) * std::size_t(factor));
+    // The picture lines are read for many screen lines at once: an RLE picture is decoded from
+    // the start of its stream on every read, so one read per screen line would walk the stream
+    // hundreds of times for each tile.
+    const int linesPerRead = int(std::clamp<std::size_t>(
+        kReadPixels / (std::size_t(std::max(srcW, 1)) * std::size_t(factor)), 1, std::size_t(std::max(outH, 1))));
+    std::vector<std::uint32_t> lines(std::size_t(srcW) * std::size_t(factor) * std::size_t(linesPerRead));
     std::vector<std::uint32_t> sums(std::size_t(outW) * 4);
     bool opaque = outW > 0 && outH > 0;
     for (int j = 0; j < outH; ++j) {
-        std::fill(lines.begin(), lines.end(), 0u);
-        ReadDibPixels(info, bits, sx0, sy0 + j * factor, srcW, factor, lines.data(), std::size_t(srcW));
+        const int inRead = j % linesPerRead;
+        if (inRead == 0) {
+            std::fill(lines.begin(), lines.end(), 0u);
+            ReadDibPixels(info, bits, sx0, sy0 + j * factor, srcW, std::min(linesPerRead, outH - j) * factor,
+                          lines.data(), std::size_t(srcW));
+        }
         std::fill(sums.begin(), sums.end(), 0u);
         for (int k = 0; k < factor; ++k) {
-            const std::uint32_t *line = lines.data() + std::size_t(k) * std::size_t(srcW);
+            const std::uint32_t *line =
+                lines.data() + (std::size_t(inRead) * std::size_t(factor) + std::size_t(k)) * std::size_t(srcW);
             for (int x = 0; x < srcW; ++x) {
                 const std::uint32_t px = line[x];
                 if ((px >> 24) == 0)
