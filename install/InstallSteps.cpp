@@ -147,7 +147,7 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
     options.sync = filewrite::SyncPolicy::WhenReplacing;
     options.executable = IsExecutable(*sourceHost);
     // A copy killed between naming its new file and the rename left that file beside the target.
-    filewrite::RemoveStaleTemporaries(*targetHost, options.links);
+    filewrite::RemoveStaleTemporaries(*targetHost, options.links, filewrite::StaleForms::OursOnly);
     filewrite::AtomicFile target;
     if (SameFile(*sourceHost, *targetHost) || target.Begin(*targetHost, options) != 0) {
         source.Abort();

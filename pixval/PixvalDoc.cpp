@@ -90,7 +90,8 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
         options.links = filewrite::LinkPolicy::FollowUserLink;
         options.writeInPlaceWithoutTemporary = true;
         // A save killed between naming its new file and the rename left that file beside this one.
-        filewrite::RemoveStaleTemporaries(target, options.links);
+        // Only names of exactly that form go: the folder is the user's.
+        filewrite::RemoveStaleTemporaries(target, options.links, filewrite::StaleForms::OursOnly);
         error = filewrite::WriteWholeFile(target, text, options);
     } catch (const std::bad_alloc &) {
         const CMemoryException failure;

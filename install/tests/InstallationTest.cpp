@@ -341,7 +341,7 @@ TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
         lastChild = child;
     }
     EXPECT_GT(killedMidway, 0) << "no copy was slow enough to be killed";
-    WriteFile(Target(QStringLiteral("pixval.exe.tmp%1-leftover").arg(lastChild)), "half");
+    WriteFile(Target(QStringLiteral("pixval.exe.tmp%1-stalecopy012").arg(lastChild)), "half");
     ASSERT_TRUE(CopyOneFile(form, "pixval.exe"));
     EXPECT_EQ(Tree(home.path() + "/pixval"), Entries{"pixval.exe"});
 }

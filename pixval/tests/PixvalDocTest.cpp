@@ -530,13 +530,19 @@ TEST_F(PixvalDocTest, ASaveKilledMidwayLeavesTheOldFileWhole)
         lastChild = child;
     }
     // A kill between naming the new file and the rename leaves it; the next save clears it, and
-    // only what a writer that is gone left.
-    WriteAll(path + QStringLiteral(".tmp%1-leftover").arg(lastChild), "half");
-    WriteAll(path + QStringLiteral(".tmp%1-running").arg(::getppid()), "busy");
+    // only what a writer that is gone left under a name of exactly that form.
+    WriteAll(path + QStringLiteral(".tmp%1-stalecopy012").arg(lastChild), "half");
+    WriteAll(path + QStringLiteral(".tmp%1-stillwriting").arg(::getppid()), "busy");
+    WriteAll(path + QStringLiteral(".tmp%1").arg(lastChild), "the user's own");
     ASSERT_TRUE(m_doc.OnSaveDocument(path));
     EXPECT_EQ(ReadAll(path), saved);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("g1.txt"), QStringLiteral("g1.txt.tmp%1-running").arg(::getppid())}));
+    QStringList left =
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList kept{QStringLiteral("g1.txt"), QStringLiteral("g1.txt.tmp%1").arg(lastChild),
+                     QStringLiteral("g1.txt.tmp%1-stillwriting").arg(::getppid())};
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
 }
 
 // Saved through the user's own link, the file it names is replaced and keeps its mode; the link

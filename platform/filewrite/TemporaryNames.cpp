@@ -2,6 +2,7 @@
 
 #include "filewrite/TargetPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <random>
@@ -39,6 +40,14 @@ RandomPartSource g_source = nullptr;
 // A process that runs, also one of another user (which kill may not signal).
 bool ProcessRuns(pid_t pid) { return pid == ::getpid() ? false : ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// The random part as TemporaryName makes it.
+bool IsRandomPart(std::string_view part)
+{
+    return part.size() == kRandomChars && std::all_of(part.begin(), part.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '5');
+           });
+}
+
 } // namespace
 
 RandomPartSource SetRandomPartSource(RandomPartSource source)
@@ -56,7 +65,7 @@ std::string TemporaryName(std::string_view base)
     return std::string(base.substr(0, room)) + suffix;
 }
 
-bool IsStaleTemporary(std::string_view base, std::string_view name)
+bool IsStaleTemporary(std::string_view base, std::string_view name, StaleForms forms)
 {
     if (name.size() <= base.size() + kMarker.size() || name.substr(0, base.size()) != base ||
         name.substr(base.size(), kMarker.size()) != kMarker)
@@ -66,14 +75,17 @@ bool IsStaleTemporary(std::string_view base, std::string_view name)
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
     if (error != std::errc() || end == rest.data() || pid <= 0 || pid > 0x7FFFFFFF)
         return false;
-    if (end != rest.data() + rest.size() && *end != '-')
+    const std::string_view after(end, std::size_t(rest.data() + rest.size() - end));
+    const bool ours = after.size() == 1 + kRandomChars && after[0] == '-' && IsRandomPart(after.substr(1));
+    const bool earlier = after.empty() || after[0] == '-';
+    if (!(forms == StaleForms::OursOnly ? ours : earlier))
         return false;
     // Our own process writes one file at a time and cleans up before it starts: what carries its
     // number is left from an earlier process of that number.
     return !ProcessRuns(static_cast<pid_t>(pid));
 }
 
-void RemoveStaleTemporaries(const std::string &path, LinkPolicy links)
+void RemoveStaleTemporaries(const std::string &path, LinkPolicy links, StaleForms forms)
 {
     const std::string target = ResolveTarget(path, links);
     const std::string base = NameOf(target);
@@ -90,7 +102,7 @@ void RemoveStaleTemporaries(const std::string &path, LinkPolicy links)
     }
     while (const dirent *entry = ::readdir(dir)) {
         // Removing a link removes the link only; a directory of that name is left alone.
-        if (IsStaleTemporary(base, entry->d_name))
+        if (IsStaleTemporary(base, entry->d_name, forms))
             ::unlinkat(dirFd, entry->d_name, 0);
     }
     ::closedir(dir);

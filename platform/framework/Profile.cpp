@@ -157,7 +157,8 @@ bool CProfileFile::Save(const std::string &path) const
 {
     // Through the user's own link the file it names is replaced, so that the link stays a link.
     // What an earlier run left half written beside it is cleared first; it is never read.
-    filewrite::RemoveStaleTemporaries(path, filewrite::LinkPolicy::FollowUserLink);
+    filewrite::RemoveStaleTemporaries(path, filewrite::LinkPolicy::FollowUserLink,
+                                      filewrite::StaleForms::AlsoEarlierForms);
     filewrite::WriteOptions options;
     options.links = filewrite::LinkPolicy::FollowUserLink;
     options.replaceReadOnly = true;

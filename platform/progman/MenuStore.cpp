@@ -219,7 +219,8 @@ bool MenuStore::Apply(const std::vector<FileChange> &changes, std::string &error
             return false;
         }
         // A link at the name is replaced, never written through; what a killed run left goes.
-        filewrite::RemoveStaleTemporaries(change.path.string(), filewrite::LinkPolicy::ReplaceLink);
+        filewrite::RemoveStaleTemporaries(change.path.string(), filewrite::LinkPolicy::ReplaceLink,
+                                          filewrite::StaleForms::AlsoEarlierForms);
         filewrite::WriteOptions options;
         options.links = filewrite::LinkPolicy::ReplaceLink;
         options.mode = 0644;

@@ -336,7 +336,7 @@ TEST_F(AtomicFileTest, AWriterKilledMidwayLeavesTheOldFileWhole)
         } else {
             // The named one stays until the next writer clears what a dead process left.
             EXPECT_EQ(Names(m_dir).size(), 2u);
-            filewrite::RemoveStaleTemporaries(target, LinkPolicy::FollowUserLink);
+            filewrite::RemoveStaleTemporaries(target, LinkPolicy::FollowUserLink, filewrite::StaleForms::OursOnly);
             EXPECT_EQ(Names(m_dir), std::set<std::string>{"data.txt"});
         }
     }

@@ -42,25 +42,38 @@ TEST(TemporaryNames, WhatCountsAsLeftByAWriterThatIsGone)
     const std::string own = std::to_string(::getpid());
     struct Case {
         std::string name;
-        bool stale;
+        bool stale;     // with the earlier forms
+        bool staleOurs; // with only the form written now
     };
     const Case cases[] = {
-        {"PIXVAL.INI.tmp" + dead, true}, // the older form
-        {"PIXVAL.INI.tmp" + dead + "-k3j5x0q2abcd", true},
-        {"PIXVAL.INI.tmp" + own + "-k3j5x0q2abcd", true}, // an earlier process of this number
-        {"PIXVAL.INI.tmp" + live + "-k3j5x0q2abcd", false},
-        {"PIXVAL.INI.tmp" + live, false},
-        {"PIXVAL.INI", false},
-        {"PIXVAL.INI.tmp", false},
-        {"PIXVAL.INI.tmp-abc", false},
-        {"PIXVAL.INI.tmp" + dead + "x", false},
-        {"PIXVAL.INI.tmp0", false},
-        {"PIXVAL.INI.tmp99999999999", false},
-        {"OTHER.INI.tmp" + dead, false},
-        {"PIXVAL.INI.bak" + dead, false},
+        {"PIXVAL.INI.tmp" + dead, true, false}, // the older form, or a user's own file
+        {"PIXVAL.INI.tmp" + dead + "-k3j5x0q2abcd", true, true},
+        {"PIXVAL.INI.tmp" + own + "-k3j5x0q2abcd", true, true}, // an earlier process of this number
+        {"PIXVAL.INI.tmp" + live + "-k3j5x0q2abcd", false, false},
+        {"PIXVAL.INI.tmp" + dead + "-copy", true, false},
+        {"PIXVAL.INI.tmp" + dead + "-k3j5x0q2abc9", true, false}, // 9 is no letter of the random part
+        {"PIXVAL.INI.tmp" + dead + "-k3j5x0q2abcde", true, false},
+        {"PIXVAL.INI.tmp" + live, false, false},
+        {"PIXVAL.INI", false, false},
+        {"PIXVAL.INI.tmp", false, false},
+        {"PIXVAL.INI.tmp-abc", false, false},
+        {"PIXVAL.INI.tmp" + dead + "x", false, false},
+        {"PIXVAL.INI.tmp0", false, false},
+        {"PIXVAL.INI.tmp99999999999", false, false},
+        {"OTHER.INI.tmp" + dead, false, false},
+        {"PIXVAL.INI.bak" + dead, false, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(IsStaleTemporary("PIXVAL.INI", c.name), c.stale) << c.name;
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsStaleTemporary("PIXVAL.INI", c.name, filewrite::StaleForms::AlsoEarlierForms), c.stale) << c.name;
+        EXPECT_EQ(IsStaleTemporary("PIXVAL.INI", c.name, filewrite::StaleForms::OursOnly), c.staleOurs) << c.name;
+    }
+    // A name made now, had its writer ended, is of the form cleared.
+    const std::string made = filewrite::TemporaryName("PIXVAL.INI");
+    const std::string prefix = "PIXVAL.INI.tmp" + own;
+    ASSERT_EQ(made.rfind(prefix, 0), 0u) << made;
+    EXPECT_TRUE(IsStaleTemporary("PIXVAL.INI", "PIXVAL.INI.tmp" + dead + made.substr(prefix.size()),
+                                 filewrite::StaleForms::OursOnly))
+        << made;
 }
 
 class StaleTemporaries : public FileFixture {};
@@ -78,7 +91,8 @@ TEST_F(StaleTemporaries, OnlyThoseOfTheFileAndOfEndedWritersAreRemoved)
     ASSERT_EQ(::symlink(Path("outside").c_str(), Path("PIXVAL.INI.tmp" + dead + "-link").c_str()), 0);
     std::filesystem::create_directory(Path("PIXVAL.INI.tmp" + dead + "-dir"));
 
-    filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink);
+    filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink,
+                                      filewrite::StaleForms::AlsoEarlierForms);
     EXPECT_EQ(Names(m_dir),
               (std::set<std::string>{"PIXVAL.INI", "PIXVAL.INI.tmp" + live + "-abcdefabcdef", "OTHER.INI.tmp" + dead,
                                      "outside", "PIXVAL.INI.tmp" + dead + "-dir"}));
@@ -92,7 +106,8 @@ TEST_F(StaleTemporaries, BesideTheFileTheUsersLinkNames)
     Put(Path("kept/PIXVAL.INI"), "");
     Put(Path("kept/PIXVAL.INI.tmp" + dead), "");
     ASSERT_EQ(::symlink(Path("kept/PIXVAL.INI").c_str(), Path("PIXVAL.INI").c_str()), 0);
-    filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink);
+    filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink,
+                                      filewrite::StaleForms::AlsoEarlierForms);
     EXPECT_EQ(Names(Path("kept")), std::set<std::string>{"PIXVAL.INI"});
 }
 
