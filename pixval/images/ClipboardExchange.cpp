@@ -1,6 +1,7 @@
 #include "images/ClipboardExchange.h"
 
 #include "images/ColorQuantizer.h"
+#include "images/ImageDecoder.h"
 #include "images/ImageRows.h"
 #include "images/ImageToPackedDib.h"
 #include "images/NewDib.h"
@@ -37,6 +38,9 @@ PackedDib ClipboardBitmapToPackedDib()
 {
     if (!IsClipboardFormatAvailable(CF_BITMAP))
         return {};
+    // Decoded by Qt's readers as a loaded file is: Qt's own allocation limit would refuse
+    // pictures Load Bitmap opens.
+    ImageDecoder::AllowLargestPicture();
     return BitmapToPackedDib(GetClipboardBitmap(), 8, nullptr);
 }
 

@@ -310,6 +310,25 @@ TEST_F(ClipboardTest, PasteOnAModifiedDocumentAsksFirst)
     ExpectPasted({5, 5});
 }
 
+// Pictures Load Bitmap opens paste too, though they decode beyond Qt's own allocation limit (128
+// or 256 MB, by version; 8200 x 8200 pixels at 4 bytes each are 269 MB), before any file was
+// ever opened.
+TEST_F(ClipboardTest, PastedPicturesAsLargeAsLoadedOnesArrive)
+{
+    ScriptedPrompts prompts;
+    m_doc.SetModifiedFlag();
+    prompts.QueueMessageBoxAnswer(IDNO);
+    Offer({}, Png(QColor(0x1f, 0x77, 0xb4), {8200, 8200}));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to PLOT.BMP?")});
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{8200, 8200}));
+    const std::uint8_t *h = m_doc.m_picture.Data();
+    ASSERT_EQ(PackedDibColorCount(h), 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(h + 40), 4), QByteArray("\xb4\x77\x1f\x00", 4));
+    ExpectPasted({8200, 8200});
+}
+
 // A pasted picture goes through the same check as a file: too large is refused with its
 // message, and the paste still ends as one (modified, prompt shown); a block the painter
 // could not show is not taken at all, not even asked about, and says so.
