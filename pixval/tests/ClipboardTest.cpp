@@ -263,6 +263,60 @@ TEST_F(ClipboardTest, OtherPicturesKeepTheirColoursThroughPasteAndCopy)
     }
 }
 
+// A JPEG file as a camera writes it: the pixels as the sensor lay, an EXIF orientation saying how
+// to turn them.
+QByteArray JpegWithOrientation(const QImage &image, int orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    const char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, char(orientation),
+                         0,   0,   0,  0, 0, 0, 0};
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
+    const QByteArray segment = QByteArray("\xff\xe1", 2) + char((exif.size() + 2) >> 8) + char(exif.size() + 2) + exif;
+    return jpeg.insert(2, segment);
+}
+
+// A picture file on the clipboard is shown as Load Bitmap shows the same file: turned upright.
+TEST_F(ClipboardTest, APastedJpegIsTurnedAsItsOrientationSays)
+{
+    QImage sensor(40, 20, QImage::Format_RGB32); // red left, blue right
+    sensor.fill(Qt::blue);
+    QPainter(&sensor).fillRect(0, 0, 20, 20, Qt::red);
+    struct Case {
+        int orientation;
+        QSize size;
+        QPoint red; // where the red half lies after turning
+    };
+    const Case cases[] = {
+        {1, {40, 20}, {5, 10}},
+        {3, {40, 20}, {35, 10}},
+        {6, {20, 40}, {10, 5}}, // a quarter turn clockwise
+        {8, {20, 40}, {10, 35}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        SetUp();
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/jpeg"), JpegWithOrientation(sensor, c.orientation));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QApplication::processEvents();
+        m_view.SendCommand(ID_EDIT_PASTE);
+        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+        ExpectPasted(c.size);
+        m_view.SendCommand(ID_EDIT_COPY);
+        QApplication::processEvents();
+        const QImage shown =
+            QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/bmp")), "BMP");
+        ASSERT_EQ(shown.size(), c.size);
+        const QRgb red = shown.pixel(c.red);
+        EXPECT_GT(qRed(red), 200);
+        EXPECT_LT(qBlue(red), 60);
+        m_doc.SetModifiedFlag(false);
+    }
+}
+
 TEST_F(ClipboardTest, PasteWithNothingOfferedChangesNothing)
 {
     Offer({}, {});

@@ -284,5 +284,11 @@ QImage GetClipboardBitmap()
     }
     if (format == QLatin1String("application/x-qt-image"))
         return qvariant_cast<QImage>(data->imageData());
-    return QImage::fromData(data->data(format));
+    // Turned as its EXIF orientation says, as every viewer shows the same file.
+    QByteArray bytes = data->data(format);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
 }

@@ -33,5 +33,6 @@ bool SetClipboardData(unsigned format, const QByteArray &data);
 // CF_DIB: the packed DIB behind the file header; CF_TEXT: the text as Latin-1 bytes. Empty when
 // the format is not offered or the clipboard is not open.
 QByteArray GetClipboardData(unsigned format);
-// CF_BITMAP: the picture decoded; a null image when none is offered.
+// CF_BITMAP: the picture decoded, turned as its EXIF orientation says; a null image when none
+// is offered.
 QImage GetClipboardBitmap();
