@@ -38,6 +38,25 @@ QByteArray Png(QColor colour, QSize size)
     return bytes;
 }
 
+// The PNG with its header claiming the given size, the header's CRC made to match.
+QByteArray PngClaiming(QByteArray png, quint32 width, quint32 height)
+{
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
 void Offer(const QByteArray &bmp, const QByteArray &png)
 {
     auto *mime = new QMimeData;
@@ -396,13 +415,18 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_NE(m_view.Prompt(), nullptr);
 
-    // The same for a picture of another format, made 8 bits on the way in.
-    SetUp();
-    prompts.Clear();
-    Offer({}, Png(Qt::red, {40000, 1}));
-    m_view.SendCommand(ID_EDIT_PASTE);
-    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
-    EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+    // The same for a picture of another format, made 8 bits on the way in, and for one whose
+    // header alone says it is too large: its rows are never decoded (they are not even there).
+    for (const QByteArray &png : {Png(Qt::red, {40000, 1}), PngClaiming(Png(Qt::red, {4, 4}), 40000, 40000)}) {
+        SetUp();
+        prompts.Clear();
+        Offer({}, png);
+        m_view.SendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
+        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_TRUE(m_doc.m_xValues.empty());
+        EXPECT_NE(m_view.Prompt(), nullptr);
+    }
 
     SetUp();
     m_doc.SetModifiedFlag();

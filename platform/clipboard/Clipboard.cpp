@@ -269,7 +269,7 @@ QByteArray GetClipboardData(unsigned format)
     }
 }
 
-QImage GetClipboardBitmap()
+QImage GetClipboardBitmap(int largestSide, QSize *tooLarge)
 {
     Watch &w = TheWatch();
     if (!w.open)
@@ -290,5 +290,11 @@ QImage GetClipboardBitmap()
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.width() > largestSide || size.height() > largestSide) {
+        if (tooLarge != nullptr)
+            *tooLarge = size;
+        return {};
+    }
     return reader.read();
 }

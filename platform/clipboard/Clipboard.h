@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
+
+#include <limits>
 
 class QObject;
 
@@ -34,5 +37,6 @@ bool SetClipboardData(unsigned format, const QByteArray &data);
 // the format is not offered or the clipboard is not open.
 QByteArray GetClipboardData(unsigned format);
 // CF_BITMAP: the picture decoded, turned as its EXIF orientation says; a null image when none
-// is offered.
-QImage GetClipboardBitmap();
+// is offered. A picture whose header declares a side above largestSide is not decoded: a null
+// image, its declared size in *tooLarge.
+QImage GetClipboardBitmap(int largestSide = std::numeric_limits<int>::max(), QSize *tooLarge = nullptr);
