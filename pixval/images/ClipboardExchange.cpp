@@ -1,6 +1,7 @@
 #include "images/ClipboardExchange.h"
 
 #include "images/ColorQuantizer.h"
+#include "images/ImageDecoder.h"
 #include "images/ImageRows.h"
 #include "images/ImageToPackedDib.h"
 #include "images/NewDib.h"
@@ -33,11 +34,41 @@ PackedDib GetClipboardPackedDib()
     return dib;
 }
 
+namespace {
+
+// A header alone, declaring the size: the picture check refuses it as too large, as it refuses
+// a decoded picture of that size, without the rows ever being decoded.
+PackedDib HeaderDeclaring(QSize size)
+{
+    PackedDib dib = PackedDib::Allocate(40, PackedDib::Fill::Zero);
+    if (dib.IsEmpty())
+        return dib;
+    const auto put32 = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            dib.Data()[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, std::uint32_t(size.width()));
+    put32(8, std::uint32_t(size.height()));
+    dib.Data()[12] = 1;
+    dib.Data()[14] = 8;
+    return dib;
+}
+
+} // namespace
+
 PackedDib ClipboardBitmapToPackedDib()
 {
     if (!IsClipboardFormatAvailable(CF_BITMAP))
         return {};
-    return BitmapToPackedDib(GetClipboardBitmap(), 8, nullptr);
+    // Decoded by Qt's readers as a loaded file is: Qt's own allocation limit would refuse
+    // pictures Load Bitmap opens, and a side above the largest is refused from the header.
+    ImageDecoder::AllowLargestPicture();
+    QSize tooLarge;
+    const QImage bitmap = GetClipboardBitmap(ImageDecoder::kLargestSide, &tooLarge);
+    if (tooLarge.isValid())
+        return HeaderDeclaring(tooLarge);
+    return BitmapToPackedDib(bitmap, 8, nullptr);
 }
 
 namespace {

@@ -16,7 +16,8 @@ bool SetClipboardPackedDib(const PackedDib &dib);
 PackedDib GetClipboardPackedDib();
 
 // The clipboard's CF_BITMAP (with its CF_PALETTE, which this platform never has) as an 8-bit
-// picture; empty when there is no bitmap or no memory.
+// picture; empty when there is no bitmap or no memory. One whose header declares a side above
+// the largest a picture may have is not decoded: the block is a header declaring that size.
 PackedDib ClipboardBitmapToPackedDib();
 
 // A bitmap as an 8-bit picture whose colour table is the palette (cut to 256 entries) and whose

@@ -38,6 +38,25 @@ QByteArray Png(QColor colour, QSize size)
     return bytes;
 }
 
+// The PNG with its header claiming the given size, the header's CRC made to match.
+QByteArray PngClaiming(QByteArray png, quint32 width, quint32 height)
+{
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
 void Offer(const QByteArray &bmp, const QByteArray &png)
 {
     auto *mime = new QMimeData;
@@ -263,6 +282,60 @@ TEST_F(ClipboardTest, OtherPicturesKeepTheirColoursThroughPasteAndCopy)
     }
 }
 
+// A JPEG file as a camera writes it: the pixels as the sensor lay, an EXIF orientation saying how
+// to turn them.
+QByteArray JpegWithOrientation(const QImage &image, int orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    const char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, char(orientation),
+                         0,   0,   0,  0, 0, 0, 0};
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
+    const QByteArray segment = QByteArray("\xff\xe1", 2) + char((exif.size() + 2) >> 8) + char(exif.size() + 2) + exif;
+    return jpeg.insert(2, segment);
+}
+
+// A picture file on the clipboard is shown as Load Bitmap shows the same file: turned upright.
+TEST_F(ClipboardTest, APastedJpegIsTurnedAsItsOrientationSays)
+{
+    QImage sensor(40, 20, QImage::Format_RGB32); // red left, blue right
+    sensor.fill(Qt::blue);
+    QPainter(&sensor).fillRect(0, 0, 20, 20, Qt::red);
+    struct Case {
+        int orientation;
+        QSize size;
+        QPoint red; // where the red half lies after turning
+    };
+    const Case cases[] = {
+        {1, {40, 20}, {5, 10}},
+        {3, {40, 20}, {35, 10}},
+        {6, {20, 40}, {10, 5}}, // a quarter turn clockwise
+        {8, {20, 40}, {10, 35}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        SetUp();
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/jpeg"), JpegWithOrientation(sensor, c.orientation));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QApplication::processEvents();
+        m_view.SendCommand(ID_EDIT_PASTE);
+        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+        ExpectPasted(c.size);
+        m_view.SendCommand(ID_EDIT_COPY);
+        QApplication::processEvents();
+        const QImage shown =
+            QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/bmp")), "BMP");
+        ASSERT_EQ(shown.size(), c.size);
+        const QRgb red = shown.pixel(c.red);
+        EXPECT_GT(qRed(red), 200);
+        EXPECT_LT(qBlue(red), 60);
+        m_doc.SetModifiedFlag(false);
+    }
+}
+
 TEST_F(ClipboardTest, PasteWithNothingOfferedChangesNothing)
 {
     Offer({}, {});
@@ -310,6 +383,25 @@ TEST_F(ClipboardTest, PasteOnAModifiedDocumentAsksFirst)
     ExpectPasted({5, 5});
 }
 
+// Pictures Load Bitmap opens paste too, though they decode beyond Qt's own allocation limit (128
+// or 256 MB, by version; 8200 x 8200 pixels at 4 bytes each are 269 MB), before any file was
+// ever opened.
+TEST_F(ClipboardTest, PastedPicturesAsLargeAsLoadedOnesArrive)
+{
+    ScriptedPrompts prompts;
+    m_doc.SetModifiedFlag();
+    prompts.QueueMessageBoxAnswer(IDNO);
+    Offer({}, Png(QColor(0x1f, 0x77, 0xb4), {8200, 8200}));
+    m_view.SendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to PLOT.BMP?")});
+    ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{8200, 8200}));
+    const std::uint8_t *h = m_doc.m_picture.Data();
+    ASSERT_EQ(PackedDibColorCount(h), 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(h + 40), 4), QByteArray("\xb4\x77\x1f\x00", 4));
+    ExpectPasted({8200, 8200});
+}
+
 // A pasted picture goes through the same check as a file: too large is refused with its
 // message, and the paste still ends as one (modified, prompt shown); a block the painter
 // could not show is not taken at all, not even asked about, and says so.
@@ -323,13 +415,18 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_NE(m_view.Prompt(), nullptr);
 
-    // The same for a picture of another format, made 8 bits on the way in.
-    SetUp();
-    prompts.Clear();
-    Offer({}, Png(Qt::red, {40000, 1}));
-    m_view.SendCommand(ID_EDIT_PASTE);
-    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
-    EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+    // The same for a picture of another format, made 8 bits on the way in, and for one whose
+    // header alone says it is too large: its rows are never decoded (they are not even there).
+    for (const QByteArray &png : {Png(Qt::red, {40000, 1}), PngClaiming(Png(Qt::red, {4, 4}), 40000, 40000)}) {
+        SetUp();
+        prompts.Clear();
+        Offer({}, png);
+        m_view.SendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
+        EXPECT_TRUE(m_doc.m_picture.IsEmpty());
+        EXPECT_TRUE(m_doc.m_xValues.empty());
+        EXPECT_NE(m_view.Prompt(), nullptr);
+    }
 
     SetUp();
     m_doc.SetModifiedFlag();

@@ -269,7 +269,7 @@ QByteArray GetClipboardData(unsigned format)
     }
 }
 
-QImage GetClipboardBitmap()
+QImage GetClipboardBitmap(int largestSide, QSize *tooLarge)
 {
     Watch &w = TheWatch();
     if (!w.open)
@@ -284,5 +284,17 @@ QImage GetClipboardBitmap()
     }
     if (format == QLatin1String("application/x-qt-image"))
         return qvariant_cast<QImage>(data->imageData());
-    return QImage::fromData(data->data(format));
+    // Turned as its EXIF orientation says, as every viewer shows the same file.
+    QByteArray bytes = data->data(format);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.width() > largestSide || size.height() > largestSide) {
+        if (tooLarge != nullptr)
+            *tooLarge = size;
+        return {};
+    }
+    return reader.read();
 }

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
+
+#include <limits>
 
 class QObject;
 
@@ -33,5 +36,7 @@ bool SetClipboardData(unsigned format, const QByteArray &data);
 // CF_DIB: the packed DIB behind the file header; CF_TEXT: the text as Latin-1 bytes. Empty when
 // the format is not offered or the clipboard is not open.
 QByteArray GetClipboardData(unsigned format);
-// CF_BITMAP: the picture decoded; a null image when none is offered.
-QImage GetClipboardBitmap();
+// CF_BITMAP: the picture decoded, turned as its EXIF orientation says; a null image when none
+// is offered. A picture whose header declares a side above largestSide is not decoded: a null
+// image, its declared size in *tooLarge.
+QImage GetClipboardBitmap(int largestSide = std::numeric_limits<int>::max(), QSize *tooLarge = nullptr);
