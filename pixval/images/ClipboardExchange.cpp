@@ -34,29 +34,6 @@ PackedDib GetClipboardPackedDib()
     return dib;
 }
 
-namespace {
-
-// A header alone, declaring the size: the picture check refuses it as too large, as it refuses
-// a decoded picture of that size, without the rows ever being decoded.
-PackedDib HeaderDeclaring(QSize size)
-{
-    PackedDib dib = PackedDib::Allocate(40, PackedDib::Fill::Zero);
-    if (dib.IsEmpty())
-        return dib;
-    const auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            dib.Data()[at + i] = std::uint8_t(v >> (8 * i));
-    };
-    put32(0, 40);
-    put32(4, std::uint32_t(size.width()));
-    put32(8, std::uint32_t(size.height()));
-    dib.Data()[12] = 1;
-    dib.Data()[14] = 8;
-    return dib;
-}
-
-} // namespace
-
 PackedDib ClipboardBitmapToPackedDib()
 {
     if (!IsClipboardFormatAvailable(CF_BITMAP))
@@ -67,7 +44,7 @@ PackedDib ClipboardBitmapToPackedDib()
     QSize tooLarge;
     const QImage bitmap = GetClipboardBitmap(ImageDecoder::kLargestSide, &tooLarge);
     if (tooLarge.isValid())
-        return HeaderDeclaring(tooLarge);
+        return PackedDibHeaderOnly(tooLarge.width(), tooLarge.height(), 8);
     return BitmapToPackedDib(bitmap, 8, nullptr);
 }
 

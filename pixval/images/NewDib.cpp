@@ -10,17 +10,9 @@ void Put32(std::uint8_t *p, std::uint32_t v)
         p[i] = std::uint8_t(v >> (8 * i));
 }
 
-} // namespace
-
-PackedDib NewPackedDib(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t colorCount,
-                       std::size_t slack)
+void PutHeader(std::uint8_t *h, std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+               std::uint32_t colorCount, std::uint64_t imageSize)
 {
-    const std::uint64_t imageSize =
-        std::uint64_t(std::uint32_t(PackedDibRowBytes(width, bitCount))) * std::uint32_t(height);
-    PackedDib dib = PackedDib::Allocate(40 + 4 * colorCount + imageSize + slack, PackedDib::Fill::Uninitialised);
-    if (dib.IsEmpty())
-        return dib;
-    std::uint8_t *h = dib.Data();
     std::memset(h, 0, 40);
     Put32(h, 40);
     Put32(h + 4, std::uint32_t(width));
@@ -29,6 +21,26 @@ PackedDib NewPackedDib(std::int32_t width, std::int32_t height, std::uint16_t bi
     h[14] = std::uint8_t(bitCount);
     Put32(h + 20, std::uint32_t(imageSize));
     Put32(h + 32, colorCount);
+}
+
+} // namespace
+
+PackedDib NewPackedDib(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t colorCount,
+                       std::size_t slack)
+{
+    const std::uint64_t imageSize =
+        std::uint64_t(std::uint32_t(PackedDibRowBytes(width, bitCount))) * std::uint32_t(height);
+    PackedDib dib = PackedDib::Allocate(40 + 4 * colorCount + imageSize + slack, PackedDib::Fill::Uninitialised);
+    if (!dib.IsEmpty())
+        PutHeader(dib.Data(), width, height, bitCount, colorCount, imageSize);
+    return dib;
+}
+
+PackedDib PackedDibHeaderOnly(std::int32_t width, std::int32_t height, std::uint16_t bitCount)
+{
+    PackedDib dib = PackedDib::Allocate(40, PackedDib::Fill::Uninitialised);
+    if (!dib.IsEmpty())
+        PutHeader(dib.Data(), width, height, bitCount, 0, 0);
     return dib;
 }
 

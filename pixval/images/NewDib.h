@@ -12,6 +12,10 @@
 PackedDib NewPackedDib(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t colorCount,
                        std::size_t slack = 0);
 
+// The 40-byte header alone of such a picture of no colours, its image size 0: what a picture
+// that is never decoded declares, for the picture check to judge.
+PackedDib PackedDibHeaderOnly(std::int32_t width, std::int32_t height, std::uint16_t bitCount);
+
 // Writes the colours (0xAARRGGBB, alpha ignored) as the picture's RGBQUADs.
 void WriteColorTable(PackedDib &dib, std::span<const QRgb> colors);
 
