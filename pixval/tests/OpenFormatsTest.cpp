@@ -282,6 +282,18 @@ TEST_F(OpenFormatsTest, PicturesLargerThanQtsOwnLimitOpen)
 }
 
 // A PNG whose header claims the given size; its CRC made to match, its pixels never there.
+// A GIF of one white pixel at the top left of a logical screen of the given size.
+QByteArray GifOnScreen(quint16 width, quint16 height)
+{
+    QByteArray gif("GIF89a");
+    for (const quint16 v : {width, height})
+        gif.append(char(v & 0xFF)).append(char(v >> 8));
+    gif.append("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);   // a table of two colours
+    gif.append(",\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10); // one pixel at 0, 0
+    gif.append("\x02\x02\x44\x01\x00;", 6);                  // its code stream, the end
+    return gif;
+}
+
 QByteArray PngClaiming(const QByteArray &png, quint32 width, quint32 height)
 {
     QByteArray bytes = png;
@@ -358,6 +370,9 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         {"banner.pdf", PdfPage(7865, 100), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         {"wide.png", PngClaiming(png, 40000, 10), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         {"tall.png", PngClaiming(png, 10, 32768), {kTooLarge, kCouldNotLoad}, F::TooLarge},
+        // One pixel of a frame on the largest screen a GIF can declare: the picture would be the
+        // screen's size, more than any reader may allocate.
+        {"screen.gif", GifOnScreen(65535, 65535), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         // A PNG inside a folder named like a PCX file goes to the PCX reader, as any such path.
         {"X.PCX/plot.png", png, {pcx, kCouldNotLoad}, F::None},
     };
