@@ -66,7 +66,8 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
     if (to == from)
         return;
     const QSize content(int(ScreenLength(doc->m_pictureSize.cx, to)), int(ScreenLength(doc->m_pictureSize.cy, to)));
-    const QRect client = ClientRect();
+    // The scroll range is the one of the new size: a bar that appears with it widens the range.
+    const QRect client = ClientRectFor(content);
     const QPoint scroll = GetScrollPosition();
     const QPoint target(int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
                         int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));

@@ -140,6 +140,21 @@ TEST_F(ViewZoom, ZoomKeepsItsAnchor)
     EXPECT_GT(m_view->GetScrollPosition().y(), before.y());
 }
 
+// A picture that fits the view gets its scroll bars with the first step in; their room widens
+// the scroll range, and a pointer near the picture's right or bottom end needs that room to keep
+// its pixel (300 x 220 in 320 x 240: at 2x the range is 600 - 320 + bar width wide).
+TEST_F(ViewZoom, ZoomKeepsItsAnchorWhereTheScrollBarsAppear)
+{
+    for (QPointF pointer : {QPointF(290.5, 205.25), QPointF(100, 210), QPointF(285, 50)}) {
+        LoadPicture(300, 220);
+        ASSERT_TRUE(m_view->HorizontalBar()->isHidden());
+        const PixelPoint underPointer = m_view->PictureAt(pointer);
+        Wheel(*m_view, pointer, 120, Qt::ControlModifier);
+        ASSERT_EQ(m_view->GetZoom(), (Zoom{2, 1}));
+        EXPECT_EQ(m_view->PictureAt(pointer), underPointer) << "pointer at " << pointer.x() << "," << pointer.y();
+    }
+}
+
 TEST_F(ViewZoom, FitWindowPicksTheLargestStepThatShowsTheWholePicture)
 {
     const struct {
