@@ -73,6 +73,7 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
                         int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
     m_zoomStep = step;
     SetContentSize(content, target);
+    PictureMovedUnderPointer();
 }
 
 void CPixvalView::FitWindow()
@@ -125,6 +126,12 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
             m_magnifier = new CMagnifierWnd(this);
         m_magnifier->ShowAt(doc->m_picture, p, global);
     }
+}
+
+void CPixvalView::PictureMovedUnderPointer()
+{
+    if (m_pointerInView)
+        PointerMoved(m_pointerAt, m_pointerGlobal);
 }
 
 void CPixvalView::PointerLeft()

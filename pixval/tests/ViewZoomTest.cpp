@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -292,6 +293,41 @@ TEST_F(ViewZoom, AxisGridLinesOnAShearedFrame)
     m_view->SendCommand(ID_VIEW_AXIS_GRID);
     QApplication::processEvents();
     EXPECT_EQ(count(Grab()), 0) << "off again";
+}
+
+// The pointer stays where it is while the keys scroll or zoom the picture under it: the readout
+// and the magnifier show the pixel now under it, not the one it was over before.
+TEST_F(ViewZoom, ReadoutFollowsThePictureUnderAStillPointer)
+{
+    LoadPicture(1000, 800);
+    m_view->setFocus();
+    m_view->SendCommand(ID_VIEW_MAGNIFIER);
+    const QPointF pointer(101.5, 77.25);
+    MoveTo(*m_view, pointer);
+    ASSERT_EQ(m_view->Readout(), QStringLiteral("101, 77"));
+    auto key = [this](Qt::Key k) { return [this, k] { QTest::keyClick(m_view.get(), k); }; };
+    auto command = [this](UINT id) { return [this, id] { m_view->SendCommand(id); }; };
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"Down", key(Qt::Key_Down)},
+        {"Page Down", key(Qt::Key_PageDown)},
+        {"Right", key(Qt::Key_Right)},
+        {"End", key(Qt::Key_End)},
+        {"Home", key(Qt::Key_Home)},
+        {"Zoom In", command(ID_VIEW_ZOOM_IN)},
+        {"Zoom Out", command(ID_VIEW_ZOOM_OUT)},
+    };
+    for (const auto &step : steps) {
+        const QString before = m_view->Readout();
+        step.act();
+        const PixelPoint p = m_view->PictureAt(pointer);
+        EXPECT_NE(m_view->Readout(), before) << step.what;
+        EXPECT_EQ(m_view->Readout(), QStringLiteral("%1, %2").arg(p.x).arg(p.y)) << step.what;
+        ASSERT_NE(m_view->Magnifier(), nullptr);
+        EXPECT_EQ(m_view->Magnifier()->Pixel(), p) << step.what;
+    }
 }
 
 // The view scrolls itself by the keys while it has the focus: line and page steps (a tenth of
