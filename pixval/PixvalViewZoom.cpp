@@ -12,6 +12,7 @@
 #include "framework/FrameWnd.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -176,7 +177,8 @@ void CPixvalView::wheelEvent(QWheelEvent *event)
 void CPixvalView::keyPressEvent(QKeyEvent *event)
 {
     const QSize line = GetLineSize();
-    const QSize page = GetPageSize();
+    // The bar's page step: a tenth of the picture, but never more than the view shows.
+    const int pageShown = VerticalBar()->pageStep();
     const QSize total = GetTotalSize();
     const QPoint at = GetScrollPosition();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -194,10 +196,10 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
         ScrollBy({0, line.height()});
         break;
     case Qt::Key_PageUp:
-        ScrollBy({0, -page.height()});
+        ScrollBy({0, -pageShown});
         break;
     case Qt::Key_PageDown:
-        ScrollBy({0, page.height()});
+        ScrollBy({0, pageShown});
         break;
     case Qt::Key_Home:
         ScrollToPosition(ctrl ? QPoint(0, 0) : QPoint(0, at.y()));

@@ -364,6 +364,30 @@ TEST_F(ViewZoom, KeysScrollTheView)
     }
 }
 
+// Zoomed in, a tenth of the picture is many screens high: a page key moves one screen at most,
+// as the scroll bar's own page step does, so paging passes over no part of the picture.
+TEST_F(ViewZoom, PageKeysMoveNoMoreThanTheViewShows)
+{
+    LoadPicture(1000, 800);
+    m_view->ZoomTo(StepOf({16, 1}), {0, 0});
+    const int shown = m_view->ClientRect().height();
+    ASSERT_GT(m_view->GetPageSize().height(), shown);
+    m_view->setFocus();
+    const struct {
+        Qt::Key key;
+        int from, to;
+    } cases[] = {
+        {Qt::Key_PageDown, 0, shown},
+        {Qt::Key_PageDown, 5000, 5000 + shown},
+        {Qt::Key_PageUp, 5000, 5000 - shown},
+    };
+    for (const auto &c : cases) {
+        m_view->ScrollToPosition({0, c.from});
+        QTest::keyClick(m_view.get(), c.key);
+        EXPECT_EQ(m_view->GetScrollPosition(), QPoint(0, c.to)) << QKeySequence(c.key).toString().toStdString();
+    }
+}
+
 TEST_F(ViewZoom, MagnifierFollowsThePointerWhileOn)
 {
     LoadPicture(300, 220);
