@@ -173,7 +173,10 @@ void CScrollView::resizeEvent(QResizeEvent *event)
 
 void CScrollView::wheelEvent(QWheelEvent *event)
 {
-    const QPoint steps = event->angleDelta() / 120;
+    // A touchpad sends small deltas: they add up to wheel clicks, the rest waits for the next.
+    m_wheelTurned += event->angleDelta();
+    const QPoint steps(m_wheelTurned.x() / 120, m_wheelTurned.y() / 120);
+    m_wheelTurned -= steps * 120;
     if (steps.y() != 0 && !m_vBar->isHidden())
         m_vBar->setValue(m_vBar->value() - steps.y() * m_line.height() * 3);
     else if (steps.x() != 0 && !m_hBar->isHidden())

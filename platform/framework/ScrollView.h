@@ -76,4 +76,5 @@ private:
     int m_barWidth = 0; // the bars' thickness at the last layout (a style's size hint costs)
     int m_barHeight = 0;
     bool m_resetting = false; // sizes and position change together: repaint, do not move
+    QPoint m_wheelTurned;     // wheel turned short of a click, in eighths of a degree
 };
