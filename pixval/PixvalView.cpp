@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 
 #include <cmath>
 #include <new>
@@ -46,6 +47,8 @@ CPixvalView::CPixvalView()
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    for (QScrollBar *bar : {HorizontalBar(), VerticalBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this](int) { PictureMovedUnderPointer(); });
 }
 
 CPixvalView::~CPixvalView()
@@ -345,12 +348,16 @@ void CPixvalView::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
 
 void CPixvalView::mouseMoveEvent(QMouseEvent *event)
 {
-    PointerMoved(EventPosition(event), event->globalPosition().toPoint());
+    m_pointerInView = true;
+    m_pointerAt = EventPosition(event);
+    m_pointerGlobal = event->globalPosition().toPoint();
+    PointerMoved(m_pointerAt, m_pointerGlobal);
     CScrollView::mouseMoveEvent(event);
 }
 
 void CPixvalView::leaveEvent(QEvent *event)
 {
+    m_pointerInView = false;
     PointerLeft();
     CScrollView::leaveEvent(event);
 }

@@ -121,6 +121,8 @@ private:
     // The readout and the magnifier follow the pointer; nothing while it is off the picture.
     void PointerMoved(QPointF at, QPoint global);
     void PointerLeft();
+    // A scroll or zoom moves the picture under a pointer that stays put.
+    void PictureMovedUnderPointer();
     void SetReadout(const QString &text);
     void ToggleMagnifier();
 
@@ -133,4 +135,8 @@ private:
     bool m_magnifierOn = false;
     CMagnifierWnd *m_magnifier = nullptr; // a window of its own, owned by the view
     QString m_readout;
+    // Where the pointer was last seen over the view, until it leaves.
+    bool m_pointerInView = false;
+    QPointF m_pointerAt;
+    QPoint m_pointerGlobal;
 };

@@ -12,6 +12,7 @@
 #include "framework/FrameWnd.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -66,12 +67,14 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
     if (to == from)
         return;
     const QSize content(int(ScreenLength(doc->m_pictureSize.cx, to)), int(ScreenLength(doc->m_pictureSize.cy, to)));
-    const QRect client = ClientRect();
+    // The scroll range is the one of the new size: a bar that appears with it widens the range.
+    const QRect client = ClientRectFor(content);
     const QPoint scroll = GetScrollPosition();
     const QPoint target(int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
                         int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
     m_zoomStep = step;
     SetContentSize(content, target);
+    PictureMovedUnderPointer();
 }
 
 void CPixvalView::FitWindow()
@@ -126,6 +129,12 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
     }
 }
 
+void CPixvalView::PictureMovedUnderPointer()
+{
+    if (m_pointerInView)
+        PointerMoved(m_pointerAt, m_pointerGlobal);
+}
+
 void CPixvalView::PointerLeft()
 {
     SetReadout(QString());
@@ -168,7 +177,8 @@ void CPixvalView::wheelEvent(QWheelEvent *event)
 void CPixvalView::keyPressEvent(QKeyEvent *event)
 {
     const QSize line = GetLineSize();
-    const QSize page = GetPageSize();
+    // The bar's page step: a tenth of the picture, but never more than the view shows.
+    const int pageShown = VerticalBar()->pageStep();
     const QSize total = GetTotalSize();
     const QPoint at = GetScrollPosition();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -186,10 +196,10 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
         ScrollBy({0, line.height()});
         break;
     case Qt::Key_PageUp:
-        ScrollBy({0, -page.height()});
+        ScrollBy({0, -pageShown});
         break;
     case Qt::Key_PageDown:
-        ScrollBy({0, page.height()});
+        ScrollBy({0, pageShown});
         break;
     case Qt::Key_Home:
         ScrollToPosition(ctrl ? QPoint(0, 0) : QPoint(0, at.y()));

@@ -12,7 +12,7 @@
 // the viewport, fractional on a scaled display) where it was at zoom `from` with scroll
 // `scroll`. At a zoom of 1 or more the very picture pixel stays under the point; at a reduction
 // the screen pixel that holds it does. Clamped to [0, contentLength - viewportLength], the
-// lengths in screen pixels at zoom `to` (the scroll view clamps once more when its bars settle,
-// so a viewport length taken before the bars change does no harm).
+// lengths in screen pixels at zoom `to`; the viewport is the one at the new content length,
+// without the scroll bars that length needs.
 std::int64_t AnchoredScroll(double widgetPos, std::int64_t scroll, Zoom from, Zoom to, std::int64_t contentLength,
                             std::int64_t viewportLength);

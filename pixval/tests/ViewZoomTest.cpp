@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -138,6 +139,21 @@ TEST_F(ViewZoom, ZoomKeepsItsAnchor)
     Wheel(*m_view, pointer, -120, Qt::NoModifier);
     EXPECT_EQ(m_view->GetZoom(), (Zoom{6, 1}));
     EXPECT_GT(m_view->GetScrollPosition().y(), before.y());
+}
+
+// A picture that fits the view gets its scroll bars with the first step in; their room widens
+// the scroll range, and a pointer near the picture's right or bottom end needs that room to keep
+// its pixel (300 x 220 in 320 x 240: at 2x the range is 600 - 320 + bar width wide).
+TEST_F(ViewZoom, ZoomKeepsItsAnchorWhereTheScrollBarsAppear)
+{
+    for (QPointF pointer : {QPointF(290.5, 205.25), QPointF(100, 210), QPointF(285, 50)}) {
+        LoadPicture(300, 220);
+        ASSERT_TRUE(m_view->HorizontalBar()->isHidden());
+        const PixelPoint underPointer = m_view->PictureAt(pointer);
+        Wheel(*m_view, pointer, 120, Qt::ControlModifier);
+        ASSERT_EQ(m_view->GetZoom(), (Zoom{2, 1}));
+        EXPECT_EQ(m_view->PictureAt(pointer), underPointer) << "pointer at " << pointer.x() << "," << pointer.y();
+    }
 }
 
 TEST_F(ViewZoom, FitWindowPicksTheLargestStepThatShowsTheWholePicture)
@@ -279,6 +295,41 @@ TEST_F(ViewZoom, AxisGridLinesOnAShearedFrame)
     EXPECT_EQ(count(Grab()), 0) << "off again";
 }
 
+// The pointer stays where it is while the keys scroll or zoom the picture under it: the readout
+// and the magnifier show the pixel now under it, not the one it was over before.
+TEST_F(ViewZoom, ReadoutFollowsThePictureUnderAStillPointer)
+{
+    LoadPicture(1000, 800);
+    m_view->setFocus();
+    m_view->SendCommand(ID_VIEW_MAGNIFIER);
+    const QPointF pointer(101.5, 77.25);
+    MoveTo(*m_view, pointer);
+    ASSERT_EQ(m_view->Readout(), QStringLiteral("101, 77"));
+    auto key = [this](Qt::Key k) { return [this, k] { QTest::keyClick(m_view.get(), k); }; };
+    auto command = [this](UINT id) { return [this, id] { m_view->SendCommand(id); }; };
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"Down", key(Qt::Key_Down)},
+        {"Page Down", key(Qt::Key_PageDown)},
+        {"Right", key(Qt::Key_Right)},
+        {"End", key(Qt::Key_End)},
+        {"Home", key(Qt::Key_Home)},
+        {"Zoom In", command(ID_VIEW_ZOOM_IN)},
+        {"Zoom Out", command(ID_VIEW_ZOOM_OUT)},
+    };
+    for (const auto &step : steps) {
+        const QString before = m_view->Readout();
+        step.act();
+        const PixelPoint p = m_view->PictureAt(pointer);
+        EXPECT_NE(m_view->Readout(), before) << step.what;
+        EXPECT_EQ(m_view->Readout(), QStringLiteral("%1, %2").arg(p.x).arg(p.y)) << step.what;
+        ASSERT_NE(m_view->Magnifier(), nullptr);
+        EXPECT_EQ(m_view->Magnifier()->Pixel(), p) << step.what;
+    }
+}
+
 // The view scrolls itself by the keys while it has the focus: line and page steps (a tenth of
 // the picture and a tenth of that), the edges and the corners.
 TEST_F(ViewZoom, KeysScrollTheView)
@@ -310,6 +361,30 @@ TEST_F(ViewZoom, KeysScrollTheView)
         m_view->ScrollToPosition(c.from);
         QTest::keyClick(m_view.get(), c.key, c.modifiers);
         EXPECT_EQ(m_view->GetScrollPosition(), c.to) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+}
+
+// Zoomed in, a tenth of the picture is many screens high: a page key moves one screen at most,
+// as the scroll bar's own page step does, so paging passes over no part of the picture.
+TEST_F(ViewZoom, PageKeysMoveNoMoreThanTheViewShows)
+{
+    LoadPicture(1000, 800);
+    m_view->ZoomTo(StepOf({16, 1}), {0, 0});
+    const int shown = m_view->ClientRect().height();
+    ASSERT_GT(m_view->GetPageSize().height(), shown);
+    m_view->setFocus();
+    const struct {
+        Qt::Key key;
+        int from, to;
+    } cases[] = {
+        {Qt::Key_PageDown, 0, shown},
+        {Qt::Key_PageDown, 5000, 5000 + shown},
+        {Qt::Key_PageUp, 5000, 5000 - shown},
+    };
+    for (const auto &c : cases) {
+        m_view->ScrollToPosition({0, c.from});
+        QTest::keyClick(m_view.get(), c.key);
+        EXPECT_EQ(m_view->GetScrollPosition(), QPoint(0, c.to)) << QKeySequence(c.key).toString().toStdString();
     }
 }
 

@@ -87,19 +87,35 @@ QRect CScrollView::ClientRect() const
     return QRect(0, 0, std::max(w, 0), std::max(h, 0));
 }
 
+QRect CScrollView::ClientRectFor(QSize total) const
+{
+    return Layout(total, m_vBar->sizeHint().width(), m_hBar->sizeHint().height()).client;
+}
+
+CScrollView::BarLayout CScrollView::Layout(QSize total, int barWidth, int barHeight) const
+{
+    // A bar is needed when the total does not fit; one bar can make the other needed.
+    BarLayout l;
+    l.needH = total.width() > width();
+    l.needV = total.height() > height();
+    if (l.needH && !l.needV)
+        l.needV = total.height() > height() - barHeight;
+    if (l.needV && !l.needH)
+        l.needH = total.width() > width() - barWidth;
+    l.client =
+        QRect(0, 0, std::max(width() - (l.needV ? barWidth : 0), 0), std::max(height() - (l.needH ? barHeight : 0), 0));
+    return l;
+}
+
 void CScrollView::UpdateBars()
 {
     m_barWidth = m_vBar->sizeHint().width();
     m_barHeight = m_hBar->sizeHint().height();
-    // A bar is needed when the total does not fit; one bar can make the other needed.
-    bool needH = m_total.width() > width();
-    bool needV = m_total.height() > height();
-    if (needH && !needV)
-        needV = m_total.height() > height() - m_barHeight;
-    if (needV && !needH)
-        needH = m_total.width() > width() - m_barWidth;
-    const int clientW = std::max(width() - (needV ? m_barWidth : 0), 0);
-    const int clientH = std::max(height() - (needH ? m_barHeight : 0), 0);
+    const BarLayout layout = Layout(m_total, m_barWidth, m_barHeight);
+    const bool needH = layout.needH;
+    const bool needV = layout.needV;
+    const int clientW = layout.client.width();
+    const int clientH = layout.client.height();
 
     m_hBar->setVisible(needH);
     m_vBar->setVisible(needV);
@@ -157,7 +173,10 @@ void CScrollView::resizeEvent(QResizeEvent *event)
 
 void CScrollView::wheelEvent(QWheelEvent *event)
 {
-    const QPoint steps = event->angleDelta() / 120;
+    // A touchpad sends small deltas: they add up to wheel clicks, the rest waits for the next.
+    m_wheelTurned += event->angleDelta();
+    const QPoint steps(m_wheelTurned.x() / 120, m_wheelTurned.y() / 120);
+    m_wheelTurned -= steps * 120;
     if (steps.y() != 0 && !m_vBar->isHidden())
         m_vBar->setValue(m_vBar->value() - steps.y() * m_line.height() * 3);
     else if (steps.x() != 0 && !m_hBar->isHidden())

@@ -13,6 +13,7 @@
 #include "framework/View.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QScrollBar;
@@ -40,6 +41,9 @@ public:
     void SetContentSize(QSize total, QPoint position, QSize page = QSize(), QSize line = QSize());
     // The area the view draws in, without the scroll bars (device units).
     QRect ClientRect() const;
+    // The area it would draw in at another total size: without the bars that size needs, so a
+    // zoom can aim its scroll position before the bars change.
+    QRect ClientRectFor(QSize total) const;
 
     void OnPrepareDC(CDC *pDC) override;
 
@@ -52,6 +56,12 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    struct BarLayout {
+        bool needH = false;
+        bool needV = false;
+        QRect client;
+    };
+    BarLayout Layout(QSize total, int barWidth, int barHeight) const;
     void UpdateBars();
     void SetSizes(QSize total, QSize page, QSize line);
     // A bar moved: the content follows by moving the pixels already shown.
@@ -66,4 +76,5 @@ private:
     int m_barWidth = 0; // the bars' thickness at the last layout (a style's size hint costs)
     int m_barHeight = 0;
     bool m_resetting = false; // sizes and position change together: repaint, do not move
+    QPoint m_wheelTurned;     // wheel turned short of a click, in eighths of a degree
 };

@@ -129,6 +129,21 @@ TEST(FrameworkScrollView, AWheelClickMovesThePixelsToo)
     EXPECT_EQ(f.view.WrongPixels(), 0);
 }
 
+// A touchpad turns the wheel in small deltas: eight of an eighth of a click scroll as one click,
+// fewer wait for the rest.
+TEST(FrameworkScrollView, TouchpadDeltasAddUpToWheelClicks)
+{
+    Fixture f;
+    f.Settle();
+    const int step = 3 * f.view.GetLineSize().height();
+    for (int i = 1; i <= 16; ++i) {
+        QWheelEvent wheel(QPointF(50, 50), f.view.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -15), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.view, &wheel);
+        EXPECT_EQ(f.view.GetScrollPosition(), QPoint(0, step * (i / 8))) << i << " deltas";
+    }
+}
+
 TEST(FrameworkScrollView, AViewThatPaintsOpaquelyGetsTheMoveAndTheBarsCornerFilled)
 {
     Fixture f(true);
