@@ -47,8 +47,14 @@ CPixvalView::CPixvalView()
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    m_scrolledUnderPointer.setSingleShot(true);
+    m_scrolledUnderPointer.setInterval(kScrollSettles);
+    connect(&m_scrolledUnderPointer, &QTimer::timeout, this, [this] { PictureMovedUnderPointer(); });
     for (QScrollBar *bar : {HorizontalBar(), VerticalBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this](int) { PictureMovedUnderPointer(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this](int) {
+            if (m_pointerInView)
+                m_scrolledUnderPointer.start();
+        });
 }
 
 CPixvalView::~CPixvalView()

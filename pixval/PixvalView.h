@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 class CDC;
 class CMagnifierWnd;
@@ -139,4 +140,8 @@ private:
     bool m_pointerInView = false;
     QPointF m_pointerAt;
     QPoint m_pointerGlobal;
+    // Scrolling catches the readout up once it pauses, kScrollSettles milliseconds after its last
+    // step: every step would cost a status bar update.
+    static constexpr int kScrollSettles = 60;
+    QTimer m_scrolledUnderPointer;
 };

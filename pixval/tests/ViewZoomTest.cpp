@@ -323,8 +323,11 @@ TEST_F(ViewZoom, ReadoutFollowsThePictureUnderAStillPointer)
         const QString before = m_view->Readout();
         step.act();
         const PixelPoint p = m_view->PictureAt(pointer);
-        EXPECT_NE(m_view->Readout(), before) << step.what;
-        EXPECT_EQ(m_view->Readout(), QStringLiteral("%1, %2").arg(p.x).arg(p.y)) << step.what;
+        const QString now = QStringLiteral("%1, %2").arg(p.x).arg(p.y);
+        ASSERT_NE(now, before) << step.what;
+        // A scroll's readout follows once the scrolling pauses.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->Readout() == now; }, 2000))
+            << step.what << ": " << m_view->Readout().toStdString();
         ASSERT_NE(m_view->Magnifier(), nullptr);
         EXPECT_EQ(m_view->Magnifier()->Pixel(), p) << step.what;
     }
