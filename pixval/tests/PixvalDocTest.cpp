@@ -436,6 +436,26 @@ TEST_F(PixvalDocTest, DirectoryOrPipeIsNotSaved)
     }
 }
 
+// A file without write permission for anyone stays as it is, also for a user who could still
+// write it (root), as Save already treats it; so does the file a user's link names.
+TEST_F(PixvalDocTest, ReadOnlyFileIsNotReplaced)
+{
+    const QString file = Path(QStringLiteral("ro.txt"));
+    WriteAll(file, "keep me\r\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QString link = Path(QStringLiteral("link.txt"));
+    ASSERT_EQ(::symlink("ro.txt", QFile::encodeName(link).constData()), 0);
+    AddThreePoints();
+    for (const QString &path : {file, link}) {
+        SCOPED_TRACE(path.toStdString());
+        m_prompts.Clear();
+        EXPECT_FALSE(m_doc.OnSaveDocument(path));
+        ExpectFailedSaveKeptEverything(m_prompts, m_doc, QString(), QStringLiteral("Untitled"));
+        EXPECT_EQ(ReadAll(file), QByteArray("keep me\r\n"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
 TEST_F(PixvalDocTest, WriteToAFullDeviceIsAFailure)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
