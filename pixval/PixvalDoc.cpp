@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+
 #include <sys/stat.h>
 
 namespace {
