@@ -178,9 +178,14 @@ bool CopyInstallFiles(InstallForm &form)
     for (const QString &file : InstallFileList())
         if (!CopyOneFile(form, file))
             return false;
-    // The grid module the program cannot start without, where the set has it.
-    const QString grid = QString::fromLatin1(kGridModuleFile);
-    return !SourceHas(form, grid) || CopyOneFile(form, grid);
+    // The grid module the program cannot start without, and the help viewer it looks for beside
+    // itself before PATH (a menu entry's PATH seldom has it), where the set has them.
+    for (const char *extra : {kGridModuleFile, kHelpViewerFile}) {
+        const QString name = QString::fromLatin1(extra);
+        if (SourceHas(form, name) && !CopyOneFile(form, name))
+            return false;
+    }
+    return true;
 }
 
 bool RunInstallation(InstallForm &form) { return CopyInstallFiles(form) && CreateProgramGroup(form); }

@@ -1,6 +1,6 @@
 #pragma once
 // The installation started by the form's OK button: the target directory, the six files (and the
-// grid module where the set has it) and the Program Manager group.
+// grid module and help viewer where the set has them) and the Program Manager group.
 #include "InstallForm.h"
 
 #include <QString>
@@ -15,6 +15,8 @@ inline const char kInstallFailed[] = "Pixval installation failed!  See file \"re
 const QStringList &InstallFileList();
 // Copied seventh when the installation set holds it, skipped silently when it does not.
 inline const char kGridModuleFile[] = "grid.vbx";
+// Copied after the grid module when the set holds it, skipped silently when it does not.
+inline const char kHelpViewerFile[] = "winhelp";
 
 // dir and name with a backslash between them unless dir already ends in one.
 QString JoinPath(const QString &dir, const QString &name);
@@ -27,8 +29,8 @@ bool CreateTargetDirectory(InstallForm &form);
 bool IsValidPathComponent(const QString &component);
 // CopyInstallFiles, then, only if it succeeded, CreateProgramGroup.
 bool RunInstallation(InstallForm &form);
-// The six files and the grid module where the set has it, unless source and target are one
-// directory.
+// The six files and the grid module and help viewer where the set has them, unless source and
+// target are one directory.
 bool CopyInstallFiles(InstallForm &form);
 bool SourceIsTarget(InstallForm &form);
 // One file in 1000-byte blocks into a new file that replaces the target only when it is whole;

@@ -3,8 +3,8 @@
 installer runs with its default destination c:\\pixval (the home directory's pixval folder). The
 application menu then holds a Pixval group whose entries start the installed programs on the
 installed files. The digitizer started from its entry's command with nothing of the build on PATH
-shows its window: the installer copied the grid module beside it. Started again with the help
-viewer on PATH, F1 there opens the main window's topic of the installed help file, and the help
+shows its window: the installer copied the grid module beside it. F1 there opens the main window's
+topic of the installed help file in the viewer the installer copied beside it too, and the help
 entry turns the open viewer to the contents."""
 
 import os
@@ -14,7 +14,8 @@ import time
 
 from pixval_e2e import Session, expect, expect_eq
 
-SET = ["install", "pixval.exe", "pixval.hlp", "pixval.wri", "readme.txt", "license.wri", "register.txt", "grid.vbx"]
+SET = ["install", "pixval.exe", "pixval.hlp", "pixval.wri", "readme.txt", "license.wri", "register.txt", "grid.vbx",
+       "winhelp"]
 TITLE = "^Pixval Install -  $"
 
 
@@ -113,7 +114,7 @@ with Session() as s:
 
     target = os.path.join(s.home, "pixval")
     expect(os.path.isfile(os.path.join(target, "pixval.exe")), f"home holds {os.listdir(s.home)}")
-    expect_eq(sorted(os.listdir(target)), sorted(SET[1:]), "the six files and the grid module")
+    expect_eq(sorted(os.listdir(target)), sorted(SET[1:]), "the six files, the grid module and the viewer")
     with open(os.path.join(stage, "grid.vbx"), "rb") as a, open(os.path.join(target, "grid.vbx"), "rb") as b:
         expect(a.read() == b.read(), "grid.vbx is copied exactly")
 
@@ -145,21 +146,15 @@ with Session() as s:
     # The digitizer from its entry, nothing of the build on PATH: it finds the grid module the
     # installer put beside it and starts.
     keys = entries["progman-pixval-pixval.desktop"]
-    app = s.start(*exec_argv(keys["Exec"]), cwd=keys.get("Path"), env={"PATH": "/usr/bin:/bin"}, name="pixval-bare")
+    app = s.start(*exec_argv(keys["Exec"]), cwd=keys.get("Path"), env={"PATH": "/usr/bin:/bin"}, name="pixval")
     main = s.wait_window("^Pixval - Untitled$", proc=app)
     s.screenshot("installed-pixval-bare-path")
-    s.close_window(main)
-    expect_eq(s.wait_exit(app, 20), 0, "the installed digitizer starts and ends when its window closes")
 
-    # Again with the help viewer of the set on PATH, for F1.
-    path_env = stage + os.pathsep + "/usr/bin:/bin"
-    app = s.start(*exec_argv(keys["Exec"]), cwd=keys.get("Path"), env={"PATH": path_env}, name="pixval")
-    main = s.wait_window("^Pixval - Untitled$", proc=app)
-    s.screenshot("installed-pixval")
-
-    # F1 in the main window opens its topic of the installed help file in the viewer.
+    # F1 in the main window opens its topic of the installed help file in the viewer beside it.
     s.key("F1", window=main)
-    viewer = s.wait_window("^Pixval Help$")
+    viewer = s.wait_window("^Pixval Help$", proc=app)
+    pid = s.xdotool("getwindowpid", viewer).strip()
+    expect_eq(os.readlink(f"/proc/{pid}/exe"), os.path.join(target, "winhelp"), "the viewer F1 started")
     expect_eq(shown_topic(s), "0x20002", "the topic F1 shows for the main window")
     s.screenshot("help-main-window")
     s.close_window(main)

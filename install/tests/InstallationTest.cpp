@@ -366,6 +366,26 @@ TEST_F(Installation, TheGridModuleIsCopiedSeventhWhenTheSetHasIt)
     EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
 }
 
+// The help viewer of the set goes with the program, so that its Help works from the menu entry
+// whatever PATH holds; the grid module stays seventh.
+TEST_F(Installation, TheHelpViewerIsCopiedAfterTheGridModuleWhenTheSetHasIt)
+{
+    PrivateBus bus;
+    RecordingServer progman("PROGMAN");
+    ASSERT_TRUE(progman.Begin());
+    Prepare("c:\\pixval");
+    WriteFile(home.path() + "/setup/grid.vbx", "module");
+    WriteFile(home.path() + "/setup/winhelp", "viewer");
+    ASSERT_EQ(::chmod((home.path() + "/setup/winhelp").toLocal8Bit().constData(), 0755), 0);
+    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+    EXPECT_EQ(form.statusTexts,
+              QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri", "Copying readme.txt",
+                           "Copying license.wri", "Copying register.txt", "Copying grid.vbx", "Copying winhelp"}));
+    EXPECT_EQ(ReadFile(Target("winhelp")), "viewer");
+    EXPECT_TRUE(QFileInfo(Target("winhelp")).isExecutable());
+    EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
+}
+
 // A grid module that cannot be put in place (a folder of its name in the destination) fails the
 // installation like any other file; the six are copied by then.
 TEST_F(Installation, AGridModuleThatCannotBeCopiedFailsTheInstallation)
