@@ -160,7 +160,7 @@ void CWinApp::LoadProfile()
         return;
     if (m_profileName.isEmpty())
         InitModuleNames();
-    m_profile.Load(QFile::encodeName(m_profileName).toStdString());
+    m_profileReadable = m_profile.Load(QFile::encodeName(m_profileName).toStdString());
     m_profileLoaded = true;
 }
 
@@ -182,8 +182,10 @@ void CWinApp::SaveStdProfileSettings()
     if (!m_pRecentFileList || m_profileName.isEmpty())
         return;
     // Keep whatever else the file holds now.
+    // A profile that is there but cannot be read is not replaced by one holding only the list.
     const std::string path = QFile::encodeName(m_profileName).toStdString();
-    m_profile.Load(path);
+    if (!m_profile.Load(path))
+        return;
     m_pRecentFileList->WriteList(m_profile);
     QDir().mkpath(QFileInfo(m_profileName).absolutePath());
     m_profile.Save(path);
@@ -327,6 +329,8 @@ QString CWinApp::GetProfileString(const QString &section, const QString &entry, 
 bool CWinApp::WriteProfileString(const QString &section, const QString &entry, const QString &value)
 {
     LoadProfile();
+    if (!m_profileReadable)
+        return false;
     m_profile.Set(section.toStdString(), entry.toStdString(), value.toStdString());
     QDir().mkpath(QFileInfo(m_profileName).absolutePath());
     return m_profile.Save(QFile::encodeName(m_profileName).toStdString());

@@ -88,6 +88,7 @@ protected:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     CProfileFile m_profile;
     bool m_profileLoaded = false;
+    bool m_profileReadable = true; // false: the file is there but could not be read
 
 private:
     bool m_helpUsed = false;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -69,6 +71,29 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     other.InitModuleNames();
     EXPECT_EQ(other.m_profileName, QDir::homePath() + "/.config/INSTALL.INI");
     EXPECT_TRUE(other.m_helpFilePath.endsWith("/INSTALL.HLP"));
+}
+
+TEST(FrameworkApp, AProfileThatCannotBeReadIsLeftAsItIs)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file of any mode";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("PIXVAL.INI");
+    const QByteArray kept = "[Settings]\r\nMagnifier=1\r\n\r\n[Recent File List]\r\nFile1=/g/one.bmp\r\n";
+    WriteFile(ini, kept);
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions()));
+    {
+        CWinApp app;
+        app.m_profileName = ini;
+        app.LoadStdProfileSettings(4);
+        EXPECT_EQ(app.GetProfileString("Settings", "Magnifier", "none"), "none");
+        EXPECT_FALSE(app.WriteProfileString("Settings", "Magnifier", "0"));
+        app.AddToRecentFileList("/g/new.bmp");
+        app.ExitInstance();
+    }
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ReadFile(ini), kept);
 }
 
 TEST(FrameworkApp, RecentFileMenuShowsEntriesOrAGreyedPlaceholder)
