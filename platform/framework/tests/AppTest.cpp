@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -73,25 +74,49 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     EXPECT_TRUE(other.m_helpFilePath.endsWith("/INSTALL.HLP"));
 }
 
-TEST(FrameworkApp, AProfileThatCannotBeReadIsLeftAsItIs)
+// What a program run finds in a profile it cannot read, and what it leaves there. As root the
+// run goes on as the user nobody, for whom a file without read permission is unreadable.
+int RunOnUnreadableProfile(const QString &ini)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of any mode";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("PIXVAL.INI");
-    const QByteArray kept = "[Settings]\r\nMagnifier=1\r\n\r\n[Recent File List]\r\nFile1=/g/one.bmp\r\n";
-    WriteFile(ini, kept);
-    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions()));
-    {
+    const auto run = [&ini] {
         CWinApp app;
         app.m_profileName = ini;
         app.LoadStdProfileSettings(4);
-        EXPECT_EQ(app.GetProfileString("Settings", "Magnifier", "none"), "none");
-        EXPECT_FALSE(app.WriteProfileString("Settings", "Magnifier", "0"));
+        const bool readNothing = app.GetProfileString("Settings", "Magnifier", "none") == "none";
+        const bool wroteNothing = !app.WriteProfileString("Settings", "Magnifier", "0");
         app.AddToRecentFileList("/g/new.bmp");
         app.ExitInstance();
+        return readNothing && wroteNothing ? 0 : 1;
+    };
+    if (::geteuid() != 0)
+        return run();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(run());
     }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A profile that is there but cannot be read is neither read nor replaced by one holding only
+// what the program changed.
+TEST(FrameworkApp, AProfileThatCannotBeReadIsLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString ini = dir.filePath("PIXVAL.INI");
+    const QByteArray kept = "[Settings]\r\nMagnifier=1\r\n\r\n[Recent File List]\r\nFile1=/g/one.bmp\r\n";
+    WriteFile(ini, kept);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions()));
+    EXPECT_EQ(RunOnUnreadableProfile(ini), 0) << "the profile was read or written";
     ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(ReadFile(ini), kept);
 }
