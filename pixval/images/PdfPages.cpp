@@ -9,12 +9,17 @@
 
 #include <poppler-qt6.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 // The reader's complaints about a broken file are the reason it gives nothing, not output.
 void Quiet(const QString &, const QVariant &) {}
+
+// The most a band of a page takes while it is rendered.
+constexpr int kBandBytes = 256 * 1024 * 1024;
 
 } // namespace
 
@@ -72,8 +77,27 @@ PictureRead PdfPages::Render(int page, int dpi) const
     if (std::ceil(points.width() * scale) > ImageDecoder::kLargestSide ||
         std::ceil(points.height() * scale) > ImageDecoder::kLargestSide)
         return PictureRead::Failed(PictureFault::TooLarge);
-    const QImage image = p->renderToImage(dpi, dpi);
-    if (image.isNull())
+    const int width = static_cast<int>(std::ceil(points.width() * scale));
+    const int height = static_cast<int>(std::ceil(points.height() * scale));
+    // The renderer keeps a page at four bytes a pixel and fails past 2 GB (a large page at a high
+    // resolution gives a blank picture of the wrong size): render bands and put them together.
+    const int bandRows = std::max(1, kBandBytes / (std::max(width, 1) * 4));
+    if (height <= bandRows) {
+        const QImage image = p->renderToImage(dpi, dpi);
+        if (image.isNull())
+            return PictureRead::Failed(PictureFault::NotDecoded);
+        return ImageToPackedDib(image);
+    }
+    QImage whole(width, height, QImage::Format_RGB888);
+    if (whole.isNull())
         return PictureRead::Failed(PictureFault::NotDecoded);
-    return ImageToPackedDib(image);
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const QImage band = p->renderToImage(dpi, dpi, 0, top, width, rows).convertToFormat(QImage::Format_RGB888);
+        if (band.isNull() || band.width() != width || band.height() != rows)
+            return PictureRead::Failed(PictureFault::NotDecoded);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(whole.scanLine(top + y), band.constScanLine(y), std::size_t(width) * 3);
+    }
+    return ImageToPackedDib(whole);
 }

@@ -402,4 +402,13 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
     EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{32767, 42}));
 }
 
+TEST_F(OpenFormatsTest, APageOfMoreThanTwoGigabytesAtFourBytesAPixelOpensWhole)
+{
+    // 32,767 x 16,417 pixels at 300 dots per inch: past what the renderer holds in one piece.
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(m_doc.OnOpenDocument(Write(QStringLiteral("poster.pdf"), PdfPage(7864, 3940))));
+    EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{32767, 16417}));
+}
+
 } // namespace
