@@ -25,6 +25,7 @@ namespace {
 
 using viewtest::BmpFile;
 using viewtest::DibBytes;
+using viewtest::PngClaiming;
 using viewtest::ToPackedDib;
 
 QByteArray Png(QColor colour, QSize size)
@@ -36,25 +37,6 @@ QByteArray Png(QColor colour, QSize size)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// The PNG with its header claiming the given size, the header's CRC made to match.
-QByteArray PngClaiming(QByteArray png, quint32 width, quint32 height)
-{
-    for (int i = 0; i < 4; ++i) {
-        png[16 + i] = char(width >> (24 - 8 * i));
-        png[20 + i] = char(height >> (24 - 8 * i));
-    }
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(png[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    crc ^= 0xFFFFFFFFu;
-    for (int i = 0; i < 4; ++i)
-        png[29 + i] = char(crc >> (24 - 8 * i));
-    return png;
 }
 
 void Offer(const QByteArray &bmp, const QByteArray &png)

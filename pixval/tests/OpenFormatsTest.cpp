@@ -32,6 +32,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using viewtest::DibBytes;
+using viewtest::PngClaiming;
 using viewtest::ToPackedDib;
 
 const QString kCouldNotLoad = QStringLiteral("Couldn't load DIB");
@@ -292,25 +293,6 @@ QByteArray GifOnScreen(quint16 width, quint16 height)
     gif.append(",\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10); // one pixel at 0, 0
     gif.append("\x02\x02\x44\x01\x00;", 6);                  // its code stream, the end
     return gif;
-}
-
-QByteArray PngClaiming(const QByteArray &png, quint32 width, quint32 height)
-{
-    QByteArray bytes = png;
-    for (int i = 0; i < 4; ++i) {
-        bytes[16 + i] = char(width >> (24 - 8 * i));
-        bytes[20 + i] = char(height >> (24 - 8 * i));
-    }
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(bytes[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    crc ^= 0xFFFFFFFFu;
-    for (int i = 0; i < 4; ++i)
-        bytes[29 + i] = char(crc >> (24 - 8 * i));
-    return bytes;
 }
 
 // A PDF of one empty page of the given size in points.
