@@ -3,12 +3,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -25,22 +22,6 @@ double Logical(std::int64_t d, double scale, double offset)
     if (whole == std::floor(whole))
         return double(d) / scale - whole;
     return (double(d) - offset) / scale;
-}
-
-// Stores that bypass the cache: the device's rows are not read again while painting, and this
-// halves the memory traffic of a large area.
-void StoreRow(std::uint32_t *out, const std::uint32_t *from, std::size_t width)
-{
-    std::size_t i = 0;
-    for (; i < width && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0; ++i)
-        out[i] = from[i];
-#if defined(__SSE2__)
-    for (; i + 4 <= width; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(out + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
-#endif
-    for (; i < width; ++i)
-        out[i] = from[i];
 }
 
 // A device edge of a logical clip edge: the first device pixel whose centre lies at or past it.
@@ -61,6 +42,26 @@ std::int64_t DeviceAxis::FirstDeviceAt(std::int64_t p) const
     while (PictureAt(d) < p)
         ++d;
     return d;
+}
+
+void DeviceAxis::PicturesAt(std::int64_t from, std::size_t count, std::int64_t *out) const
+{
+    // With a power of two device pixels per logical pixel and whole offsets every step above is
+    // exact, so whole numbers give the same pixels without a division for each.
+    const double whole = offset / scale;
+    const auto s = std::int64_t(scale);
+    if (double(s) == scale && s > 0 && (s & (s - 1)) == 0 && whole == std::floor(whole) &&
+        origin == std::floor(origin) && std::abs(whole) < 1e9 && std::abs(origin) < 1e9) {
+        const std::int64_t shift = s * (std::int64_t(whole) + std::int64_t(origin));
+        const std::int64_t divisor = s * num;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int64_t a = (from + std::int64_t(i) - shift) * den;
+            out[i] = a >= 0 ? a / divisor : -((-a + divisor - 1) / divisor);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = PictureAt(from + std::int64_t(i));
 }
 
 QRegion DeviceRegionOf(const QRegion &logical, double scale, QPointF offset)
@@ -110,7 +111,9 @@ void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const D
     const std::int64_t left = ax.FirstDeviceAt(x0), right = ax.FirstDeviceAt(x1);
     const std::int64_t top = ay.FirstDeviceAt(y0), bottom = ay.FirstDeviceAt(y1);
     std::vector<std::int64_t> xs;
-    std::vector<std::uint32_t> line;
+    // Once: scanLine() checks for a shared image on every call.
+    std::uint8_t *bits = target.image->bits();
+    const qsizetype stride = target.image->bytesPerLine();
     for (const QRect &r : target.region) {
         const std::int64_t dl = std::max<std::int64_t>(r.left(), left);
         const std::int64_t dr = std::min<std::int64_t>(std::int64_t(r.left()) + r.width(), right);
@@ -120,23 +123,23 @@ void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const D
             continue;
         const auto width = std::size_t(dr - dl);
         xs.resize(width);
-        for (std::size_t i = 0; i < width; ++i)
-            xs[i] = ax.PictureAt(dl + std::int64_t(i));
+        ax.PicturesAt(dl, width, xs.data());
         source.Prepare(xs, ay.PictureAt(dt), ay.PictureAt(db - 1) + 1);
-        line.resize(width);
+        // Each picture line is converted once, into the first device row that shows it; the
+        // rows below it that show the same line copy that row.
+        const std::uint32_t *shownAt = nullptr;
         std::int64_t shown = std::numeric_limits<std::int64_t>::min();
         for (std::int64_t d = dt; d < db; ++d) {
+            auto *out = reinterpret_cast<std::uint32_t *>(bits + std::ptrdiff_t(d) * stride) + dl;
             if (const std::int64_t y = ay.PictureAt(d); y != shown) {
-                source.Row(y, line.data());
+                source.Row(y, out);
                 shown = y;
+                shownAt = out;
+            } else {
+                std::memcpy(out, shownAt, width * sizeof *out);
             }
-            auto *out = reinterpret_cast<std::uint32_t *>(target.image->scanLine(int(d))) + dl;
-            StoreRow(out, line.data(), width);
         }
     }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
 }
 
 } // namespace gdi

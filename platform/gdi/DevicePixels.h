@@ -43,6 +43,8 @@ struct DeviceAxis {
     std::int64_t PictureAt(std::int64_t d) const;
     // The first device pixel whose picture pixel is p or later.
     std::int64_t FirstDeviceAt(std::int64_t p) const;
+    // PictureAt for the device pixels [from, from + count), into out.
+    void PicturesAt(std::int64_t from, std::size_t count, std::int64_t *out) const;
 };
 
 // Gives the converted pixels of picture lines.

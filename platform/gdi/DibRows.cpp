@@ -14,6 +14,10 @@ constexpr std::size_t kBandPixels = std::size_t(1) << 24;
 void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const std::uint8_t *__restrict row,
                 std::uint32_t left, std::uint32_t width, std::uint32_t *__restrict out)
 {
+    if (f.bitCount == 8) {
+        ConvertIndices(table, row + left, width, out);
+        return;
+    }
     switch (f.bitCount) {
     case 1: {
         std::uint32_t i = 0, x = left;
@@ -31,10 +35,6 @@ void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const
     case 4:
         for (std::uint32_t i = 0, x = left; i < width; ++i, ++x)
             out[i] = table[(x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4];
-        break;
-    case 8:
-        for (std::uint32_t i = 0; i < width; ++i)
-            out[i] = table[row[left + i]];
         break;
     case 16:
         for (std::uint32_t i = 0, x = left; i < width; ++i, ++x)
@@ -112,7 +112,42 @@ void SampleRow(const DibFormat &f, const std::uint32_t *__restrict table, const 
     }
 }
 
+// The colours of every pair of indices, the first in the low half: one look-up for two pixels.
+// Built again only when the colour table changes.
+const std::uint64_t *PairTable(const std::uint32_t *table)
+{
+    thread_local std::vector<std::uint64_t> pairs;
+    thread_local std::uint32_t builtFrom[256];
+    if (pairs.empty() || std::memcmp(builtFrom, table, sizeof builtFrom) != 0) {
+        pairs.resize(65536);
+        for (std::uint32_t b = 0; b < 256; ++b)
+            for (std::uint32_t a = 0; a < 256; ++a)
+                pairs[a | (b << 8)] = table[a] | (std::uint64_t(table[b]) << 32);
+        std::memcpy(builtFrom, table, sizeof builtFrom);
+    }
+    return pairs.data();
+}
+
 } // namespace
+
+void ConvertIndices(const std::uint32_t *table, const std::uint8_t *__restrict indices, std::size_t count,
+                    std::uint32_t *__restrict out)
+{
+    std::size_t i = 0;
+    // Short runs are not worth the pair table's check.
+    if (count >= 64) {
+        const std::uint64_t *pairs = PairTable(table);
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t k;
+            std::memcpy(&k, indices + i, 8);
+            const std::uint64_t v[4] = {pairs[k & 0xFFFF], pairs[(k >> 16) & 0xFFFF], pairs[(k >> 32) & 0xFFFF],
+                                        pairs[k >> 48]};
+            std::memcpy(out + i, v, sizeof v);
+        }
+    }
+    for (; i < count; ++i)
+        out[i] = table[indices[i]];
+}
 
 std::uint8_t ScaleChannel(std::uint32_t v, int bits)
 {

@@ -18,6 +18,9 @@ std::uint8_t ScaleChannel(std::uint32_t v, int bits);
 // A bit-field pixel as opaque 0xFFRRGGBB.
 std::uint32_t FromMasks(const DibFormat &f, std::uint32_t px);
 
+// Colour table indices as opaque 0xFFRRGGBB through a table of 256 entries.
+void ConvertIndices(const std::uint32_t *table, const std::uint8_t *indices, std::size_t count, std::uint32_t *out);
+
 class DibRowSource : public DeviceRowSource {
 public:
     // The memory rows [firstMemoryRow, firstMemoryRow + rowsHeld) are present in bits (for an RLE

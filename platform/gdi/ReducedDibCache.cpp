@@ -22,6 +22,7 @@ public:
         m_columns.resize(xs.size());
         for (std::size_t i = 0; i < xs.size(); ++i)
             m_columns[i] = std::uint32_t(xs[i] / m_copy.factor);
+        m_contiguous = !xs.empty() && m_columns.back() - m_columns.front() + 1 == m_columns.size();
     }
 
     void Row(std::int64_t y, std::uint32_t *out) override
@@ -30,6 +31,10 @@ public:
         const std::size_t n = m_columns.size();
         if (!m_copy.indices.empty()) {
             const std::uint8_t *line = m_copy.indices.data() + at;
+            if (m_contiguous) {
+                ConvertIndices(m_copy.table, line + m_columns.front(), n, out);
+                return;
+            }
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = m_copy.table[line[m_columns[i]]];
         } else {
@@ -42,6 +47,7 @@ public:
 private:
     const ReducedDibCache::Copy &m_copy;
     std::vector<std::uint32_t> m_columns;
+    bool m_contiguous = false;
 };
 
 void MakeCopy(ReducedDibCache::Copy &copy, DibRowSource &rows)
