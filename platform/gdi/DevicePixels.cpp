@@ -2,10 +2,12 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <latch>
 #include <limits>
 #include <vector>
 
@@ -103,8 +105,51 @@ std::optional<DeviceTarget> DirectDeviceTarget(QPainter &painter)
     return target;
 }
 
+namespace {
+
+// The device rows [top, bottom) of a rectangle whose columns begin at left: each picture line is
+// converted once, into the first device row that shows it; the rows below it that show the same
+// line copy that row.
+void PaintRows(std::uint8_t *bits, qsizetype stride, std::int64_t left, std::size_t width, std::int64_t top,
+               std::int64_t bottom, const DeviceAxis &ay, DeviceRowSource &source)
+{
+    const std::uint32_t *shownAt = nullptr;
+    std::int64_t shown = std::numeric_limits<std::int64_t>::min();
+    for (std::int64_t d = top; d < bottom; ++d) {
+        auto *out = reinterpret_cast<std::uint32_t *>(bits + std::ptrdiff_t(d) * stride) + left;
+        if (const std::int64_t y = ay.PictureAt(d); y != shown) {
+            source.Row(y, out);
+            shown = y;
+            shownAt = out;
+        } else {
+            std::memcpy(out, shownAt, width * sizeof *out);
+        }
+    }
+}
+
+// Bands for an area: one below the threshold, else as many as the pool has threads, each of at
+// least a few rows; the clones give the bands after the first their own sources.
+std::vector<std::unique_ptr<DeviceRowSource>> Helpers(const DeviceRowSource &source, std::size_t width,
+                                                      std::int64_t rows, std::size_t threadedFrom)
+{
+    std::vector<std::unique_ptr<DeviceRowSource>> helpers;
+    if (width * std::size_t(rows) < threadedFrom)
+        return helpers;
+    const int bands = int(std::min<std::int64_t>(QThreadPool::globalInstance()->maxThreadCount(), rows / 16));
+    for (int i = 1; i < bands; ++i) {
+        auto clone = source.Clone();
+        if (!clone)
+            return {};
+        helpers.push_back(std::move(clone));
+    }
+    return helpers;
+}
+
+} // namespace
+
 void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const DeviceAxis &ay, std::int64_t x0,
-                       std::int64_t x1, std::int64_t y0, std::int64_t y1, DeviceRowSource &source)
+                       std::int64_t x1, std::int64_t y0, std::int64_t y1, DeviceRowSource &source,
+                       std::size_t threadedFrom)
 {
     if (x0 >= x1 || y0 >= y1)
         return;
@@ -124,21 +169,21 @@ void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const D
         const auto width = std::size_t(dr - dl);
         xs.resize(width);
         ax.PicturesAt(dl, width, xs.data());
-        source.Prepare(xs, ay.PictureAt(dt), ay.PictureAt(db - 1) + 1);
-        // Each picture line is converted once, into the first device row that shows it; the
-        // rows below it that show the same line copy that row.
-        const std::uint32_t *shownAt = nullptr;
-        std::int64_t shown = std::numeric_limits<std::int64_t>::min();
-        for (std::int64_t d = dt; d < db; ++d) {
-            auto *out = reinterpret_cast<std::uint32_t *>(bits + std::ptrdiff_t(d) * stride) + dl;
-            if (const std::int64_t y = ay.PictureAt(d); y != shown) {
-                source.Row(y, out);
-                shown = y;
-                shownAt = out;
-            } else {
-                std::memcpy(out, shownAt, width * sizeof *out);
-            }
-        }
+        auto helpers = Helpers(source, width, db - dt, threadedFrom);
+        const auto bands = std::int64_t(helpers.size()) + 1;
+        auto band = [&](std::int64_t i, DeviceRowSource &rows) {
+            const std::int64_t from = dt + (db - dt) * i / bands, to = dt + (db - dt) * (i + 1) / bands;
+            rows.Prepare(xs, ay.PictureAt(from), ay.PictureAt(to - 1) + 1);
+            PaintRows(bits, stride, dl, width, from, to, ay, rows);
+        };
+        std::latch done(bands - 1);
+        for (std::int64_t i = 1; i < bands; ++i)
+            QThreadPool::globalInstance()->start([&, i] {
+                band(i, *helpers[std::size_t(i - 1)]);
+                done.count_down();
+            });
+        band(0, source);
+        done.wait();
     }
 }
 

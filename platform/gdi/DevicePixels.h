@@ -10,7 +10,9 @@
 #include <QPointF>
 #include <QRegion>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -56,11 +58,19 @@ public:
     virtual void Prepare(std::span<const std::int64_t> xs, std::int64_t y0, std::int64_t y1) = 0;
     // Picture line y at the prepared columns, as opaque 0xFFRRGGBB.
     virtual void Row(std::int64_t y, std::uint32_t *out) = 0;
+    // A source of the same lines for another thread, or none when one would cost more than it
+    // saves.
+    virtual std::unique_ptr<DeviceRowSource> Clone() const = 0;
 };
+
+// Areas of at least this many device pixels are painted in bands on Qt's thread pool; below it
+// waking the threads costs more than they save (see the dib_paint benchmark).
+inline constexpr std::size_t kThreadedFromPixels = std::size_t(4) << 20;
 
 // Paints the picture columns [x0, x1) and lines [y0, y1) on the target's reachable device pixels.
 void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const DeviceAxis &ay, std::int64_t x0,
-                       std::int64_t x1, std::int64_t y0, std::int64_t y1, DeviceRowSource &source);
+                       std::int64_t x1, std::int64_t y0, std::int64_t y1, DeviceRowSource &source,
+                       std::size_t threadedFrom = kThreadedFromPixels);
 
 // The device pixels a clip given in logical pixels lets through: those whose centre lies
 // inside it, as the raster engine clips.

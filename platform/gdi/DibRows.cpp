@@ -187,6 +187,13 @@ DibRowSource::DibRowSource(const DibFormat &f, std::span<const std::uint8_t> inf
     ReadColorTable(info, f, m_table, 256);
 }
 
+std::unique_ptr<DeviceRowSource> DibRowSource::Clone() const
+{
+    if (m_f.IsRle())
+        return nullptr;
+    return std::make_unique<DibRowSource>(*this);
+}
+
 const std::uint8_t *DibRowSource::MemoryRow(std::int64_t y) const
 {
     const std::int64_t memoryRow = m_f.height < 0 ? y : std::int64_t(m_f.AbsHeight()) - 1 - y;

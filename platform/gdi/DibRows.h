@@ -37,6 +37,8 @@ public:
 
     void Prepare(std::span<const std::int64_t> xs, std::int64_t y0, std::int64_t y1) override;
     void Row(std::int64_t y, std::uint32_t *out) override;
+    // None for an RLE picture: each thread would walk the stream again.
+    std::unique_ptr<DeviceRowSource> Clone() const override;
     // The colour table indices of line y at the prepared columns; only for an indexed picture.
     void IndexRow(std::int64_t y, std::uint8_t *out);
 

@@ -25,6 +25,8 @@ public:
         m_contiguous = !xs.empty() && m_columns.back() - m_columns.front() + 1 == m_columns.size();
     }
 
+    std::unique_ptr<DeviceRowSource> Clone() const override { return std::make_unique<CopyRowSource>(*this); }
+
     void Row(std::int64_t y, std::uint32_t *out) override
     {
         const std::size_t at = std::size_t(y / m_copy.factor) * std::size_t(m_copy.width);
