@@ -1,5 +1,12 @@
 #include "gdi/DibRows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +16,60 @@ namespace {
 
 // Decoded RLE lines held at once, in pixels: a few megabytes whatever the area.
 constexpr std::size_t kBandPixels = std::size_t(1) << 24;
+
+// Whole bytes of a 1-bit row, eight pixels each: gives the pixels written.
+std::uint32_t Expand1(const std::uint32_t *table, const std::uint8_t *bytes, std::uint32_t count, std::uint32_t *out)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi32(int(table[0])), one = _mm_set1_epi32(int(table[1]));
+    const __m128i high = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10), low = _mm_setr_epi32(8, 4, 2, 1);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const __m128i b = _mm_set1_epi32(bytes[k]);
+        const __m128i h = _mm_cmpeq_epi32(_mm_and_si128(b, high), high);
+        const __m128i l = _mm_cmpeq_epi32(_mm_and_si128(b, low), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8 * k),
+                         _mm_or_si128(_mm_and_si128(h, one), _mm_andnot_si128(h, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8 * k + 4),
+                         _mm_or_si128(_mm_and_si128(l, one), _mm_andnot_si128(l, zero)));
+    }
+#else
+    for (std::uint32_t k = 0; k < count; ++k)
+        for (int j = 0; j < 8; ++j)
+            out[8 * k + std::uint32_t(j)] = table[(bytes[k] >> (7 - j)) & 1];
+#endif
+    return 8 * count;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four 24-bit pixels a shuffle; sixteen bytes are loaded for twelve, so it stops six pixels
+// before the row's end and leaves the rest to the caller.
+__attribute__((target("ssse3"))) std::uint32_t Widen24Shuffled(const std::uint8_t *p, std::uint32_t width,
+                                                               std::uint32_t *out)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    std::uint32_t i = 0;
+    for (; i + 6 <= width; i += 4, p += 12) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+    }
+    return i;
+}
+#endif
+
+// The first pixels of a 24-bit row, as many as the processor converts at once: gives how many.
+std::uint32_t Widen24(const std::uint8_t *p, std::uint32_t width, std::uint32_t *out)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+        return Widen24Shuffled(p, width, out);
+#endif
+    (void)p;
+    (void)width;
+    (void)out;
+    return 0;
+}
 
 // The pixels [left, left + width) of one uncompressed row as opaque 0xFFRRGGBB.
 void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const std::uint8_t *__restrict row,
@@ -23,11 +84,8 @@ void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const
         std::uint32_t i = 0, x = left;
         for (; i < width && (x & 7) != 0; ++i, ++x)
             out[i] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
-        for (; i + 8 <= width; i += 8, x += 8) {
-            const std::uint8_t b = row[x >> 3];
-            for (int k = 0; k < 8; ++k)
-                out[i + std::uint32_t(k)] = table[(b >> (7 - k)) & 1];
-        }
+        i += Expand1(table, row + (x >> 3), (width - i) / 8, out + i);
+        x = left + i;
         for (; i < width; ++i, ++x)
             out[i] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
         break;
@@ -43,7 +101,8 @@ void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const
     case 24: {
         // Four bytes at a time but for the last pixel, whose fourth byte may lie past the rows.
         const std::uint8_t *p = row + 3 * std::size_t(left);
-        std::uint32_t i = 0;
+        std::uint32_t i = Widen24(p, width, out);
+        p += 3 * std::size_t(i);
         for (; i + 1 < width; ++i, p += 3) {
             std::uint32_t v;
             std::memcpy(&v, p, 4);

@@ -1,4 +1,5 @@
 #include "gdi/DevicePixels.h"
+#include "gdi/DibPainter.h"
 #include "gdi/DibRows.h"
 
 #include <QImage>
@@ -77,6 +78,40 @@ TEST(DevicePixels, BandsOnThreadsPaintWhatOneThreadPaints)
         }
         EXPECT_EQ(one, banded) << num << "/" << den;
         EXPECT_NE(one.pixel(100, 100), qRgb(255, 255, 255)) << num << "/" << den;
+    }
+}
+
+// Rows converted for painting, at every depth and from any first column, hold the pixels the
+// picture's own decoding gives (odd widths, so the wide conversions meet their row ends).
+TEST(DevicePixels, ConvertedRowsHoldTheDecodedPixelsAtEveryDepth)
+{
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        const int w = 45, h = 3, row = (w * bits + 31) / 32 * 4;
+        const int colours = bits <= 8 ? 1 << bits : 0;
+        std::vector<std::uint8_t> info(40 + 4 * std::size_t(colours), 0), rows(std::size_t(row * h));
+        info[0] = 40;
+        info[4] = std::uint8_t(w);
+        info[8] = std::uint8_t(h);
+        info[12] = 1;
+        info[14] = std::uint8_t(bits);
+        for (std::size_t i = 40; i < info.size(); ++i)
+            info[i] = std::uint8_t(i * 37 + 11);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = std::uint8_t(i * 101 + 7);
+        const auto format = gdi::ParseDibFormat(info);
+        ASSERT_TRUE(format) << bits;
+        std::vector<std::uint32_t> decoded(std::size_t(w * h));
+        ASSERT_TRUE(gdi::ReadDibPixels(info, rows, 0, 0, w, h, decoded.data(), std::size_t(w)));
+        for (int first : {0, 1, 3, 7}) {
+            QImage image(w - first, h, QImage::Format_RGB32);
+            const gdi::DeviceAxis ax{1, double(-first), 0, 1, 1}, ay{1, 0, 0, 1, 1};
+            gdi::DibRowSource source(*format, info, rows, 0, std::uint32_t(h));
+            gdi::PaintDevicePixels({&image, 1, QPointF(-first, 0), QRegion(image.rect())}, ax, ay, 0, w, 0, h, source);
+            for (int y = 0; y < h; ++y)
+                for (int x = first; x < w; ++x)
+                    ASSERT_EQ(image.pixel(x - first, y), decoded[std::size_t(y * w + x)])
+                        << bits << " bits, from column " << first << ", at " << x << "," << y;
+        }
     }
 }
 
