@@ -1,5 +1,6 @@
 #include "filewrite/AtomicFile.h"
 
+#include "filewrite/RoomReservation.h"
 #include "filewrite/TargetPath.h"
 #include "filewrite/TemporaryNames.h"
 
@@ -107,7 +108,8 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
                              ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) == 0;
         if (!inPlace)
             return Fail(created);
-        m_fd = ::openat(m_dirFd, m_base.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        // Not truncated: the old contents stay until the room for the new ones is reserved.
+        m_fd = ::openat(m_dirFd, m_base.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0)
             return Fail(errno);
         m_inPlace = true;
@@ -116,6 +118,7 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     struct stat made {};
     if (::fstat(m_fd, &made) != 0)
         return Fail(errno);
+    m_oldSize = m_inPlace ? made.st_size : 0;
     m_mode = (options.mode ? *options.mode : m_replacing ? old.st_mode : made.st_mode) & kPermissions;
     if (options.executable)
         m_mode |= (m_mode & 0444) >> 2;
@@ -189,6 +192,11 @@ int AtomicFile::Write(const void *data, std::size_t size)
     if (m_fd < 0)
         return m_error = EBADF;
     const char *bytes = static_cast<const char *>(data);
+    // In place, nothing reaches the file before the whole length is known and its room reserved.
+    if (m_inPlace) {
+        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        return 0;
+    }
     if (m_buffer.size() + size > kBufferSize) {
         if (const int error = FlushBuffer())
             return Fail(error);
@@ -227,16 +235,13 @@ int AtomicFile::Commit()
         return m_error;
     if (m_fd < 0)
         return m_error = EBADF;
+    if (m_inPlace)
+        return CommitInPlace();
     if (const int error = FlushBuffer())
         return Fail(error);
     const bool sync = WillSync();
     if (sync && ::fsync(m_fd) != 0)
         return Fail(errno);
-    if (m_inPlace) {
-        const int closed = CloseChecked(std::exchange(m_fd, -1));
-        CloseDirectory();
-        return closed ? (m_error = closed) : 0;
-    }
     if (::fchmod(m_fd, m_mode) != 0)
         return Fail(errno);
     if (m_tempName.empty()) {
@@ -254,6 +259,24 @@ int AtomicFile::Commit()
     CloseDirectory();
     m_buffer.clear();
     return 0;
+}
+
+int AtomicFile::CommitInPlace()
+{
+    const off_t length = static_cast<off_t>(m_buffer.size());
+    if (const int error = ReserveRoom(m_fd, length))
+        return Fail(error);
+    // From here on the old contents are being overwritten: a failure cannot give them back.
+    if (const int error = FlushBuffer())
+        return Fail(error);
+    if (::fsync(m_fd) != 0)
+        return Fail(errno);
+    if (length < m_oldSize && (::ftruncate(m_fd, length) != 0 || ::fsync(m_fd) != 0))
+        return Fail(errno);
+    const int closed = CloseChecked(std::exchange(m_fd, -1));
+    CloseDirectory();
+    m_buffer.clear();
+    return closed ? (m_error = closed) : 0;
 }
 
 int WriteWholeFile(const std::string &path, std::string_view contents, const WriteOptions &options)

@@ -34,7 +34,8 @@ struct WriteOptions {
     // be; true replaces it all the same.
     bool replaceReadOnly = false;
     // Where no temporary file can be made in the directory but the old file can be written, the
-    // old file is rewritten in place instead of the write being refused.
+    // old file is rewritten in place instead of the write being refused (never cut short by a
+    // full disk, but not safe against a kill).
     bool writeInPlaceWithoutTemporary = false;
     // False: always a named temporary file, even where an unnamed one could be made.
     bool unnamedTemporary = true;
