@@ -1,11 +1,14 @@
 #include "filewrite/AtomicFile.h"
 
+#include "filewrite/FolderChanges.h"
 #include "filewrite/RoomReservation.h"
 #include "filewrite/TargetPath.h"
 #include "filewrite/TemporaryNames.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -87,25 +90,25 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     m_error = 0;
     m_inPlace = false;
     m_replacing = false;
+    m_oldWritable = false;
     m_written = m_writtenBack = 0;
     if (path.empty())
         return m_error = ENOENT;
-    m_target = ResolveTarget(path, options.links);
-    m_base = NameOf(m_target);
-    if (m_base.empty() || m_base == "." || m_base == "..")
-        return m_error = EISDIR;
-    m_dirFd = ::open(DirectoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_dirFd < 0)
-        return Fail(errno);
-
     struct stat old {};
-    if (const int error = InspectOldFile(old))
+    bool exists = false;
+    if (const int error = OpenTarget(path, old, exists))
         return Fail(error);
+    if (const int error = exists ? InspectOldFile(old) : 0)
+        return Fail(error);
+    if (options.clearStale && FolderChangedSinceNoted(m_dirFd)) {
+        RemoveStaleTemporariesIn(m_dirFd, m_base, *options.clearStale);
+        NoteFolder(m_dirFd);
+    }
 
     const int created = CreateTemporary();
     if (created != 0) {
         const bool inPlace = options.writeInPlaceWithoutTemporary && m_replacing && NoRoomForTemporary(created) &&
-                             ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) == 0;
+                             (m_oldWritable || ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) == 0);
         if (!inPlace)
             return Fail(created);
         // Not truncated: the old contents stay until the room for the new ones is reserved.
@@ -126,17 +129,47 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     return 0;
 }
 
-int AtomicFile::InspectOldFile(struct stat &old)
+int AtomicFile::OpenTarget(const std::string &path, struct stat &old, bool &exists)
 {
-    if (::fstatat(m_dirFd, m_base.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
+    // Each name is looked at once, from its folder: the user's own link at the name leads to the
+    // file it names (all links resolved), which is then looked at in its folder.
+    m_target = path;
+    for (;;) {
+        m_base = NameOf(m_target);
+        if (m_base.empty() || m_base == "." || m_base == "..")
+            return EISDIR;
+        m_dirFd = ::open(DirectoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_dirFd < 0)
+            return errno;
+        exists = ::fstatat(m_dirFd, m_base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists)
+            return errno == ENOENT ? 0 : errno;
+        if (m_options.links != LinkPolicy::FollowUserLink || !S_ISLNK(old.st_mode) || old.st_uid != ::geteuid() ||
+            m_target != path)
+            return 0;
+        const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+        // A link that names nothing is replaced like a file.
+        if (!resolved)
+            return 0;
+        m_target = resolved.get();
+        CloseDirectory();
+    }
+}
+
+int AtomicFile::InspectOldFile(const struct stat &old)
+{
     if (S_ISDIR(old.st_mode))
         return EISDIR;
     if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
         return EINVAL;
     m_replacing = S_ISREG(old.st_mode);
-    if (m_replacing && !m_options.replaceReadOnly && ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
+    if (!m_replacing || m_options.replaceReadOnly)
+        return 0;
+    if (m_options.refuseMarkedReadOnly && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    if (::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
+    m_oldWritable = true;
     return 0;
 }
 
@@ -256,6 +289,9 @@ int AtomicFile::Commit()
     // The rename itself on disk; the file is in place whatever this says.
     if (sync)
         ::fsync(m_dirFd);
+    // The change is this process's own: the next write here need not look for stale files.
+    if (m_options.clearStale)
+        NoteFolder(m_dirFd);
     CloseDirectory();
     m_buffer.clear();
     return 0;

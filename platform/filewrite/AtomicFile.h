@@ -56,8 +56,11 @@ private:
     int FlushBuffer();
     int WriteOut(const char *data, std::size_t size);
     bool WillSync() const;
+    // Opens the target's folder and looks at what is at its name, following the user's link as
+    // the policy says; 0 or why the name cannot be reached.
+    int OpenTarget(const std::string &path, struct stat &old, bool &exists);
     // Whether an old file is replaced; 0 or why the name cannot be written.
-    int InspectOldFile(struct stat &old);
+    int InspectOldFile(const struct stat &old);
     int CreateTemporary();
     int NameUnnamedTemporary();
     void CloseDirectory();
@@ -71,6 +74,7 @@ private:
     int m_error = 0;
     bool m_replacing = false;
     bool m_inPlace = false;
+    bool m_oldWritable = false; // checked already
     mode_t m_mode = 0;
     off_t m_oldSize = 0; // of the file rewritten in place
     off_t m_written = 0;
