@@ -20,6 +20,7 @@
 #include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
+#include "images/framework/PaintPackedDibDC.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
