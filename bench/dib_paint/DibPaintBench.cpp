@@ -131,8 +131,9 @@ void Paint(benchmark::State &state, int side, std::uint16_t bits)
     }
 }
 
-// The first paint at 1/2, every tile reduced anew, of the RLE plot and of an uncompressed
-// picture of the same size: an RLE picture's reduction should cost about what the other's does.
+// The first paint at 1/2, the reduced copy of the whole picture made anew, of the RLE plot and of
+// an uncompressed picture of the same size: an RLE picture's reduction should cost about what the
+// other's does.
 void ReduceHalf(benchmark::State &state, bool rle)
 {
     const PackedDib &dib = rle ? RlePlot() : Picture(8000, 8);
