@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -218,6 +219,47 @@ TEST(DibZoom, CacheKeepsACopyPerFactorWithinItsLimit)
     }
     EXPECT_EQ(small.Factors(), std::vector<int>{2});
     EXPECT_EQ(small.Bytes(), half);
+}
+
+// The same picture as RLE8 (runs of two, one run a pixel pair) paints as its uncompressed rows
+// do, at every kind of step and on a scaled device, whether through a reduced copy or not.
+TEST(DibZoom, RlePicturesPaintAsTheirRowsDo)
+{
+    const Picture8 plain(37, 29);
+    Bytes info = plain.info, rle;
+    Put(info, 16, 1, 4); // BI_RLE8
+    const int row = (37 + 3) & ~3;
+    for (int memoryRow = 0; memoryRow < 29; ++memoryRow) {
+        for (int x = 0; x < 37; x += 2) {
+            const int n = std::min(2, 37 - x);
+            rle.push_back(std::uint8_t(n));
+            rle.push_back(plain.bits[std::size_t(memoryRow * row + x)]);
+            if (n == 2 && plain.bits[std::size_t(memoryRow * row + x + 1)] != rle.back()) {
+                rle.back() = plain.bits[std::size_t(memoryRow * row + x)];
+                rle[rle.size() - 2] = 1;
+                rle.push_back(1);
+                rle.push_back(plain.bits[std::size_t(memoryRow * row + x + 1)]);
+            }
+        }
+        rle.insert(rle.end(), {0, 0});
+    }
+    rle.back() = 1; // the last end of line becomes the end of the picture
+    for (const auto &[num, den, ratio] : {std::tuple{1, 1, 1.0}, std::tuple{3, 1, 1.0}, std::tuple{1, 2, 1.0},
+                                          std::tuple{1, 4, 2.0}, std::tuple{1, 2, 1.5}, std::tuple{2, 1, 1.5}}) {
+        auto paint = [&](const Bytes &bits, const Bytes &header) {
+            QImage canvas(90, 90, QImage::Format_RGB32);
+            canvas.setDevicePixelRatio(ratio);
+            canvas.fill(Qt::white);
+            gdi::ReducedDibCache cache;
+            QPainter p(&canvas);
+            EXPECT_EQ(gdi::PaintDibZoomed(p, QPoint(1, 2), num, den, bits, header, cache), 29);
+            p.end();
+            return canvas;
+        };
+        const QImage a = paint(plain.bits, plain.info), b = paint(rle, info);
+        EXPECT_EQ(a, b) << num << "/" << den << " at ratio " << ratio;
+        EXPECT_NE(a.pixel(10, 10), qRgb(255, 255, 255));
+    }
 }
 
 TEST(DibZoom, CacheFollowsAChangedPicture)
