@@ -159,6 +159,8 @@ int ReducedDibCache::PaintThroughImage(QPainter &painter, QPoint origin, int fac
     if (reach.isEmpty())
         return height;
     QImage image(reach.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) // no memory for it: nothing is drawn, and no painter on it is tried
+        return height;
     image.fill(Qt::transparent);
     {
         QPainter direct(&image);
