@@ -9,7 +9,7 @@
 
 #include "gdi/DevicePixels.h"
 #include "gdi/DibFormat.h"
-#include "gdi/DibRows.h"
+#include "gdi/DibRowSource.h"
 
 #include <QGuiApplication>
 #include <QImage>

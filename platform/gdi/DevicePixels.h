@@ -4,7 +4,7 @@
 // top-left corner, the position a click on that device pixel has, so what the screen shows under
 // the pointer is the pixel a click there gives, at any zoom and any device-pixel ratio, with no
 // smoothing. Only the device pixels the painter can reach are converted, straight into the
-// device's own rows, on the calling thread.
+// device's own rows, on the calling thread (large areas in bands on Qt's thread pool).
 
 #include <QImage>
 #include <QPointF>

@@ -2,7 +2,7 @@
 
 #include "gdi/DevicePixels.h"
 #include "gdi/DibFormat.h"
-#include "gdi/DibRows.h"
+#include "gdi/DibRowSource.h"
 
 #include <QImage>
 #include <QPaintEngine>

@@ -3,7 +3,7 @@
 #include "gdi/DevicePixels.h"
 #include "gdi/DibFormat.h"
 #include "gdi/DibPainter.h"
-#include "gdi/DibRows.h"
+#include "gdi/DibRowSource.h"
 
 #include <algorithm>
 #include <cmath>

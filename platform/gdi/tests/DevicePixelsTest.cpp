@@ -1,6 +1,6 @@
 #include "gdi/DevicePixels.h"
 #include "gdi/DibPainter.h"
-#include "gdi/DibRows.h"
+#include "gdi/DibRowSource.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "gdi/DibRows.h"
+#include "gdi/DibRowSource.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
