@@ -18,12 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -521,6 +524,80 @@ TEST_F(OpenFormatsTest, APdfPageIsJudgedAtTheChosenResolution)
     ASSERT_TRUE(m_doc.OnOpenDocument(two));
     EXPECT_TRUE(prompts.MessageTexts().isEmpty());
     EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{7864, 3940}));
+}
+
+// A PDF protected by a user password asks for it in its dialog, three times at most; Cancel, or
+// three wrong ones, end as before, with the document's message.
+TEST_F(OpenFormatsTest, AProtectedPdfAsksForItsPassword)
+{
+    const QString path = Files::Get().Path(QStringLiteral("userlocked.pdf"));
+    struct Case {
+        const char *name;
+        std::vector<const char *> typed; // nullptr: Cancel
+        bool opened;
+    };
+    const Case cases[] = {
+        {"right at once", {"open sesame"}, true},
+        {"right the third time", {"sesame", "", "open sesame"}, true},
+        {"three wrong", {"sesame", "open", "Open Sesame"}, false},
+        {"cancelled", {nullptr}, false},
+        {"cancelled after a wrong one", {"sesame", nullptr}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ScriptedPrompts prompts;
+        for (const char *typed : c.typed)
+            prompts.QueueDialogAction([typed](CDialog &d) {
+                EXPECT_EQ(d.GetTemplateId(), IDD_PDF_PASSWORD);
+                auto *edit = qobject_cast<QLineEdit *>(d.GetDlgItem(IDC_PDF_PASSWORD));
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+                const QList<QLabel *> labels = d.findChildren<QLabel *>();
+                EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel *l) {
+                    return l->text() == QStringLiteral("The PDF file is protected. Password:");
+                }));
+                if (typed == nullptr) {
+                    d.EndDialog(IDCANCEL);
+                    return;
+                }
+                edit->setText(QString::fromLatin1(typed));
+                d.OnOK();
+            });
+        prompts.QueuePageChoice({2, 72});
+        EXPECT_EQ(m_doc.OnOpenDocument(path), c.opened);
+        EXPECT_EQ(prompts.DialogsRun(), int(c.typed.size()));
+        EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+        if (c.opened) {
+            // Then its pages, as any PDF of several pages.
+            EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+            ASSERT_EQ(prompts.PageDialogs().size(), 1u);
+            EXPECT_EQ(prompts.PageDialogs()[0].pageCount, 3);
+            EXPECT_EQ(LargestDifference(Painted(m_doc.m_picture), Reference(QStringLiteral("three.ref"))), 0);
+        } else {
+            EXPECT_EQ(prompts.MessageTexts(), QStringList{kCouldNotLoad});
+            EXPECT_TRUE(prompts.PageDialogs().empty());
+            EXPECT_TRUE(Emptied());
+        }
+    }
+}
+
+// A PDF file above a gigabyte is not read at all: the reader would hold all of it.
+TEST_F(OpenFormatsTest, APdfFileAboveAGigabyteIsRefusedUnread)
+{
+    const QString path = Write(QStringLiteral("huge.pdf"), PdfPage(100, 100));
+    ASSERT_TRUE(QFile::resize(path, (qint64(1) << 30) + 1)); // sparse: nothing written
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(m_doc.OnOpenDocument(path));
+    EXPECT_EQ(prompts.MessageTexts(),
+              (QStringList{QStringLiteral("The PDF file is larger than 1 GB and cannot be opened."), kCouldNotLoad}));
+    EXPECT_TRUE(Emptied());
+    PathSource source;
+    ASSERT_EQ(source.Open(path.toStdString()), PathSource::OpenResult::Opened);
+    EXPECT_EQ(PictureFile(source).Decode().fault, PictureFault::FileTooLarge);
+    // Just below, the same page opens.
+    ASSERT_TRUE(QFile::resize(path, qint64(1) << 30));
+    EXPECT_TRUE(m_doc.OnOpenDocument(path));
 }
 
 // A picture whose data ends before its last row is no picture of the plot: refused as a cut
