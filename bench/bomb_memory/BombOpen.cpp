@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     CWinApp app;
     CPixvalDoc doc;
     ScriptedPrompts prompts;
+    prompts.AllowUnused(); // a file refused before the question leaves the answer unused
     const bool yes = std::strcmp(argv[2], "yes") == 0;
     prompts.QueueMessageBoxHandler([yes](const MessageBoxRequest &) { return yes ? IDYES : IDNO; });
     const bool opened = doc.OnOpenDocument(QString::fromLocal8Bit(argv[1]));

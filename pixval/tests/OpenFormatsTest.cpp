@@ -409,6 +409,8 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         SCOPED_TRACE(c.name);
         Reset();
         ScriptedPrompts prompts;
+        if (c.why == F::Locked) // its password is asked for, and not given
+            prompts.QueueDialogAction([](CDialog &d) { d.EndDialog(IDCANCEL); });
         const QString path = Write(QString::fromLatin1(c.name), c.bytes);
         EXPECT_FALSE(m_doc.OnOpenDocument(path));
         EXPECT_EQ(prompts.MessageTexts(), c.messages);
@@ -564,7 +566,8 @@ TEST_F(OpenFormatsTest, AProtectedPdfAsksForItsPassword)
                 edit->setText(QString::fromLatin1(typed));
                 d.OnOK();
             });
-        prompts.QueuePageChoice({2, 72});
+        if (c.opened)
+            prompts.QueuePageChoice({2, 72});
         EXPECT_EQ(m_doc.OnOpenDocument(path), c.opened);
         EXPECT_EQ(prompts.DialogsRun(), int(c.typed.size()));
         EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
