@@ -12,7 +12,7 @@ python3 "$here/make_bombs.py" "$dir"
 for file in bomb.jpg bomb.png bomb.pdf; do
     for answer in $answers; do
         size=$(stat -c %s "$dir/$file")
-        result=$(/usr/bin/time -f '%M KB peak, %e s' "$build/bench/bomb_open" "$dir/$file" "$answer" 2>&1 |
+        result=$(/usr/bin/time -f '%M KB peak, %e s' "$build/bench/bomb_memory/bomb_open" "$dir/$file" "$answer" 2>&1 |
                  grep -v XDG_RUNTIME | tr '\n' ' ')
         echo "$file ($size bytes), $answer: $result"
     done
