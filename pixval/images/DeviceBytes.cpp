@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
@@ -52,4 +53,24 @@ bool DeviceBytes::Skip(std::int64_t count)
         count -= step;
     }
     return true;
+}
+
+std::int64_t DeviceBytes::SkipUntil(std::uint8_t value)
+{
+    std::int64_t skipped = 0;
+    for (;;) {
+        if (m_at == m_block.size() && !Refill())
+            return skipped;
+        const char *start = m_block.constData() + m_at;
+        const auto left = std::size_t(m_block.size() - m_at);
+        const void *found = std::memchr(start, value, left);
+        if (found != nullptr) {
+            const auto before = static_cast<const char *>(found) - start;
+            skipped += before;
+            m_at += before;
+            return skipped;
+        }
+        skipped += std::int64_t(left);
+        m_at = m_block.size();
+    }
 }

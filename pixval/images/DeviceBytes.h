@@ -25,6 +25,9 @@ public:
     std::int64_t Little32();
     // Skips count bytes; false when the device ends first.
     bool Skip(std::int64_t count);
+    // Skips the bytes before the next one of that value (which is read next); gives how many,
+    // the rest of the device when none is left.
+    std::int64_t SkipUntil(std::uint8_t value);
 
 private:
     bool Refill();

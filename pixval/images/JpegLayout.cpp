@@ -97,13 +97,10 @@ int ReadScan(DeviceBytes &in, std::vector<int> &ids, int &spectralStart, std::ui
         return -1;
     dataBytes = 0;
     for (;;) {
+        dataBytes += std::uint64_t(in.SkipUntil(0xFF));
         int b = in.Next();
         if (b < 0)
             return -1;
-        if (b != 0xFF) {
-            ++dataBytes;
-            continue;
-        }
         do
             b = in.Next();
         while (b == 0xFF);
