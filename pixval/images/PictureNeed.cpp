@@ -47,11 +47,17 @@ PictureNeed FromStructure(QIODevice &device, const QByteArray &format, QSize &sc
     return need;
 }
 
-int DibBitsFor(const QImageReader &reader)
+// The bits a pixel of the image the reader decodes; 32 when it does not say (a reader that could
+// not read the header may give a format that is none).
+int DecodedDepth(const QImageReader &reader)
 {
-    const QImage::Format format = reader.imageFormat();
-    return format != QImage::Format_Invalid && QImage::toPixelFormat(format).bitsPerPixel() <= 8 ? 8 : 24;
+    const int format = int(reader.imageFormat());
+    if (format <= int(QImage::Format_Invalid) || format >= int(QImage::NImageFormats))
+        return 32;
+    return QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel();
 }
+
+int DibBitsFor(const QImageReader &reader) { return DecodedDepth(reader) <= 8 ? 8 : 24; }
 
 } // namespace
 
@@ -59,8 +65,7 @@ std::uint64_t DecodedImageBytes(const QImageReader &reader, QSize size)
 {
     // A reader may take a header whose size it cannot give: what it decodes is known only then.
     size = size.expandedTo(QSize(0, 0));
-    const QImage::Format format = reader.imageFormat();
-    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const int depth = DecodedDepth(reader);
     const std::uint64_t line = (std::uint64_t(size.width()) * std::uint64_t(depth) + 31) / 32 * 4;
     std::uint64_t bytes = line * std::uint64_t(size.height());
     if (reader.transformation() != QImageIOHandler::TransformationNone)
