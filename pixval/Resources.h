@@ -29,6 +29,8 @@ inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+inline constexpr UINT IDS_PICTURE_MEMORY = 60;
+inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
 void RegisterPixvalResources();
