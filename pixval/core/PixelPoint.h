@@ -10,6 +10,12 @@ struct PixelPoint {
     friend bool operator==(const PixelPoint &, const PixelPoint &) = default;
 };
 
+// A position on the picture whose whole numbers are pixel centres, with the fraction of a click.
+struct PixelPointF {
+    double x = 0.0;
+    double y = 0.0;
+};
+
 // Graph values of one point.
 struct GraphValue {
     double x = 0.0;
