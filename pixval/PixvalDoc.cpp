@@ -47,7 +47,7 @@ void CPixvalDoc::RegisterCommands()
 
 bool CPixvalDoc::AddDataPoint(PixelPoint p)
 {
-    const GraphValue v = m_calibration.PixelToValue(p);
+    const GraphValue v = FrameInUse().frame.PixelToValue(p);
     const AppendResult result =
         AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, v.x, v.y, std::optional<PixelPoint>(p));
     if (result != AppendResult::Added) {
@@ -63,9 +63,9 @@ void CPixvalDoc::RebuildPixelPoints()
     m_pixelPoints.clear();
     const std::size_t count = std::min(m_xValues.size(), m_yValues.size());
     m_pixelPoints.reserve(count);
-    const AxisCalibration::Terms terms = m_calibration.ConversionTerms();
+    const ReferenceFrame frame = FrameInUse().frame;
     for (std::size_t i = 0; i < count; ++i)
-        m_pixelPoints.push_back(m_calibration.ValueToPixel(terms, m_xValues[i], m_yValues[i]));
+        m_pixelPoints.push_back(frame.ValueToPixel(m_xValues[i], m_yValues[i]));
 }
 
 void CPixvalDoc::DeleteContents()
@@ -75,6 +75,7 @@ void CPixvalDoc::DeleteContents()
     m_calibration.xLog = 0;
     m_calibration.yLog = 0;
     m_pixelPoints.clear();
+    m_referencePoints.clear();
     m_savedPath.clear();
 }
 

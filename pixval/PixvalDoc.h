@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/AxisCalibration.h"
+#include "core/FrameFit.h"
 #include "core/PixelPoint.h"
+#include "core/ReferenceFrame.h"
 #include "framework/Document.h"
 #include "gdi/Palette.h"
 #include "images/PackedDib.h"
@@ -33,6 +35,15 @@ public:
     bool AddDataPoint(PixelPoint p);
     // The pixel positions anew from the graph values, after they were edited.
     void RebuildPixelPoints();
+
+    // The frame every conversion goes through: the calibration itself while no reference point
+    // was added, else the chosen fit over all reference points, as far as the points allow it.
+    ChosenFrame FrameInUse() const;
+    // The calibration's three points, then the added ones.
+    std::vector<ReferencePoint> AllReferencePoints() const;
+    // Converts every data point again from its clicked position with the frame in use, sets the
+    // modified flag and repaints.
+    void RecomputePoints();
 
     void DeleteContents() override;
 
@@ -72,6 +83,10 @@ public:
     // Parallel to the value lists. No position for a point whose value has no logarithm on a
     // log axis (edited to 0 or less): it keeps its values and gets no mark.
     std::vector<std::optional<PixelPoint>> m_pixelPoints;
+    // Reference points beyond the calibration's three, and the fit chosen over them. A new
+    // calibration drops the points.
+    std::vector<ReferencePoint> m_referencePoints;
+    FrameKind m_frameChoice = FrameKind::Affine;
 
 private:
     void RegisterCommands();

@@ -295,6 +295,8 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     case CalibrationStep::Click::Ignored:
         break;
     case CalibrationStep::Click::Origin:
+        // A new calibration: points added to the old one no longer belong to the picture's frame.
+        doc->m_referencePoints.clear();
         TakeReferencePoint(cal.originPixel, p);
         if (AskOriginValues())
             ShowStepPrompt(IDS_PROMPT_XAXIS);

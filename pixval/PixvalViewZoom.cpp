@@ -92,7 +92,8 @@ void CPixvalView::DrawAxisGrid(CDC *pDC) const
     QPainter *painter = pDC->GetPainter();
     if (!doc || !painter)
         return;
-    const AxisGridLines lines = MakeAxisGrid(doc->m_calibration, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
+    const AxisGridLines lines =
+        MakeAxisGrid(doc->m_calibration, doc->FrameInUse().frame, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
     const Zoom zoom = GetZoom();
     const double f = zoom.Factor();
     // A picture pixel's centre is where its marks are centred.
@@ -121,7 +122,9 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         PointerLeft();
         return;
     }
-    SetReadout(QString::fromStdString(PointerReadout(p, Calibrated() ? &doc->m_calibration : nullptr)));
+    const std::optional<ReferenceFrame> frame =
+        Calibrated() ? std::optional<ReferenceFrame>(doc->FrameInUse().frame) : std::nullopt;
+    SetReadout(QString::fromStdString(PointerReadout(p, frame ? &*frame : nullptr)));
     if (m_magnifierOn) {
         if (!m_magnifier)
             m_magnifier = new CMagnifierWnd(this);

@@ -2,7 +2,7 @@
 
 #include "crt/CrtNumbers.h"
 
-std::string PointerReadout(PixelPoint p, const AxisCalibration *complete)
+std::string PointerReadout(PixelPoint p, const ReferenceFrame *complete)
 {
     std::string text = crt::FormatD(p.x) + ", " + crt::FormatD(p.y);
     if (complete != nullptr) {

@@ -187,11 +187,11 @@ TEST(AxisGrid, ShearedFrameLinesRunAlongTheOtherAxis)
 
 TEST(PointerReadout, PixelsAndWithACompleteCalibrationTheValues)
 {
-    const AxisCalibration thirds = Frame({100, 400}, {500, 400}, {100, 100}, 0, 10, 0, 100);
-    const AxisCalibration large = Frame({100, 400}, {500, 400}, {100, 100}, 0, 1e7, -1e-5, 0);
+    const ReferenceFrame thirds(Frame({100, 400}, {500, 400}, {100, 100}, 0, 10, 0, 100));
+    const ReferenceFrame large(Frame({100, 400}, {500, 400}, {100, 100}, 0, 1e7, -1e-5, 0));
     struct Case {
         PixelPoint p;
-        const AxisCalibration *c;
+        const ReferenceFrame *c;
         const char *text;
     };
     const Case cases[] = {
