@@ -186,6 +186,13 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
     const QPoint at = GetScrollPosition();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!m_referenceArmed) {
+            CScrollView::keyPressEvent(event);
+            return;
+        }
+        DisarmReferencePoint();
+        break;
     case Qt::Key_Left:
         ScrollBy({-line.width(), 0});
         break;
