@@ -17,10 +17,10 @@ std::vector<ReferencePoint> CPixvalDoc::AllReferencePoints() const
 void CPixvalDoc::RecomputePoints()
 {
     const ReferenceFrame frame = FrameInUse().frame;
-    const std::size_t count = std::min({m_xValues.size(), m_yValues.size(), m_pixelPoints.size()});
+    const std::size_t count = std::min({m_xValues.size(), m_yValues.size(), m_clickedPoints.size()});
     for (std::size_t i = 0; i < count; ++i) {
         // A point edited to a value with no position keeps its values.
-        if (const std::optional<PixelPoint> &p = m_pixelPoints[i]) {
+        if (const std::optional<PixelPointF> &p = m_clickedPoints[i]) {
             const GraphValue v = frame.PixelToValue(*p);
             m_xValues[i] = v.x;
             m_yValues[i] = v.y;

@@ -67,6 +67,8 @@ public:
 
     // The picture pixel under a position in the view, at the current zoom and scroll position.
     PixelPoint PictureAt(QPointF point) const;
+    // The same with the fraction a zoomed click keeps (see WidgetToPicturePosition).
+    PixelPointF PicturePositionAt(QPointF point) const;
     // Where the mark of picture pixel p is centred, in content pixels.
     QPoint MarkCentreOf(PixelPoint p) const;
 
@@ -115,14 +117,14 @@ private:
     void RegisterReferencePointCommands();
     // An armed click: the Reference Point dialog over the values the frame gives there, and on
     // OK the point added.
-    void TakeAddedReferencePoint(PixelPoint p);
+    void TakeAddedReferencePoint(PixelPointF at);
     void DrawAddedReferencePoints(CDC *pDC) const;
     void SetStatusMessage(UINT stringId);
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
     // A reference click: the point stored, its mark shown, the prompt gone.
-    void TakeReferencePoint(PixelPoint &stored, PixelPoint p);
+    void TakeReferencePoint(PixelPoint &stored, PixelPointF &clicked, PixelPointF at);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
     void InvalidateMark(const QRect &contentArea);
     bool Calibrated() const;

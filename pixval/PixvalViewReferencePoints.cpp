@@ -11,8 +11,6 @@
 #include "framework/DC.h"
 #include "framework/FrameWnd.h"
 
-#include <cmath>
-
 void CPixvalView::RegisterReferencePointCommands()
 {
     RegisterCommand(ID_EDIT_REFERENCE_POINTS, [this] { OnEditReferencePoints(); });
@@ -63,13 +61,12 @@ void CPixvalView::DisarmReferencePoint()
     SetStatusMessage(AFX_IDS_IDLEMESSAGE);
 }
 
-void CPixvalView::TakeAddedReferencePoint(PixelPoint p)
+void CPixvalView::TakeAddedReferencePoint(PixelPointF at)
 {
     DisarmReferencePoint();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    const PixelPointF at{static_cast<double>(p.x), static_cast<double>(p.y)};
     const GraphValue there = doc->FrameInUse().frame.PixelToValue(at);
     CReferencePointDlg dialog(there.x, there.y, this);
     if (dialog.DoModal() != IDOK)
@@ -85,8 +82,7 @@ void CPixvalView::DrawAddedReferencePoints(CDC *pDC) const
         return;
     const QRect exposed = pDC->GetClipBox();
     for (const ReferencePoint &r : doc->m_referencePoints) {
-        const PixelPoint p{TruncateTo16(std::floor(r.pixel.x + 0.5)), TruncateTo16(std::floor(r.pixel.y + 0.5))};
-        const QPoint centre = MarkCentreOf(p);
+        const QPoint centre = MarkCentreOf(WholePixel(r.pixel));
         if (exposed.intersects(ReferenceMarkBounds(centre)))
             DrawReferenceMarker(pDC, centre);
     }

@@ -122,13 +122,15 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         PointerLeft();
         return;
     }
+    const PixelPointF position = PicturePositionAt(at);
     const std::optional<ReferenceFrame> frame =
         Calibrated() ? std::optional<ReferenceFrame>(doc->FrameInUse().frame) : std::nullopt;
-    SetReadout(QString::fromStdString(PointerReadout(p, frame ? &*frame : nullptr)));
+    const ReferenceFrame *complete = frame ? &*frame : nullptr;
+    SetReadout(QString::fromStdString(PointerReadout(position, complete)));
     if (m_magnifierOn) {
         if (!m_magnifier)
             m_magnifier = new CMagnifierWnd(this);
-        m_magnifier->ShowAt(doc->m_picture, p, global);
+        m_magnifier->ShowAt(doc->m_picture, position, global, complete);
     }
 }
 

@@ -24,40 +24,16 @@ std::optional<Matrix> Inverse(const Matrix &m)
                   c02 * k, (m[1] * m[6] - m[0] * m[7]) * k, (m[0] * m[4] - m[1] * m[3]) * k};
 }
 
-// The affine map through the calibration's three points, for positions between whole pixels.
-std::optional<Matrix> ThreePointMatrix(const AxisCalibration &c, const AxisCalibration::Terms &t)
-{
-    if (t.det == 0 || t.rX == 0.0 || t.rY == 0.0)
-        return std::nullopt;
-    const double ox = c.originPixel.x, oy = c.originPixel.y;
-    const double ax = static_cast<double>(t.Xx) / t.rX, ay = -static_cast<double>(t.Xy) / t.rX;
-    const double bx = static_cast<double>(t.Yx) / t.rY, by = -static_cast<double>(t.Yy) / t.rY;
-    return Matrix{ax, bx, ox - ax * t.x0 - bx * t.y0, ay, by, oy - ay * t.x0 - by * t.y0, 0.0, 0.0, 1.0};
-}
-
-bool IsWholePixel(PixelPointF p)
-{
-    return std::floor(p.x) == p.x && std::floor(p.y) == p.y && std::fabs(p.x) <= 32767.0 && std::fabs(p.y) <= 32767.0;
-}
-
-std::int16_t RoundTo16(double v) { return TruncateTo16(std::floor(v + 0.5)); }
-
 } // namespace
 
 ReferenceFrame::ReferenceFrame(const AxisCalibration &calibration)
     : m_kind(FrameKind::ThreePoints), m_calibration(calibration), m_terms(calibration.ConversionTerms()),
       m_xLog(calibration.xLog), m_yLog(calibration.yLog)
 {
-    if (const auto m = ThreePointMatrix(m_calibration, m_terms))
-        if (const auto inverse = Inverse(*m)) {
-            m_toPixel = *m;
-            m_toValue = *inverse;
-            m_hasMatrix = true;
-        }
 }
 
 ReferenceFrame::ReferenceFrame(FrameKind kind, const Matrix &toPixel, std::int16_t xLog, std::int16_t yLog)
-    : m_kind(kind), m_hasMatrix(true), m_toPixel(toPixel), m_xLog(xLog), m_yLog(yLog)
+    : m_kind(kind), m_toPixel(toPixel), m_xLog(xLog), m_yLog(yLog)
 {
     m_toValue = Inverse(toPixel).value_or(Matrix{});
 }
@@ -66,13 +42,13 @@ GraphValue ReferenceFrame::PixelToValue(PixelPoint p) const
 {
     if (m_kind == FrameKind::ThreePoints)
         return m_calibration.PixelToValue(m_terms, p);
-    return PixelToValue(PixelPointF{static_cast<double>(p.x), static_cast<double>(p.y)});
+    return PositionToValue(PixelCentre(p));
 }
 
-GraphValue ReferenceFrame::PixelToValue(PixelPointF p) const
+GraphValue ReferenceFrame::PositionToValue(PixelPointF p) const
 {
-    if (m_kind == FrameKind::ThreePoints && (IsWholePixel(p) || !m_hasMatrix))
-        return m_calibration.PixelToValue(m_terms, PixelPoint{RoundTo16(p.x), RoundTo16(p.y)});
+    if (m_kind == FrameKind::ThreePoints)
+        return m_calibration.PixelToValue(m_terms, p);
     const Matrix &m = m_toValue;
     const double w = m[6] * p.x + m[7] * p.y + m[8];
     const double u = (m[0] * p.x + m[1] * p.y + m[2]) / w;
@@ -82,14 +58,10 @@ GraphValue ReferenceFrame::PixelToValue(PixelPointF p) const
 
 std::optional<PixelPointF> ReferenceFrame::ValueToPixelF(double x, double y) const
 {
+    if (m_kind == FrameKind::ThreePoints)
+        return m_calibration.ValueToPosition(m_terms, x, y);
     if ((m_xLog && !(x > 0.0)) || (m_yLog && !(y > 0.0)))
         return std::nullopt;
-    if (!m_hasMatrix) {
-        const auto p = m_calibration.ValueToPixel(m_terms, x, y);
-        if (!p)
-            return std::nullopt;
-        return PixelPointF{static_cast<double>(p->x), static_cast<double>(p->y)};
-    }
     const double u = AxisUnits(x, m_xLog), v = AxisUnits(y, m_yLog);
     const Matrix &m = m_toPixel;
     // A fitted frame's matrix is scaled so that the picture's side of the horizon has w > 0.
@@ -109,7 +81,7 @@ std::optional<PixelPoint> ReferenceFrame::ValueToPixel(double x, double y) const
     const auto p = ValueToPixelF(x, y);
     if (!p)
         return std::nullopt;
-    return PixelPoint{RoundTo16(p->x), RoundTo16(p->y)};
+    return WholePixel(*p);
 }
 
 double ReferenceFrame::Residual(const ReferencePoint &point) const
@@ -122,10 +94,9 @@ double ReferenceFrame::Residual(const ReferencePoint &point) const
 
 std::vector<ReferencePoint> CalibrationReferencePoints(const AxisCalibration &c)
 {
-    auto at = [](PixelPoint p) { return PixelPointF{static_cast<double>(p.x), static_cast<double>(p.y)}; };
-    return {{at(c.originPixel), c.originX, c.originY},
-            {at(c.xLimitPixel), c.xLimitValue, c.originY},
-            {at(c.yLimitPixel), c.originX, c.yLimitValue}};
+    return {{c.OriginPosition(), c.originX, c.originY},
+            {c.XLimitPosition(), c.xLimitValue, c.originY},
+            {c.YLimitPosition(), c.originX, c.yLimitValue}};
 }
 
 ResidualSummary SummarizeResiduals(const ReferenceFrame &frame, const std::vector<ReferencePoint> &points)

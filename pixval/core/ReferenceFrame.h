@@ -8,6 +8,7 @@
 #include "core/PixelPoint.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,7 +36,12 @@ public:
     FrameKind Kind() const { return m_kind; }
 
     GraphValue PixelToValue(PixelPoint p) const;
-    GraphValue PixelToValue(PixelPointF p) const;
+    // A template only so that a braced pair such as {300, 225} still means a whole pixel.
+    template <std::same_as<PixelPointF> Position>
+    GraphValue PixelToValue(Position p) const
+    {
+        return PositionToValue(p);
+    }
     // No position for a value with no logarithm on a log axis, or one beyond the horizon.
     std::optional<PixelPointF> ValueToPixelF(double x, double y) const;
     // The whole pixel, rounded as the calibration rounds for the three-point frame.
@@ -46,10 +52,11 @@ public:
     double Residual(const ReferencePoint &point) const;
 
 private:
+    GraphValue PositionToValue(PixelPointF p) const;
+
     FrameKind m_kind;
     AxisCalibration m_calibration;
     AxisCalibration::Terms m_terms{};
-    bool m_hasMatrix = false; // the three-point frame of parallel axes has none
     Matrix m_toPixel{};
     Matrix m_toValue{};
     std::int16_t m_xLog = 0;
