@@ -249,4 +249,34 @@ TEST_F(ReferencePointsWindow, ANewPictureDropsTheAddedPointsAndClosesTheWindow)
     EXPECT_TRUE(m_view->ReferencePointsWindow() == nullptr || !m_view->ReferencePointsWindow()->isVisible());
 }
 
+TEST_F(ReferencePointsWindow, TheReadoutFollowsTheFrameAndAZoomedClickKeepsItsFraction)
+{
+    CReferencePointsDlg &w = Open();
+    ScriptedPrompts prompts;
+    AddPoint(w, prompts, {208, 0}, "10", "100");
+    Press(w, IDC_REFPOINTS_PERSPECTIVE);
+    MoveTo(*m_view, {114, 0});
+    EXPECT_EQ(m_view->Readout(), QStringLiteral("114, 0  X 5  Y 100"));
+
+    m_view->ZoomTo(StepOf({8, 1}), {0, 0});
+    ASSERT_EQ(m_view->GetScrollPosition(), QPoint(0, 0));
+    Press(w, IDC_REFPOINTS_ADD);
+    prompts.QueueDialogAction(
+        Answer(QStringLiteral("Reference Point"), {{IDC_REFERENCE_POINT_X, "1"}, {IDC_REFERENCE_POINT_Y, "90"}}));
+    RightClickAt({150, 90}); // an eighth of a pixel each screen pixel
+    ASSERT_EQ(m_doc.m_referencePoints.size(), 2u);
+    EXPECT_EQ(m_doc.m_referencePoints.back().pixel, (PixelPointF{18.3125, 10.8125}));
+    EXPECT_EQ(Row(w, 4)[1], QStringLiteral("18.3125, 10.8125"));
+}
+
+TEST(ReferencePointDialog, FieldsOpenWithFourSignificantDigits)
+{
+    const std::pair<double, const char *> cases[] = {
+        {1.0 / 3, "0.3333"},        {-2.71828, "-2.718"}, {123456, "123500"}, {1.23456e7, "1.235e+007"},
+        {0.000123456, "0.0001235"}, {9999.6, "10000"},    {0, "0"},           {42, "42"},
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(FourDigits(value), text) << value;
+}
+
 } // namespace
