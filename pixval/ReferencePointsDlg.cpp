@@ -23,6 +23,8 @@ QWidget *MakePointList(const ControlTemplate &, QWidget *parent)
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->hide();
+    // Rows as tall as their text, so that a dozen points show at once.
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->setHorizontalHeaderLabels({QStringLiteral("Point"), QStringLiteral("Pixel"), QStringLiteral("X"),
                                      QStringLiteral("Y"), QStringLiteral("Residual")});
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -69,7 +69,7 @@ TEST(KeystoneFit, ResidualsShowTheMisfitAndThePerspectiveFitMendsIt)
                                                  .xLimit = WholePixel(clicked[1].pixel),
                                                  .yLimit = WholePixel(clicked[2].pixel),
                                                  .xLimitValue = 10,
-                                                 .yLimitValue = 100});
+                                                 .yLimitValue = clicked[2].y});
     const std::vector<ReferencePoint> added(clicked.begin() + 3, clicked.end());
     const PictureSize picture{640, 480};
     const ReferenceFrame threePoints(cal);

@@ -6,7 +6,7 @@ as if photographed slightly from below (the top edge 3 % shorter than the bottom
 Run it from this folder; it needs gnuplot (pngcairo) and ImageMagick. keystone.txt has one line a
 point, "reference" or "marker", its X and Y values and its picture position (whole numbers are
 pixel centres); the calibration's three reference points come first, and a last line "locator"
-gives the picture pixel where a 3 x 3 block of the locator colour starts."""
+gives the locator colour and the picture pixel where its 3 x 3 block starts."""
 import os
 import subprocess
 import tempfile
@@ -22,7 +22,7 @@ CONTROL = [((0, 0), (INSET, 0)), ((WIDTH, 0), (WIDTH - INSET, 0)), ((0, HEIGHT),
            ((WIDTH, HEIGHT), (WIDTH, HEIGHT))]
 MARKERS = [(1.3, 12), (2.7, 55), (4.1, 31), (5.5, 88), (6.6, 8), (7.9, 67), (9.2, 42), (3.4, 94),
            (0.6, 71), (8.7, 93), (5.1, 49), (9.7, 4)]
-LOCATOR = (17, 201, 93)  # a 3 x 3 block at picture pixels 2..4, for finding the picture on screen
+LOCATOR = (17, 201, 93)  # a 3 x 3 block from picture pixel (2, 474), for finding the picture on screen
 
 PLOT = """set terminal pngcairo size {w},{h} background rgb 'white' font 'DejaVu Sans,40'
 set output '{out}'
@@ -80,12 +80,12 @@ def position(h, x, y):
 
 
 def reference_points():
-    """Corners and labelled ticks on all four sides; the calibration's three first."""
+    """Corners and labelled ticks on all four sides; the calibration's three first (its Y-axis
+    limit the tick at 80, below the step prompt's corner of the screen)."""
     xs = [0, 2, 4, 6, 8, 10]
-    ys = [20, 40, 60, 80]
-    points = [(0, 0), (10, 0), (0, 100)]
-    points += [(x, 0) for x in xs[1:-1]] + [(x, 100) for x in xs[1:]]
-    points += [(0, y) for y in ys] + [(10, y) for y in ys]
+    points = [(0, 0), (10, 0), (0, 80)]
+    points += [(x, 0) for x in xs[1:-1]] + [(x, 100) for x in xs]
+    points += [(0, y) for y in (20, 40, 60)] + [(10, y) for y in (20, 40, 60, 80)]
     return points
 
 
@@ -98,7 +98,7 @@ def main():
         control = " ".join(f"{s[0]},{s[1]} {d[0]},{d[1]}" for s, d in CONTROL)
         block = "rgb({},{},{})".format(*LOCATOR)
         subprocess.run(["convert", flat, "-virtual-pixel", "white", "-distort", "Perspective", control,
-                        "-scale", "25%", "+antialias", "-fill", block, "-draw", "rectangle 2,2 4,4",
+                        "-scale", "25%", "+antialias", "-fill", block, "-draw", "rectangle 2,474 4,476",
                         "-define", "png:color-type=2", "keystone.png"], check=True)
     with open("keystone.txt", "w") as f:
         f.write("# kind, X, Y, picture position x, y\n")
@@ -106,7 +106,7 @@ def main():
             for x, y in points:
                 px, py = position(h, x, y)
                 f.write(f"{kind} {x:g} {y:g} {px:.6f} {py:.6f}\n")
-        f.write("locator {} {} {} 2 2\n".format(*LOCATOR))
+        f.write("locator {} {} {} 2 474\n".format(*LOCATOR))
 
 
 if __name__ == "__main__":
