@@ -158,49 +158,56 @@ VectorXd ProjectionErrors(const Matrix3d &h, const Normalised &n)
     return r;
 }
 
+// The derivatives of the projection errors by the eight entries other than `fixed`.
+MatrixXd Jacobian(const Matrix3d &h, Index fixed, const Normalised &n)
+{
+    MatrixXd j(2 * static_cast<Index>(n.pixels.size()), 8);
+    for (std::size_t i = 0; i < n.pixels.size(); ++i) {
+        const Vector3d q(n.values[i].x(), n.values[i].y(), 1.0);
+        const Vector3d m = h * q;
+        Eigen::Matrix<double, 2, 9> d = Eigen::Matrix<double, 2, 9>::Zero();
+        d.block<1, 3>(0, 0) = q.transpose() / m.z();
+        d.block<1, 3>(1, 3) = q.transpose() / m.z();
+        d.block<1, 3>(0, 6) = -m.x() / m.z() * q.transpose() / m.z();
+        d.block<1, 3>(1, 6) = -m.y() / m.z() * q.transpose() / m.z();
+        for (Index k = 0, c = 0; k < 9; ++k)
+            if (k != fixed)
+                j.block<2, 1>(Index(2 * i), c++) = d.col(k);
+    }
+    return j;
+}
+
+Matrix3d Moved(Matrix3d h, Index fixed, const VectorXd &step)
+{
+    for (Index k = 0, c = 0; k < 9; ++k)
+        if (k != fixed)
+            h(k / 3, k % 3) += step(c++);
+    return h;
+}
+
 // Gauss-Newton on the distances in pixels, from the direct solution; the matrix entry of
-// largest size stays fixed, the other eight move.
+// largest size stays fixed, the other eight move. A step is halved until it lowers the sum of
+// squares; when none does, or the gain is at the rounding's level, the search ends.
 Matrix3d RefineProjective(Matrix3d h, const Normalised &n)
 {
     Index row = 0, col = 0;
     h.cwiseAbs().maxCoeff(&row, &col);
     const Index fixed = 3 * row + col;
     h /= h(row, col);
-    VectorXd r = ProjectionErrors(h, n);
-    double cost = r.squaredNorm();
+    double cost = ProjectionErrors(h, n).squaredNorm();
     for (int iteration = 0; iteration < 50 && cost > 0.0; ++iteration) {
-        MatrixXd j(r.size(), 8);
-        for (std::size_t i = 0; i < n.pixels.size(); ++i) {
-            const Vector3d q(n.values[i].x(), n.values[i].y(), 1.0);
-            const Vector3d m = h * q;
-            const double x = m.x() / m.z(), y = m.y() / m.z();
-            Eigen::Matrix<double, 2, 9> d = Eigen::Matrix<double, 2, 9>::Zero();
-            d.block<1, 3>(0, 0) = q.transpose() / m.z();
-            d.block<1, 3>(1, 3) = q.transpose() / m.z();
-            d.block<1, 3>(0, 6) = -x * q.transpose() / m.z();
-            d.block<1, 3>(1, 6) = -y * q.transpose() / m.z();
-            for (Index k = 0, c = 0; k < 9; ++k)
-                if (k != fixed)
-                    j.block<2, 1>(Index(2 * i), c++) = d.col(k);
-        }
-        VectorXd step = j.colPivHouseholderQr().solve(-r);
-        bool improved = false;
-        for (int halving = 0; halving < 12 && !improved; ++halving, step /= 2) {
-            Matrix3d trial = h;
-            for (Index k = 0, c = 0; k < 9; ++k)
-                if (k != fixed)
-                    trial(k / 3, k % 3) += step(c++);
-            const VectorXd tr = ProjectionErrors(trial, n);
-            if (tr.allFinite() && tr.squaredNorm() < cost) {
-                improved = cost - tr.squaredNorm() > 1e-15 * cost;
-                h = trial;
-                r = tr;
-                cost = tr.squaredNorm();
-                if (!improved)
-                    return h;
+        VectorXd step = Jacobian(h, fixed, n).colPivHouseholderQr().solve(-ProjectionErrors(h, n));
+        double lower = cost;
+        for (int halving = 0; halving < 12 && lower == cost; ++halving, step /= 2) {
+            const VectorXd errors = ProjectionErrors(Moved(h, fixed, step), n);
+            if (errors.allFinite() && errors.squaredNorm() < cost) {
+                lower = errors.squaredNorm();
+                h = Moved(h, fixed, step);
             }
         }
-        if (!improved)
+        const bool converged = cost - lower <= 1e-15 * cost;
+        cost = lower;
+        if (converged)
             break;
     }
     return h;
