@@ -8,6 +8,7 @@
 #include "crt/CrtNumbers.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 #include <cmath>
@@ -217,12 +218,19 @@ void CReferencePointsDlg::OnControlCommand(UINT id)
     }
 }
 
-void CReferencePointsDlg::OnCancel()
+void CReferencePointsDlg::keyPressEvent(QKeyEvent *event)
 {
-    if (m_view->ReferencePointArmed()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_view->ReferencePointArmed()) {
         m_view->DisarmReferencePoint();
+        event->accept();
         return;
     }
+    CDialog::keyPressEvent(event);
+}
+
+void CReferencePointsDlg::OnCancel()
+{
+    m_view->DisarmReferencePoint();
     DestroyWindow();
 }
 

@@ -44,6 +44,8 @@ public:
 protected:
     void OnControlCommand(UINT id) override;
     // Escape disarms an armed Add first; only then does it close the window.
+    void keyPressEvent(QKeyEvent *event) override;
+    // Close: the window goes, and an armed Add with it.
     void OnCancel() override;
     void PostNcDestroy() override;
 

@@ -155,7 +155,7 @@ TEST_F(ReferencePointsWindow, EscapeAndBadValuesLoseNothing)
     EXPECT_EQ(m_doc.m_xValues.size(), 1u) << "disarmed: a data point";
     EXPECT_TRUE(w.isVisible());
 
-    // Escape in the window disarms before it closes the window.
+    // Escape in the window disarms before it closes the window; Close closes it at once.
     Press(w, IDC_REFPOINTS_ADD);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(m_view->ReferencePointArmed());
@@ -173,6 +173,11 @@ TEST_F(ReferencePointsWindow, EscapeAndBadValuesLoseNothing)
     EXPECT_TRUE(prompts.MessageTexts().contains(AfxLoadString(AFX_IDP_PARSE_REAL)));
     EXPECT_TRUE(m_doc.m_referencePoints.empty());
     EXPECT_EQ(w.List()->rowCount(), 3);
+
+    Press(w, IDC_REFPOINTS_ADD);
+    Press(w, IDCANCEL);
+    EXPECT_FALSE(m_view->ReferencePointArmed());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(ReferencePointsWindow, APerspectiveFitMendsTheKeystoneAndRecomputeAppliesIt)
