@@ -98,11 +98,11 @@ bool NoFourInGeneralPosition(const std::vector<Vector2d> &points, double toleran
             distinct.push_back(p);
     if (distinct.size() < 4)
         return true;
-    const std::array<std::array<int, 2>, 3> pairs{{{0, 1}, {0, 2}, {1, 2}}};
-    for (const auto &[i, j] : pairs) {
-        const auto off = std::count_if(distinct.begin(), distinct.end(), [&](const Vector2d &p) {
-            return DistanceFromLine(p, distinct[std::size_t(i)], distinct[std::size_t(j)]) > tolerance;
-        });
+    const std::array<std::array<std::size_t, 2>, 3> pairs{{{0, 1}, {0, 2}, {1, 2}}};
+    for (const auto &pair : pairs) {
+        const Vector2d &a = distinct[pair[0]], &b = distinct[pair[1]];
+        const auto off = std::count_if(distinct.begin(), distinct.end(),
+                                       [&](const Vector2d &p) { return DistanceFromLine(p, a, b) > tolerance; });
         if (off <= 1)
             return true;
     }
