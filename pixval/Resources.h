@@ -32,6 +32,8 @@ inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 // The status bar while the next right click adds a reference point.
 inline constexpr UINT IDS_REFERENCE_POINT_ARMED = 50;
+inline constexpr UINT IDS_PICTURE_MEMORY = 60;
+inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
 void RegisterPixvalResources();
