@@ -277,6 +277,41 @@ TEST(FrameFit, NoisyProjectiveSetsMatchAnIndependentLeastSquaresSolution)
 
 ReferencePoint At(double px, double py, double x, double y) { return {PixelPointF{px, py}, x, y}; }
 
+// Random sets, degenerate ones among them (points on a line, repeated values): each is refused
+// or gives a frame whose two directions are one map over the picture.
+TEST(FrameFit, ARandomSetIsRefusedOrGivesAFrameThatConvertsBothWays)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> count(3, 8), px(0, 639), py(0, 479), value(-3, 3);
+    int fitted = 0;
+    for (int set = 0; set < 3000; ++set) {
+        std::vector<ReferencePoint> points;
+        const int n = count(random);
+        const bool onALine = set % 5 == 0;
+        for (int i = 0; i < n; ++i) {
+            const double x = px(random);
+            points.push_back(At(x, onALine ? 0.5 * x : py(random), value(random), value(random)));
+        }
+        for (FrameKind kind : {FrameKind::Affine, FrameKind::Perspective}) {
+            const FitResult fit = FitReferenceFrame(kind, points, 0, 0, PictureSize{640, 480});
+            EXPECT_EQ(fit.frame.has_value(), fit.refusal == FitRefusal::None);
+            if (!fit.frame)
+                continue;
+            ++fitted;
+            EXPECT_FALSE(onALine) << "set " << set;
+            for (const ReferencePoint &p : points) {
+                const GraphValue v = fit.frame->PixelToValue(p.pixel);
+                const auto back = fit.frame->ValueToPixelF(v.x, v.y);
+                ASSERT_TRUE(back.has_value()) << "set " << set;
+                EXPECT_NEAR(back->x, p.pixel.x, 1e-6) << "set " << set;
+                EXPECT_NEAR(back->y, p.pixel.y, 1e-6) << "set " << set;
+                EXPECT_TRUE(std::isfinite(fit.frame->Residual(p))) << "set " << set;
+            }
+        }
+    }
+    EXPECT_GT(fitted, 1000) << "the sets are not all refused";
+}
+
 struct RefusalCase {
     const char *name;
     FrameKind kind;
