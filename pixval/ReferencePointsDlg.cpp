@@ -132,27 +132,37 @@ bool CReferencePointsDlg::OnInitDialog()
 void CReferencePointsDlg::Refresh()
 {
     CPixvalDoc *doc = m_view->GetDocument();
-    QTableWidget *list = List();
-    if (!doc || !list)
+    if (!doc || !List())
         return;
     const std::vector<ReferencePoint> points = doc->AllReferencePoints();
     const ChosenFrame chosen = doc->FrameInUse();
+    FillList(points, chosen.frame);
+    ShowSummary(points, chosen);
+    ShowChoice(points);
+    EnableDelete();
+}
+
+void CReferencePointsDlg::FillList(const std::vector<ReferencePoint> &points, const ReferenceFrame &frame)
+{
+    QTableWidget *list = List();
     const int selected = SelectedRow();
-    {
-        const QSignalBlocker quiet(list);
-        list->clearSelection();
-        list->setRowCount(int(points.size()));
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const ReferencePoint &p = points[i];
-            const QStringList cells = {QString::fromLatin1(RowName(int(i))),
-                                       G(p.pixel.x) + QStringLiteral(", ") + G(p.pixel.y), G(p.x), G(p.y),
-                                       ResidualText(chosen.frame.Residual(p))};
-            for (int c = 0; c < cells.size(); ++c)
-                list->setItem(int(i), c, new QTableWidgetItem(cells[c]));
-        }
-        if (selected >= 0 && selected < list->rowCount())
-            list->selectRow(selected);
+    const QSignalBlocker quiet(list);
+    list->clearSelection();
+    list->setRowCount(int(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ReferencePoint &p = points[i];
+        const QStringList cells = {QString::fromLatin1(RowName(int(i))),
+                                   G(p.pixel.x) + QStringLiteral(", ") + G(p.pixel.y), G(p.x), G(p.y),
+                                   ResidualText(frame.Residual(p))};
+        for (int c = 0; c < cells.size(); ++c)
+            list->setItem(int(i), c, new QTableWidgetItem(cells[c]));
     }
+    if (selected >= 0 && selected < list->rowCount())
+        list->selectRow(selected);
+}
+
+void CReferencePointsDlg::ShowSummary(const std::vector<ReferencePoint> &points, const ChosenFrame &chosen)
+{
     const ResidualSummary s = SummarizeResiduals(chosen.frame, points);
     SetDlgItemText(IDC_REFPOINTS_FRAME,
                    QStringLiteral("Frame in use: %1").arg(QLatin1String(FrameName(chosen.frame.Kind()))));
@@ -164,14 +174,20 @@ void CReferencePointsDlg::Refresh()
                        ? QStringLiteral("The points do not agree: check them, or use a perspective fit")
                        : QString());
     SetDlgItemText(IDC_REFPOINTS_REASON, QString::fromStdString(FitRefusalText(chosen.refusal)));
-    const bool perspective = FitReferenceFrame(FrameKind::Perspective, points, doc->m_calibration.xLog,
-                                               doc->m_calibration.yLog, doc->m_pictureSize)
-                                 .frame.has_value();
+}
+
+void CReferencePointsDlg::ShowChoice(const std::vector<ReferencePoint> &points)
+{
+    const CPixvalDoc *doc = m_view->GetDocument();
+    const bool chosen = doc->m_frameChoice == FrameKind::Perspective;
+    // Offered once the points fix a perspective frame; kept while chosen, so that the choice shows.
+    const bool fits = FitReferenceFrame(FrameKind::Perspective, points, doc->m_calibration.xLog,
+                                        doc->m_calibration.yLog, doc->m_pictureSize)
+                          .frame.has_value();
     if (QWidget *radio = GetDlgItem(IDC_REFPOINTS_PERSPECTIVE))
-        radio->setEnabled(perspective || doc->m_frameChoice == FrameKind::Perspective);
-    CheckDlgButton(IDC_REFPOINTS_AFFINE, doc->m_frameChoice != FrameKind::Perspective);
-    CheckDlgButton(IDC_REFPOINTS_PERSPECTIVE, doc->m_frameChoice == FrameKind::Perspective);
-    EnableDelete();
+        radio->setEnabled(fits || chosen);
+    CheckDlgButton(IDC_REFPOINTS_AFFINE, !chosen);
+    CheckDlgButton(IDC_REFPOINTS_PERSPECTIVE, chosen);
 }
 
 void CReferencePointsDlg::EnableDelete()

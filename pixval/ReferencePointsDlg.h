@@ -3,9 +3,13 @@
 // calibration's three, then the added ones) with each point's residual in the frame in use, the
 // choice of fit, and the commands that add, delete and edit points and convert the data again.
 
+#include "core/FrameFit.h"
+#include "core/ReferenceFrame.h"
 #include "framework/Dialog.h"
 
 #include <QString>
+
+#include <vector>
 
 class CPixvalView;
 class QTableWidget;
@@ -50,6 +54,11 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    void FillList(const std::vector<ReferencePoint> &points, const ReferenceFrame &frame);
+    // The frame in use, the residuals, the warning and why a chosen fit is not in use.
+    void ShowSummary(const std::vector<ReferencePoint> &points, const ChosenFrame &chosen);
+    // The radio buttons of the choice of fit.
+    void ShowChoice(const std::vector<ReferencePoint> &points);
     void DeleteSelected();
     // Delete only for a selected added point.
     void EnableDelete();
