@@ -204,6 +204,18 @@ TEST_F(ReferencePointsWindow, APerspectiveFitMendsTheKeystoneAndRecomputeApplies
     EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{114, 0}));
     EXPECT_TRUE(m_doc.IsModified());
 
+    // Values that put three of the four points on one line refuse the perspective fit, and say so.
+    prompts.QueueDialogAction(Answer(QStringLiteral("Reference Point"), {{IDC_REFERENCE_POINT_Y, "0"}}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    DoubleClick(w, 3);
+    EXPECT_EQ(Text(w, IDC_REFPOINTS_FRAME), QStringLiteral("Frame in use: Affine fit"));
+    EXPECT_EQ(Text(w, IDC_REFPOINTS_REASON),
+              QStringLiteral("A perspective fit needs four points of which no three lie on one line."));
+    EXPECT_TRUE(w.IsDlgButtonChecked(IDC_REFPOINTS_PERSPECTIVE)) << "the choice stays";
+    prompts.QueueDialogAction(Answer(QStringLiteral("Reference Point"), {{IDC_REFERENCE_POINT_Y, "100"}}));
+    DoubleClick(w, 3);
+    EXPECT_TRUE(Text(w, IDC_REFPOINTS_REASON).isEmpty());
+
     // Back to the affine fit, which the same points still disagree with.
     Press(w, IDC_REFPOINTS_AFFINE);
     EXPECT_EQ(Text(w, IDC_REFPOINTS_FRAME), QStringLiteral("Frame in use: Affine fit"));
