@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -244,20 +243,24 @@ TEST(DibZoom, RlePicturesPaintAsTheirRowsDo)
         rle.insert(rle.end(), {0, 0});
     }
     rle.back() = 1; // the last end of line becomes the end of the picture
-    for (const auto &[num, den, ratio] : {std::tuple{1, 1, 1.0}, std::tuple{3, 1, 1.0}, std::tuple{1, 2, 1.0},
-                                          std::tuple{1, 4, 2.0}, std::tuple{1, 2, 1.5}, std::tuple{2, 1, 1.5}}) {
+    struct Step {
+        int num, den;
+        double ratio;
+    };
+    for (const Step &c :
+         {Step{1, 1, 1.0}, Step{3, 1, 1.0}, Step{1, 2, 1.0}, Step{1, 4, 2.0}, Step{1, 2, 1.5}, Step{2, 1, 1.5}}) {
         auto paint = [&](const Bytes &bits, const Bytes &header) {
             QImage canvas(90, 90, QImage::Format_RGB32);
-            canvas.setDevicePixelRatio(ratio);
+            canvas.setDevicePixelRatio(c.ratio);
             canvas.fill(Qt::white);
             gdi::ReducedDibCache cache;
             QPainter p(&canvas);
-            EXPECT_EQ(gdi::PaintDibZoomed(p, QPoint(1, 2), num, den, bits, header, cache), 29);
+            EXPECT_EQ(gdi::PaintDibZoomed(p, QPoint(1, 2), c.num, c.den, bits, header, cache), 29);
             p.end();
             return canvas;
         };
         const QImage a = paint(plain.bits, plain.info), b = paint(rle, info);
-        EXPECT_EQ(a, b) << num << "/" << den << " at ratio " << ratio;
+        EXPECT_EQ(a, b) << c.num << "/" << c.den << " at ratio " << c.ratio;
         EXPECT_NE(a.pixel(10, 10), qRgb(255, 255, 255));
     }
 }
