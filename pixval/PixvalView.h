@@ -104,6 +104,11 @@ private:
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
+    // After a cancel that kept the picture, the prompt of the step awaited is shown again.
+    void ResumeCalibration();
+    // A value dialog was cancelled: the point it was for is taken back, then the calibration is
+    // cancelled.
+    void RetakeAfterCancel(PixelPoint taken);
     // A reference click: the point stored, its mark shown, the prompt gone.
     void TakeReferencePoint(PixelPoint &stored, PixelPoint p);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
