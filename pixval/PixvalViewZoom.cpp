@@ -207,6 +207,15 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         ScrollToPosition(ctrl ? QPoint(total.width(), total.height()) : QPoint(total.width(), at.y()));
         break;
+    case Qt::Key_Escape:
+        // The main window keeps the focus while a step is awaited: Escape there cancels as in the
+        // prompt.
+        if (!m_pPrompt) {
+            CScrollView::keyPressEvent(event);
+            return;
+        }
+        m_pPrompt->OnCancel();
+        break;
     default:
         CScrollView::keyPressEvent(event);
         return;

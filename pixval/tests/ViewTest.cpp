@@ -183,6 +183,44 @@ TEST_F(ViewTest, PromptCancelEscapeAndCloseAllCancelTheCalibration)
     }
 }
 
+// The prompt asks the window system not to activate it (Qt's offscreen platform activates every
+// window it shows, so the focus itself is checked in the end-to-end test under a window manager).
+// Keys reach the view while it is shown, and Escape there cancels the calibration as Escape in
+// the prompt does.
+TEST_F(ViewTest, PromptLeavesTheFocusAndEscapeInTheViewCancels)
+{
+    LoadPicture(2000, 2000);
+    ASSERT_NE(m_view->Prompt(), nullptr);
+    EXPECT_TRUE(m_view->Prompt()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(m_view->Prompt()->pos(), QPoint(0, 0));
+    QTest::keyClick(m_view.get(), Qt::Key_PageDown);
+    EXPECT_GT(m_view->GetScrollPosition().y(), 0);
+    EXPECT_NE(m_view->Prompt(), nullptr);
+
+    const struct {
+        bool modified;
+        bool pictureKept;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.modified ? "modified, Cancel at the save question" : "not modified");
+        LoadPicture(100, 100);
+        m_doc.SetModifiedFlag(c.modified);
+        ScriptedPrompts prompts;
+        prompts.QueueMessageBoxAnswer(IDCANCEL);
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.MessageBoxes().size(), c.modified ? 1u : 0u);
+        EXPECT_EQ(!m_doc.m_picture.IsEmpty(), c.pictureKept);
+        EXPECT_EQ(VisiblePrompts().size(), c.pictureKept ? 1u : 0u);
+    }
+    // Without a prompt Escape cancels nothing.
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::Calibrated);
+}
+
 // File > New keeps a prompt on screen: the next click is taken as the origin, whatever it says.
 TEST_F(ViewTest, NewKeepsThePromptAndTheNextClickIsTheOrigin)
 {
