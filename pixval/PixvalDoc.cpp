@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <new>
 #include <string>
 
@@ -55,6 +56,18 @@ bool CPixvalDoc::AddDataPoint(PixelPoint p)
         return false;
     }
     SetModifiedFlag();
+    return true;
+}
+
+bool CPixvalDoc::RemoveDataPoint(std::size_t i)
+{
+    if (i >= std::min({m_xValues.size(), m_yValues.size(), m_pixelPoints.size()}))
+        return false;
+    const auto at = [i](auto &list) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+    m_xValues.erase(at(m_xValues));
+    m_yValues.erase(at(m_yValues));
+    m_pixelPoints.erase(at(m_pixelPoints));
+    SetModifiedFlag(!m_xValues.empty());
     return true;
 }
 

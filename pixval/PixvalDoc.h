@@ -31,6 +31,9 @@ public:
     // point beyond 32,767 points or when memory runs out, saying so; false then, and the view
     // draws no mark.
     bool AddDataPoint(PixelPoint p);
+    // Removes point i from the lists and sets the modified flag as Edit Data's changes do (clear
+    // once no point is left to save); false when there is no point i.
+    bool RemoveDataPoint(std::size_t i);
     // The pixel positions anew from the graph values, after they were edited.
     void RebuildPixelPoints();
 

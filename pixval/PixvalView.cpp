@@ -44,6 +44,7 @@ CPixvalView::CPixvalView()
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterPointCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

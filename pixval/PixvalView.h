@@ -21,6 +21,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
+#include <optional>
+
 class CDC;
 class CMagnifierWnd;
 class CPixvalDoc;
@@ -57,6 +60,14 @@ public:
     static void DrawDataMarker(CDC *pDC, QPoint centre);
     static QRect ReferenceMarkBounds(QPoint centre);
     static QRect DataMarkBounds(QPoint centre);
+
+    // Remove Last Point and Delete Point (the data point whose mark is nearest the pointer,
+    // within a few screen pixels).
+    void OnRemoveLastPoint();
+    void OnDeletePoint();
+    // The point Delete Point would remove: none while the pointer is off the view or far from
+    // every mark.
+    std::optional<std::size_t> PointUnderPointer() const;
 
     // Copy Bitmap and Paste Bitmap.
     void OnEditCopy();
@@ -101,6 +112,9 @@ protected:
 
 private:
     void RegisterViewCommands();
+    void RegisterPointCommands();
+    // The point's entries go from the document, and its mark from the screen.
+    void RemovePoint(std::size_t i);
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();

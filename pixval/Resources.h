@@ -7,6 +7,8 @@
 // Commands of the Edit menu.
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_EDIT_REMOVE_LAST_POINT = 32770;
+inline constexpr UINT ID_EDIT_DELETE_POINT = 32771;
 
 // Commands of the View menu after the toolbar and status bar.
 inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;

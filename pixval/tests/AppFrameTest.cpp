@@ -5,7 +5,10 @@
 #include "pixval/PixvalDoc.h"
 #include "pixval/PixvalApp.h"
 #include "pixval/Resources.h"
+#include "pixval/PixvalView.h"
 #include "pixval/ResourcesImages.h"
+
+#include "datatable/DataTableIds.h"
 
 #include "desktop/DesktopIcon.h"
 
@@ -15,9 +18,11 @@
 #include "framework/View.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "keystate/LockKeyProvider.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QLabel>
 #include <QMenu>
@@ -103,7 +108,8 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
 {
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
-        {"&Axis Settings", "&Data", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
+        {"&Axis Settings", "&Data", "Remove &Last Point\tBackspace", "&Delete Point\tDel", "", "&Copy Bitmap\tCtrl+C",
+         "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
          "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
@@ -229,6 +235,56 @@ TEST_F(AppFrame, UndoAndPaneKeysDoNothing)
     EXPECT_EQ(Document()->m_picture.Size(), pictureBytes);
     EXPECT_EQ(m_frame->windowTitle(), title);
     EXPECT_TRUE(m_frame->isVisible());
+}
+
+// Backspace and Delete take points back in the main window; in Edit Data, a modal window of its
+// own, they stay the grid's keys and the document's points stay as they are.
+TEST_F(AppFrame, BackspaceAndDeleteRemovePointsButNotInsideEditData)
+{
+    auto *view = dynamic_cast<CPixvalView *>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ScriptedPrompts prompts;
+    OfferPicture(QSize(200, 150));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    CPixvalDoc *doc = Document();
+    doc->m_calibration = MakeCalibration(
+        {.origin = {0, 100}, .xLimit = {100, 100}, .yLimit = {0, 0}, .xLimitValue = 10, .yLimitValue = 10});
+    for (const PixelPoint p : {PixelPoint{10, 10}, PixelPoint{50, 60}, PixelPoint{90, 20}})
+        ASSERT_TRUE(doc->AddDataPoint(p));
+    QApplication::processEvents();
+
+    QTest::keyClick(view, Qt::Key_Backspace);
+    ASSERT_EQ(doc->m_pixelPoints.size(), 2u);
+    EXPECT_EQ(doc->m_pixelPoints[1], (PixelPoint{50, 60}));
+    QTest::mouseMove(view, QPoint(14, 13));
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(doc->m_pixelPoints.size(), 1u);
+    EXPECT_EQ(doc->m_pixelPoints[0], (PixelPoint{50, 60}));
+
+    struct KeyRecorder : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                keys << static_cast<QKeyEvent *>(event)->key();
+            return false;
+        }
+        QList<int> keys;
+    } recorder;
+    QTest::mouseMove(view, QPoint(50, 60));
+    prompts.QueueDialogAction([&](CDialog &d) {
+        QWidget *grid = d.GetDlgItem(IDC_DATA);
+        ASSERT_NE(grid, nullptr);
+        grid->installEventFilter(&recorder);
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
+            QTest::keyClick(grid, key);
+        EXPECT_EQ(doc->m_xValues.size(), 1u) << "the main window's keys stay out of the dialog";
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_DATA));
+    EXPECT_EQ(recorder.keys, (QList<int>{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace}));
+    EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+    ASSERT_EQ(doc->m_pixelPoints.size(), 1u);
+    EXPECT_EQ(doc->m_pixelPoints[0], (PixelPoint{50, 60}));
 }
 
 TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)
