@@ -206,7 +206,8 @@ TEST_F(ViewTest, PromptLeavesTheFocusAndEscapeInTheViewCancels)
         LoadPicture(100, 100);
         m_doc.SetModifiedFlag(c.modified);
         ScriptedPrompts prompts;
-        prompts.QueueMessageBoxAnswer(IDCANCEL);
+        if (c.modified)
+            prompts.QueueMessageBoxAnswer(IDCANCEL);
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(prompts.MessageBoxes().size(), c.modified ? 1u : 0u);
