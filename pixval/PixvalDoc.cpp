@@ -2,7 +2,6 @@
 
 #include "Resources.h"
 
-#include "core/DataFile.h"
 #include "core/DataFileName.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
@@ -44,6 +43,8 @@ void CPixvalDoc::RegisterCommands()
     RegisterUpdate(ID_EDIT_AXIS_SETTINGS, [this](CCmdUI *ui) { OnUpdateAxisSettings(ui); });
     RegisterCommand(ID_EDIT_DATA, [this] { OnEditData(); });
     RegisterUpdate(ID_EDIT_DATA, [this](CCmdUI *ui) { OnUpdateEditData(ui); });
+    RegisterCommand(ID_EDIT_COPY_ALL_DATA, [this] { OnEditCopyAllData(); });
+    RegisterUpdate(ID_EDIT_COPY_ALL_DATA, [this](CCmdUI *ui) { OnUpdateEditCopyAllData(ui); });
 }
 
 bool CPixvalDoc::AddDataPoint(PixelPoint p)
@@ -89,6 +90,7 @@ void CPixvalDoc::DeleteContents()
     m_calibration.yLog = 0;
     m_pixelPoints.clear();
     m_savedPath.clear();
+    m_savedFormat = SaveFormat::DataFile;
 }
 
 bool CPixvalDoc::OnNewDocument()
@@ -103,13 +105,16 @@ bool CPixvalDoc::OnNewDocument()
 
 bool CPixvalDoc::OnSaveDocument(const QString &path)
 {
+    const SaveFormat format = FormatFor(path);
+    m_chosenFormat.reset();
     if (m_xValues.empty()) {
         m_savedPath = path;
+        m_savedFormat = format;
         return true;
     }
     int error = 0;
     try {
-        const std::string text = DataFileText(m_xValues, m_yValues);
+        const std::string text = FileText(format);
         const std::string target = QFile::encodeName(path).toStdString();
         // A new file beside the old one, renamed over it only once it is whole: a full disk or a
         // killed save leaves the old file as it was. Through the user's own link the file it names
@@ -133,6 +138,7 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
     }
     SetModifiedFlag(false);
     m_savedPath = path;
+    m_savedFormat = format;
     return true;
 }
 

@@ -9,6 +9,7 @@ inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
 inline constexpr UINT ID_EDIT_REMOVE_LAST_POINT = 32770;
 inline constexpr UINT ID_EDIT_DELETE_POINT = 32771;
+inline constexpr UINT ID_EDIT_COPY_ALL_DATA = 32772;
 
 // Commands of the View menu after the toolbar and status bar.
 inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
@@ -31,6 +32,8 @@ inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+// Save As's second file type.
+inline constexpr UINT IDS_CSV_FILTER = 20;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
 void RegisterPixvalResources();

@@ -108,8 +108,8 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
 {
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
-        {"&Axis Settings", "&Data", "Remove &Last Point\tBackspace", "&Delete Point\tDel", "", "&Copy Bitmap\tCtrl+C",
-         "&Paste Bitmap\tCtrl+V"},
+        {"&Axis Settings", "&Data", "Remove &Last Point\tBackspace", "&Delete Point\tDel",
+         "Copy &All Data\tCtrl+Shift+C", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
          "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
