@@ -179,6 +179,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
         DestroyPrompt();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
+    UpdateZoomPane();
     m_reduced.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())

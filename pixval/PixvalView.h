@@ -144,6 +144,8 @@ private:
     // A scroll or zoom moves the picture under a pointer that stays put.
     void PictureMovedUnderPointer();
     void SetReadout(const QString &text);
+    // The zoom's pane: the zoom of the picture shown, empty without one.
+    void UpdateZoomPane();
     void ToggleMagnifier();
 
     QPointer<CPromptDlg> m_pPrompt;

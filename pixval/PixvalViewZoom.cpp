@@ -73,6 +73,7 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
     const QPoint target(int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
                         int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
     m_zoomStep = step;
+    UpdateZoomPane();
     SetContentSize(content, target);
     PictureMovedUnderPointer();
 }
@@ -149,6 +150,15 @@ void CPixvalView::SetReadout(const QString &text)
     CStatusBar *bar = frame ? frame->GetStatusBar() : nullptr;
     if (bar)
         bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_POINTER), text);
+}
+
+void CPixvalView::UpdateZoomPane()
+{
+    CFrameWnd *frame = GetParentFrame();
+    CStatusBar *bar = frame ? frame->GetStatusBar() : nullptr;
+    if (bar)
+        bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_ZOOM),
+                         HasPicture() ? QString::fromStdString(ZoomPercentText(GetZoom())) : QString());
 }
 
 void CPixvalView::ToggleMagnifier()

@@ -55,6 +55,7 @@ void RegisterStrings()
         {ID_VIEW_AXIS_GRID, "Show or hide lines of constant X and Y over the calibrated picture"},
         {ID_VIEW_MAGNIFIER, "Show or hide the magnifier beside the pointer"},
         {ID_INDICATOR_POINTER, "0000, 0000"},
+        {ID_INDICATOR_ZOOM, "1600 %"},
         {ID_HELP_INDEX, "List Help topics"},
         {ID_HELP_USING, "Display instructions about how to use help"},
         {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},

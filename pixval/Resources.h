@@ -19,8 +19,9 @@ inline constexpr UINT ID_VIEW_FIT_WINDOW = 32787;
 inline constexpr UINT ID_VIEW_AXIS_GRID = 32788;
 inline constexpr UINT ID_VIEW_MAGNIFIER = 32789;
 
-// The status-bar pane that follows the pointer over the picture.
+// The status-bar panes that follow the pointer over the picture and the view's zoom.
 inline constexpr UINT ID_INDICATOR_POINTER = 32800;
+inline constexpr UINT ID_INDICATOR_ZOOM = 32801;
 
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;

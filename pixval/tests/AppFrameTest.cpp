@@ -328,8 +328,10 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
     CStatusBar *status = m_frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetDlgCtrlID(), 59393u);
-    ASSERT_EQ(status->GetCount(), 5);
-    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_POINTER), 1); // left of the lock keys
+    ASSERT_EQ(status->GetCount(), 6);
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_POINTER), 1); // left of the zoom and the lock keys
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_ZOOM), 2);
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_CAPS), 3);
     EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
     OfferPicture(QSize(16, 16)); // so that Copy Bitmap is enabled
     ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
@@ -385,6 +387,47 @@ TEST_F(AppFrame, PointerPaneShowsThePixelUnderThePointer)
     EXPECT_EQ(status->GetPaneText(1), QString());
 }
 
+// The zoom's pane follows every zoom command and starts at 100 % with every new picture; it is
+// empty while there is no picture.
+TEST_F(AppFrame, ZoomPaneShowsTheZoom)
+{
+    CStatusBar *status = m_frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const int pane = status->CommandToIndex(ID_INDICATOR_ZOOM);
+    ASSERT_GT(pane, 0);
+    EXPECT_EQ(status->GetPaneText(pane), QString());
+    ScriptedPrompts prompts;
+    OfferPicture(QSize(64, 48));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(status->GetPaneText(pane), QStringLiteral("100 %"));
+    const struct {
+        UINT command;
+        const char *shown;
+    } steps[] = {
+        {ID_VIEW_ZOOM_IN, "200 %"},   {ID_VIEW_ZOOM_IN, "300 %"},    {ID_VIEW_ACTUAL_SIZE, "100 %"},
+        {ID_VIEW_ZOOM_OUT, "50 %"},   {ID_VIEW_ZOOM_OUT, "25 %"},    {ID_VIEW_ZOOM_OUT, "12.5 %"},
+        {ID_VIEW_ZOOM_OUT, "12.5 %"}, {ID_VIEW_FIT_WINDOW, nullptr}, {ID_VIEW_ZOOM_IN, nullptr},
+    };
+    auto *view = dynamic_cast<CPixvalView *>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    for (const auto &s : steps) {
+        m_frame->DispatchCommand(s.command);
+        const QString expected =
+            s.shown ? QString::fromLatin1(s.shown) : QString::fromStdString(ZoomPercentText(view->GetZoom()));
+        EXPECT_EQ(status->GetPaneText(pane), expected) << s.command;
+    }
+    EXPECT_NE(view->GetZoom(), (Zoom{1, 1})) << "Fit Window zoomed the small picture in";
+
+    // A new picture opens at actual size, and so says the pane.
+    prompts.QueueMessageBoxAnswer(IDNO); // the pasted picture is not saved
+    OfferPicture(QSize(30, 20));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(status->GetPaneText(pane), QStringLiteral("100 %"));
+    prompts.QueueMessageBoxAnswer(IDNO);
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_FILE_NEW));
+    EXPECT_EQ(status->GetPaneText(pane), QString());
+}
+
 TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
 {
     auto keys = std::make_shared<FakeLockKeys>();
@@ -402,8 +445,9 @@ TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
     for (const auto &s : states) {
         keys->keys = s.keys;
         m_frame->OnIdleUpdateCmdUI();
+        const UINT ids[3] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(status->GetPaneText(i + 2), QString::fromLatin1(s.panes[i])) << "pane " << i + 2;
+            EXPECT_EQ(status->GetPaneText(status->CommandToIndex(ids[i])), QString::fromLatin1(s.panes[i])) << ids[i];
     }
 }
 
