@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,16 @@ public:
     // Removes point i from the lists and sets the modified flag as Edit Data's changes do (clear
     // once no point is left to save); false when there is no point i.
     bool RemoveDataPoint(std::size_t i);
-    // The pixel positions anew from the graph values, after they were edited.
+    // The same for a position with its fraction: the values are those of the position, the mark
+    // goes on the pixel holding it. A template only so that a braced pair such as {300, 225}
+    // still means a whole pixel.
+    template <std::same_as<PixelPointF> Position>
+    bool AddDataPoint(Position p)
+    {
+        return AddDataPointAt(p);
+    }
+    // The pixel positions (and the clicked positions) anew from the graph values, after they
+    // were edited.
     void RebuildPixelPoints();
 
     void DeleteContents() override;
@@ -83,12 +93,16 @@ public:
     // Parallel to the value lists. No position for a point whose value has no logarithm on a
     // log axis (edited to 0 or less): it keeps its values and gets no mark.
     std::vector<std::optional<PixelPoint>> m_pixelPoints;
+    // Parallel to m_pixelPoints: where each point was clicked, with the fraction a zoomed click
+    // keeps; after Edit Data, the position its values give. Kept in memory only.
+    std::vector<std::optional<PixelPointF>> m_clickedPoints;
 
     // The two forms a save writes.
     enum class SaveFormat { DataFile, Csv };
 
 private:
     void RegisterCommands();
+    bool AddDataPointAt(PixelPointF p);
     // What a save to `path` writes: the form chosen in Save As, else the one the last save to that
     // path wrote, else the data file.
     SaveFormat FormatFor(const QString &path) const;

@@ -6,7 +6,6 @@
 #include "Resources.h"
 
 #include "clipboard/Clipboard.h"
-#include "clipboard/ClipboardFormats.h"
 #include "core/DataFile.h"
 #include "core/PointsTable.h"
 #include "framework/FileDialog.h"

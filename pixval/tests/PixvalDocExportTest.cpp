@@ -5,7 +5,6 @@
 #include "Resources.h"
 
 #include "clipboard/Clipboard.h"
-#include "clipboard/ClipboardFormats.h"
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "tests/support/MakeCalibration.h"
