@@ -1,7 +1,8 @@
 """Under a window manager, in the real program: the step prompt leaves the focus with the main
 window and Escape there cancels; a cancelled value dialog answered Cancel at the save question
-asks for the same point again; Backspace and Delete take points back; the zoom has its pane; the
-magnifier and the help viewer lie inside the screen."""
+asks for the same point again; Backspace and Delete take points back; the zoom has its pane; Copy
+All Data fills the clipboard and Save As writes CSV; the magnifier and the help viewer lie inside
+the screen."""
 import os
 import re
 import subprocess
@@ -66,6 +67,11 @@ def magnifier(s):
     return None
 
 
+def clipboard(s):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "text/plain"], env=s.env,
+                          capture_output=True, timeout=5).stdout
+
+
 def blue_at(s, pos):
     """Whether the pixel right of a data point's centre is its blue cross."""
     grab = subprocess.run(["import", "-display", s.display, "-window", "root", "-crop",
@@ -100,6 +106,7 @@ with Session() as s:
     right_click_screen(s, where[0])
     answer(s, "Origin X and Y", ["0", "0"], app)
     s.wait_window("^Pixval$", proc=app)
+    wait_until(lambda: active(s) == win, lambda: f"active after the value dialog: {s.title(active(s))}")
     right_click_screen(s, where[1])
     dialog = s.wait_window("^X Axis Limit$", proc=app)
     s.key("Escape", window=dialog)
@@ -165,8 +172,25 @@ with Session() as s:
     s.file_dialog(out)
     expect_eq(wait_for_file(out), b"80  60\r\n", "the data file after Backspace and Delete")
 
-    # The help viewer opens whole on the screen.
+    # Copy All Data, as another program reads the clipboard; Save As the CSV type, chosen in the
+    # dialog's type list (Tab from the name, Down), gives the typed name its extension.
     win = s.wait_window("^Pixval - LEFT.TXT$", proc=app)
+    s.key("ctrl+shift+c", window=win)
+    wait_until(lambda: clipboard(s) == b"X\tY\r\n80\t60\r\n", lambda: f"the clipboard holds {clipboard(s)!r}")
+    s.key("alt+f", window=win)
+    s.key("a")
+    dialog = s.wait_window("^File Save As$", proc=app)
+    s.focus(dialog)
+    time.sleep(0.2)
+    s.xdotool("key", "ctrl+a", "BackSpace")
+    s.type(os.path.join(s.work, "left"))
+    s.xdotool("key", "--delay", "100", "Tab", "Down")
+    s.screenshot("save-as-csv")
+    s.xdotool("key", "Return")
+    expect_eq(wait_for_file(os.path.join(s.work, "left.CSV")), b"X,Y\r\n80,60\r\n", "the CSV file")
+
+    # The help viewer opens whole on the screen.
+    win = s.wait_window("^Pixval - LEFT.CSV$", proc=app)
     s.key("F1", window=win)
     viewer = s.wait_window("^Pixval Help$", proc=app)
     wait_until(lambda: frame(s, viewer)[2] > 100, lambda: "the viewer is not framed")
