@@ -23,6 +23,8 @@ void RegisterStrings()
          "Could not read PCX file.  Pixval supports only monochrome and 256 color PCX files.  Try converting to "
          "BMP format with Paintbrush or other conversion program"},
         {IDS_CSV_FILTER, "Comma-separated values (*.CSV)"},
+        {IDS_PICTURE_MEMORY, "This picture needs %1 MB of memory. Open it anyway?"},
+        {IDS_PDF_TOO_LARGE, "The PDF file is larger than 1 GB and cannot be opened."},
         {AFX_IDS_APP_TITLE, "PIXVAL Windows Application"},
         {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
         {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},

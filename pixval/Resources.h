@@ -35,6 +35,8 @@ inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 // Save As's second file type.
 inline constexpr UINT IDS_CSV_FILTER = 20;
+inline constexpr UINT IDS_PICTURE_MEMORY = 60;
+inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
 void RegisterPixvalResources();
