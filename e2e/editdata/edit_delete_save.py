@@ -28,7 +28,8 @@ with Session() as s:
     app = s.start(s.program("pixval"))
     win = s.wait_window("^Pixval - Untitled$", proc=app)
     s.key("alt+e", window=win)
-    s.key("d")
+    # "&Data" shares its letter with "&Delete Point": the letter moves to Data, Enter chooses it.
+    s.key("d", "Return")
     dialog = s.wait_window("^Edit Data$", proc=app)
     time.sleep(0.3)
 
