@@ -93,7 +93,8 @@ void CPixvalView::DrawAxisGrid(CDC *pDC) const
     QPainter *painter = pDC->GetPainter();
     if (!doc || !painter)
         return;
-    const AxisGridLines lines = MakeAxisGrid(doc->m_calibration, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
+    const AxisGridLines lines =
+        MakeAxisGrid(doc->m_calibration, doc->FrameInUse().frame, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
     const Zoom zoom = GetZoom();
     const double f = zoom.Factor();
     // A picture pixel's centre is where its marks are centred.
@@ -123,7 +124,9 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         return;
     }
     const PixelPointF position = PicturePositionAt(at);
-    const AxisCalibration *complete = Calibrated() ? &doc->m_calibration : nullptr;
+    const std::optional<ReferenceFrame> frame =
+        Calibrated() ? std::optional<ReferenceFrame>(doc->FrameInUse().frame) : std::nullopt;
+    const ReferenceFrame *complete = frame ? &*frame : nullptr;
     SetReadout(QString::fromStdString(PointerReadout(position, complete)));
     if (m_magnifierOn) {
         if (!m_magnifier)
@@ -195,6 +198,18 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
     const QPoint at = GetScrollPosition();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        // An armed reference point is disarmed; while a step is awaited the main window keeps the
+        // focus, and Escape there cancels as in the prompt.
+        if (m_referenceArmed) {
+            DisarmReferencePoint();
+        } else if (m_pPrompt) {
+            m_pPrompt->OnCancel();
+        } else {
+            CScrollView::keyPressEvent(event);
+            return;
+        }
+        break;
     case Qt::Key_Left:
         ScrollBy({-line.width(), 0});
         break;
@@ -218,15 +233,6 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_End:
         ScrollToPosition(ctrl ? QPoint(total.width(), total.height()) : QPoint(total.width(), at.y()));
-        break;
-    case Qt::Key_Escape:
-        // The main window keeps the focus while a step is awaited: Escape there cancels as in the
-        // prompt.
-        if (!m_pPrompt) {
-            CScrollView::keyPressEvent(event);
-            return;
-        }
-        m_pPrompt->OnCancel();
         break;
     default:
         CScrollView::keyPressEvent(event);

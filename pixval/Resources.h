@@ -10,6 +10,7 @@ inline constexpr UINT ID_EDIT_DATA = 32769;
 inline constexpr UINT ID_EDIT_REMOVE_LAST_POINT = 32770;
 inline constexpr UINT ID_EDIT_DELETE_POINT = 32771;
 inline constexpr UINT ID_EDIT_COPY_ALL_DATA = 32772;
+inline constexpr UINT ID_EDIT_REFERENCE_POINTS = 32773;
 
 // Commands of the View menu after the toolbar and status bar.
 inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
@@ -35,6 +36,8 @@ inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 // Save As's second file type.
 inline constexpr UINT IDS_CSV_FILTER = 20;
+// The status bar while the next right click adds a reference point.
+inline constexpr UINT IDS_REFERENCE_POINT_ARMED = 50;
 inline constexpr UINT IDS_PICTURE_MEMORY = 60;
 inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 
