@@ -52,6 +52,7 @@ CPixvalView::CPixvalView()
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterPointCommands();
     RegisterReferencePointCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
@@ -196,6 +197,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
         m_referencePointsWnd->DestroyWindow();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
+    UpdateZoomPane();
     m_reduced.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
@@ -243,25 +245,57 @@ void CPixvalView::DestroyPrompt()
 void CPixvalView::CancelCalibration()
 {
     DestroyPrompt();
-    m_step = m_step.Cancel();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
     if (CDocTemplate *docTemplate = doc->GetDocTemplate()) {
-        docTemplate->OpenDocumentFile(QString(), true);
+        if (!docTemplate->OpenDocumentFile(QString(), true))
+            ResumeCalibration();
         return;
     }
     // A document outside any template (not the program's own) starts anew by itself.
-    if (!doc->SaveModified() || !doc->OnNewDocument())
+    if (!doc->SaveModified()) {
+        ResumeCalibration();
         return;
-    doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+    }
+    if (doc->OnNewDocument())
+        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+}
+
+void CPixvalView::ResumeCalibration()
+{
+    // The picture was kept (the save question was cancelled): the step that was cancelled is
+    // awaited again, or every later right click would be ignored without a hint.
+    if (!HasPicture())
+        return;
+    switch (m_step.GetStage()) {
+    case CalibrationStep::AwaitingOrigin:
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        break;
+    case CalibrationStep::AwaitingXLimit:
+        ShowStepPrompt(IDS_PROMPT_XAXIS);
+        break;
+    case CalibrationStep::AwaitingYLimit:
+        ShowStepPrompt(IDS_PROMPT_YAXIS);
+        break;
+    case CalibrationStep::Calibrated:
+        break;
+    }
+}
+
+void CPixvalView::RetakeAfterCancel(PixelPoint taken)
+{
+    m_step = m_step.Retake();
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(taken)));
+    CancelCalibration();
 }
 
 bool CPixvalView::AskOriginValues()
 {
     COriginDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.originPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument()) {
@@ -275,7 +309,8 @@ bool CPixvalView::AskXLimitValue()
 {
     CXLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.xLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -287,7 +322,8 @@ bool CPixvalView::AskYLimitValue()
 {
     CYLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.yLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -340,8 +376,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         TakeReferencePoint(cal.yLimitPixel, cal.yLimitClicked, at);
         if (AskYLimitValue())
             doc->OnAxisSettings();
-        else
-            InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
     case CalibrationStep::Click::DataPoint:
         if (doc->AddDataPoint(at))
