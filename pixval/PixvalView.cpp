@@ -414,8 +414,10 @@ void CPixvalView::OnEditPaste()
         if (verdict == PictureMemory::Verdict::Fits)
             return true;
         EndWaitCursor();
-        if (verdict == PictureMemory::Verdict::TooLarge)
+        if (verdict == PictureMemory::Verdict::TooLarge) {
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(PictureFault::TooLarge));
             AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        }
         declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
         BeginWaitCursor();
         return !declined;

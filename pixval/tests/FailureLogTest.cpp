@@ -8,10 +8,12 @@
 #include "clipboard/Clipboard.h"
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
+#include "tests/support/AvailableMemory.h"
 #include "images/PictureFault.h"
 #include "log/testing/IoLogCapture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
@@ -27,6 +29,7 @@ namespace {
 
 using viewtest::BmpFile;
 using viewtest::DibBytes;
+using viewtest::PngClaiming;
 using viewtest::ToPackedDib;
 using viewtest::WriteFile;
 
@@ -143,20 +146,31 @@ TEST_F(FailureLogTest, ARefusedPasteLogsTheReason)
 {
     QByteArray cut = DibBytes(64, 64, 8);
     cut.truncate(40 + 1024 + 100);
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
     struct Case {
         const char *name;
-        QByteArray bmp;
+        const char *format;
+        QByteArray bytes;
         QString why;
     };
     const Case cases[] = {
-        {"rows cut", BmpFile(cut), Fault(PictureFault::RowsCut)},
-        {"no signature", QByteArray("XY") + BmpFile(DibBytes(4, 4, 8)).mid(2), QStringLiteral("no picture came")},
-        {"too wide", BmpFile(DibBytes(40000, 1, 8)), Fault(PictureFault::TooLarge)},
+        {"rows cut", "image/bmp", BmpFile(cut), Fault(PictureFault::RowsCut)},
+        {"no signature", "image/bmp", QByteArray("XY") + BmpFile(DibBytes(4, 4, 8)).mid(2),
+         QStringLiteral("no picture came")},
+        {"too wide", "image/bmp", BmpFile(DibBytes(40000, 1, 8)), Fault(PictureFault::TooLarge)},
+        // 20,000 x 20,000 pixels need about 1.9 GB, more than half of what is left.
+        {"more than the memory", "image/png", PngClaiming(png, 20000, 20000), Fault(PictureFault::TooLarge)},
     };
+    const AvailableMemory memory(2 * AvailableMemory::kGiB);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto *mime = new QMimeData;
-        mime->setData(QStringLiteral("image/bmp"), c.bmp);
+        mime->setData(QString::fromLatin1(c.format), c.bytes);
         QGuiApplication::clipboard()->setMimeData(mime);
         QApplication::processEvents();
         ScriptedPrompts prompts;
