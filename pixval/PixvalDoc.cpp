@@ -7,6 +7,7 @@
 #include "filewrite/AtomicFile.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
+#include "log/IoLog.h"
 
 #include <QFile>
 
@@ -125,11 +126,13 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
         options.clearStale = filewrite::StaleForms::OursOnly;
         error = filewrite::WriteWholeFile(target, text, options);
     } catch (const std::bad_alloc &) {
+        LogIoFailure("save", path, "out of memory");
         const CMemoryException failure;
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }
     if (error != 0) {
+        LogIoFailure("save", path, nullptr, error);
         const CFileException failure(CFileException::none, error, path);
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;

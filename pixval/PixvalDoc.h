@@ -7,6 +7,7 @@
 #include "framework/Document.h"
 #include "gdi/Palette.h"
 #include "images/PackedDib.h"
+#include "images/PictureFault.h"
 
 #include <QString>
 
@@ -66,8 +67,8 @@ public:
     // file starting with "BM", else the other picture formats and PDF pages.
     bool OnOpenDocument(const QString &path) override;
     // Checks the picture's block (size, layout), takes its size and makes its palette; a picture
-    // that fails the check is released.
-    void PreparePicture();
+    // that fails the check is released. Gives why it was released (None when it is kept).
+    PictureFault PreparePicture();
     // Takes the block in place of the picture after the save question; false (block untouched)
     // when the user cancelled.
     bool ReplacePicture(PackedDib &block);

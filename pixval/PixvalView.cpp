@@ -24,6 +24,7 @@
 #include "images/PictureCheck.h"
 #include "images/PictureMemory.h"
 #include "images/framework/PaintPackedDibDC.h"
+#include "log/IoLog.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -469,8 +470,10 @@ void CPixvalView::OnEditPaste()
         if (verdict == PictureMemory::Verdict::Fits)
             return true;
         EndWaitCursor();
-        if (verdict == PictureMemory::Verdict::TooLarge)
+        if (verdict == PictureMemory::Verdict::TooLarge) {
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(PictureFault::TooLarge));
             AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        }
         declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
         BeginWaitCursor();
         return !declined;
@@ -487,12 +490,16 @@ void CPixvalView::OnEditPaste()
     // is only too large goes on and is refused with its message.
     const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
     if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
-        doc->PreparePicture();
+        if (const PictureFault refused = doc->PreparePicture(); refused != PictureFault::None)
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
         RealizePicturePalette();
         doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     }
+    if (malformed)
+        LogIoFailure("paste", QStringLiteral("clipboard"),
+                     block.IsEmpty() ? "no picture came" : PictureFaultText(FindPictureFault(block)));
     EndWaitCursor();
     if (malformed)
         AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);
