@@ -10,7 +10,7 @@
 
 void ImageDecoder::AllowLargestPicture()
 {
-    constexpr qint64 kBytes = qint64(kLargestSide) * kLargestSide * 8;
+    constexpr qint64 kBytes = qint64(gdi::kLargestPictureSide) * gdi::kLargestPictureSide * 8;
     QImageReader::setAllocationLimit(int((kBytes + (1 << 20) - 1) >> 20));
 }
 
@@ -41,7 +41,7 @@ PictureRead ImageDecoder::Decode(QIODevice &device, const QByteArray &format)
     if (!reader.canRead())
         return PictureRead::Failed(PictureFault::NotDecoded);
     const QSize size = reader.size().expandedTo(screen);
-    if (size.width() > kLargestSide || size.height() > kLargestSide)
+    if (size.width() > gdi::kLargestPictureSide || size.height() > gdi::kLargestPictureSide)
         return PictureRead::Failed(PictureFault::TooLarge);
     QImage image;
     const PrematureEndWatch watch;

@@ -2,6 +2,8 @@
 
 #include "images/PictureFault.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QByteArray>
 
 class QIODevice;
@@ -14,8 +16,8 @@ namespace ImageDecoder {
 // The formats tried, in order.
 inline const char *const kFormats[] = {"png", "jpeg", "gif", "tiff", "webp"};
 
-// The largest side a picture may have.
-inline constexpr int kLargestSide = 32767;
+// The readers' name for the largest side a picture may have.
+inline constexpr int kLargestSide = gdi::kLargestPictureSide;
 
 // Raises Qt's image allocation limit to fit the largest picture allowed, in the widest pixel
 // format Qt decodes into (8 bytes a pixel). The open operation calls it before decoding; other

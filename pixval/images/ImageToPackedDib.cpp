@@ -4,6 +4,8 @@
 #include "images/ImageRows.h"
 #include "images/NewDib.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kLargestSide = 32767;
+using gdi::kLargestPictureSide;
 
 // An 8-bit picture made with a table of 256 entries gets the table given (at most 256), its rows
 // moved up to lie right behind it; the block keeps its length.
@@ -180,7 +182,10 @@ PictureRead ToTrueColor(const QImage &image)
     return {std::move(dib), PictureFault::None};
 }
 
-bool TooLarge(const QImage &image) { return image.width() > kLargestSide || image.height() > kLargestSide; }
+bool TooLarge(const QImage &image)
+{
+    return image.width() > kLargestPictureSide || image.height() > kLargestPictureSide;
+}
 
 } // namespace
 
