@@ -505,14 +505,8 @@ void CPixvalView::OnEditPaste()
     // picture: the document stays as it is, and the user learns why nothing came. A picture that
     // is only too large goes on and is refused with its message.
     const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
-    if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
-        if (const PictureFault refused = doc->PreparePicture(); refused != PictureFault::None)
-            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
-        doc->SetModifiedFlag();
-        SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
-        RealizePicturePalette();
-        doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
-    }
+    if (!malformed && !block.IsEmpty())
+        doc->OnPastePicture(block);
     if (malformed)
         LogIoFailure("paste", QStringLiteral("clipboard"),
                      block.IsEmpty() ? "no picture came" : PictureFaultText(FindPictureFault(block)));
