@@ -30,6 +30,7 @@ namespace {
 
 // A picture's block is written once from end to end: in large pages that costs a few hundred
 // page faults instead of tens of thousands. Only advice: where the system declines, nothing changes.
+// bench/cold_read measures it on a cold start, each run in a fresh process.
 void AdviseLargePages(std::uint8_t *bytes, std::size_t size)
 {
     constexpr std::size_t kWorthIt = std::size_t(32) << 20; // below, faulting small pages was measured faster
