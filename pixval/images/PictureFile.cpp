@@ -1,6 +1,26 @@
 #include "images/PictureFile.h"
 
 #include "images/ImageDecoder.h"
+#include "images/JpegDecoder.h"
+#include "images/PngDecoder.h"
+
+#include <cstring>
+
+namespace {
+
+// PNG and JPEG by their own libraries, straight into the picture; the other formats, and the
+// interlaced PNG pictures the PNG decoder leaves, by Qt's readers.
+PictureRead DecodeAs(QIODevice &device, const char *format)
+{
+    if (std::strcmp(format, "png") == 0)
+        if (std::optional<PictureRead> read = PngDecoder::Decode(device))
+            return std::move(*read);
+    if (std::strcmp(format, "jpeg") == 0)
+        return JpegDecoder::Decode(device);
+    return ImageDecoder::Decode(device, format);
+}
+
+} // namespace
 
 PictureFile::PictureFile(ByteSource &source) : m_device(source) {}
 
@@ -34,7 +54,7 @@ PictureRead PictureFile::Decode()
 {
     m_device.RethrowError();
     for (const char *format : ImageDecoder::kFormats) {
-        PictureRead read = ImageDecoder::Decode(m_device, format);
+        PictureRead read = DecodeAs(m_device, format);
         m_device.RethrowError();
         if (read.fault != PictureFault::NotDecoded)
             return read;

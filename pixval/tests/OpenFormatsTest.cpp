@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 void PrintTo(PictureFault fault, std::ostream *os) { *os << PictureFaultText(fault); }
@@ -295,6 +296,19 @@ QByteArray GifOnScreen(quint16 width, quint16 height)
     return gif;
 }
 
+// A baseline JPEG whose frame header claims the given size.
+QByteArray JpegClaiming(QByteArray jpeg, quint16 width, quint16 height)
+{
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    if (frame < 0)
+        return {};
+    for (const auto &[at, v] : {std::pair{frame + 5, height}, std::pair{frame + 7, width}}) {
+        jpeg[at] = char(v >> 8);
+        jpeg[at + 1] = char(v & 0xFF);
+    }
+    return jpeg;
+}
+
 // A PDF of one empty page of the given size in points.
 QByteArray PdfPage(int width, int height)
 {
@@ -321,6 +335,8 @@ QByteArray PdfPage(int width, int height)
 TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
 {
     const QByteArray png = Contents(Files::Get().Path(QStringLiteral("rgb.png")));
+    const QByteArray jpeg = Contents(Files::Get().Path(QStringLiteral("photo.jpg")));
+    ASSERT_FALSE(jpeg.isEmpty());
     const QByteArray pdf = Contents(Files::Get().Path(QStringLiteral("one.pdf")));
     const QByteArray locked = Contents(Files::Get().Path(QStringLiteral("locked.pdf")));
     ASSERT_FALSE(png.isEmpty());
@@ -335,7 +351,11 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
     };
     using F = PictureFault;
     const Case cases[] = {
-        {"cut.png", png.left(png.size() / 2), {kCouldNotLoad}, F::NotDecoded},
+        {"cut.png", png.left(png.size() / 2), {kCouldNotLoad}, F::CutShort},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2), {kCouldNotLoad}, F::CutShort},
+        // Beyond the largest side the JPEG library itself takes: still judged by the header.
+        {"huge.jpg", JpegClaiming(jpeg, 65535, 65535), {kTooLarge, kCouldNotLoad}, F::TooLarge},
+        {"wide.jpg", JpegClaiming(jpeg, 32768, 8), {kTooLarge, kCouldNotLoad}, F::TooLarge},
         {"table.png", QByteArray("x,y\n1,2\n3,4\n"), {kCouldNotLoad}, F::NotDecoded},
         // Bytes that a reader guessing the format takes for a WBMP picture of 8 x 1 pixels.
         {"notes.png",

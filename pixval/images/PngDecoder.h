@@ -1,0 +1,22 @@
+#pragma once
+
+#include "images/PictureFault.h"
+
+#include <optional>
+
+class QIODevice;
+
+// PNG pictures decoded by libpng straight into the rows of the document's picture, one copy of
+// the pixels: a palette picture at 8 bits with its own colour table, grey at 8 bits with a grey
+// table, colour at 8 bits while it has at most 256 colours, else 24 bits; 16-bit channels rounded
+// to 8, transparent pixels laid over white. Its size is read from the header first: a side above
+// ImageDecoder::kLargestSide gives TooLarge with nothing decoded. Data that ends before the last
+// row gives CutShort and leaves the rows never decoded untouched; damaged data gives NotDecoded,
+// as do bytes that are not a PNG file.
+namespace PngDecoder {
+
+// The picture of the device, from its start; nothing for an interlaced picture, whose rows come
+// in seven passes over the whole picture: it is left to Qt's reader.
+std::optional<PictureRead> Decode(QIODevice &device);
+
+} // namespace PngDecoder
