@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -270,6 +272,12 @@ PictureRead JpegDecoder::Decode(QIODevice &device)
     if (width > ImageDecoder::kLargestSide || height > ImageDecoder::kLargestSide)
         return PictureRead::Failed(PictureFault::TooLarge);
     const bool grey = s.info.jpeg_color_space == JCS_GRAYSCALE;
+    // The picture and the decoder's own memory (a progressive picture's coefficients) each
+    // within the limit.
+    const std::uint64_t limit = ImageDecoder::AllocationLimit();
+    if (std::uint64_t(PackedDibRowBytes(width, grey ? 8 : 24)) * std::uint64_t(height) > limit)
+        return PictureRead::Failed(PictureFault::NoMemory);
+    s.info.mem->max_memory_to_use = long(std::min<std::uint64_t>(limit, std::uint64_t(LONG_MAX)));
     const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
     s.info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     const int orientation = Orientation(s.info);

@@ -236,6 +236,10 @@ std::optional<PictureRead> PngDecoder::Decode(QIODevice &device)
         return PictureRead::Failed(PictureFault::TooLarge);
     if (interlace != PNG_INTERLACE_NONE)
         return std::nullopt;
+    const int bits = colorType == PNG_COLOR_TYPE_PALETTE || (colorType & PNG_COLOR_MASK_COLOR) == 0 ? 8 : 24;
+    if (std::uint64_t(PackedDibRowBytes(std::int32_t(width), std::uint16_t(bits))) * height >
+        ImageDecoder::AllocationLimit())
+        return PictureRead::Failed(PictureFault::NoMemory);
     const Reading r{s, in, int(width), int(height)};
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         return Palette(r);

@@ -10,7 +10,8 @@ class QIODevice;
 // the pixels: a palette picture at 8 bits with its own colour table, grey at 8 bits with a grey
 // table, colour at 8 bits while it has at most 256 colours, else 24 bits; 16-bit channels rounded
 // to 8, transparent pixels laid over white. Its size is read from the header first: a side above
-// ImageDecoder::kLargestSide gives TooLarge with nothing decoded. Data that ends before the last
+// ImageDecoder::kLargestSide gives TooLarge with nothing decoded, a picture beyond
+// ImageDecoder::AllocationLimit NoMemory. Data that ends before the last
 // row gives CutShort and leaves the rows never decoded untouched; damaged data gives NotDecoded,
 // as do bytes that are not a PNG file.
 namespace PngDecoder {

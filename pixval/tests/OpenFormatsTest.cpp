@@ -63,7 +63,15 @@ convert g.ppm -colors 40 -type Palette -depth 8 PNG8:palette.png
 convert photo.ppm -colorspace Gray -depth 8 grey.png
 convert -size 30x20 xc:none -fill '#d62728' -draw 'rectangle 3,3 20,15' -fill '#2ca02c80' -draw 'circle 20,10 26,10' alpha.png
 convert photo.ppm -quality 92 photo.jpg
-convert photo.ppm -quality 92 -orient RightTop turned.jpg
+python3 - <<'PY'
+import struct
+# photo.jpg with an EXIF block saying "turn a quarter clockwise" (6): ImageMagick's -orient
+# writes none.
+tiff = b'MM' + struct.pack('>HIH', 42, 8, 1) + struct.pack('>HHIHHI', 0x0112, 3, 1, 6, 0, 0)
+body = b'Exif\0\0' + tiff
+d = open('photo.jpg', 'rb').read()
+open('turned.jpg', 'wb').write(d[:2] + b'\xff\xe1' + struct.pack('>H', len(body) + 2) + body + d[2:])
+PY
 convert g.ppm -colors 32 frame1.gif
 convert -delay 20 frame1.gif photo.ppm -colors 64 anim.gif
 convert photo.ppm g.ppm pages.tif

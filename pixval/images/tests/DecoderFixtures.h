@@ -73,12 +73,12 @@ inline QRgb DibPixel(const PackedDib &dib, int x, int y)
     return qRgb(p[2], p[1], p[0]);
 }
 
-// The largest difference of a channel between the picture and the image; -1 when their sizes
+// The largest difference of a channel between the picture and the image; 256 when their sizes
 // differ.
 inline int LargestDifference(const PackedDib &dib, const QImage &image)
 {
     if (dib.IsEmpty() || PackedDibWidth(dib.Data()) != image.width() || PackedDibHeight(dib.Data()) != image.height())
-        return -1;
+        return 256;
     int largest = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

@@ -6,6 +6,8 @@
 #include "images/ExifOrientation.h"
 #include "images/JpegDecoder.h"
 
+#include <QImageReader>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,14 +30,21 @@ convert photo.ppm -quality 92 -sampling-factor 1x1 full.jpg
 convert photo.ppm -quality 92 -interlace JPEG progressive.jpg
 convert photo.ppm -colorspace Gray -quality 92 grey.jpg
 convert photo.ppm -colorspace CMYK -quality 92 cmyk.jpg
-n=1
-for o in TopLeft TopRight BottomRight BottomLeft LeftTop RightTop RightBottom LeftBottom; do
-  convert photo.ppm -quality 92 -orient $o turned$n.jpg
+for n in 1 2 3 4 5 6 7 8; do
+  python3 - $n <<'PY'
+import struct, sys
+# An APP1 block whose first directory holds the orientation: little-endian for odd ones.
+o = int(sys.argv[1]); e = '<' if o % 2 else '>'
+tiff = (b'II' if o % 2 else b'MM') + struct.pack(e + 'HIH', 42, 8, 1) + struct.pack(e + 'HHIHHI', 0x0112, 3, 1, o, 0, 0)
+body = b'Exif\0\0' + tiff
+d = open('photo.jpg', 'rb').read()
+open('turned%d.jpg' % o, 'wb').write(d[:2] + b'\xff\xe1' + struct.pack('>H', len(body) + 2) + body + d[2:])
+PY
   convert turned$n.jpg -auto-orient -depth 8 turned$n.ref.ppm
-  n=$((n + 1))
 done
 for f in photo full progressive grey; do convert $f.jpg -depth 8 $f.ref.ppm; done
 convert cmyk.jpg -colorspace sRGB -depth 8 cmyk.ref.ppm
+convert -size 1100x1000 xc:'#1f77b4' wide.jpg
 )");
     return files;
 }
@@ -148,6 +157,21 @@ TEST(ExifOrientation, TheFirstDirectorysTagOrOne)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExifOrientation(c.bytes), c.orientation) << c.what;
+}
+
+// The limit a fuzz target keeps (Qt's image allocation limit) holds for this decoder too.
+TEST_F(JpegDecoderTest, APictureBeyondTheAllocationLimitIsRefusedBeforeItIsDecoded)
+{
+    const QByteArray wide = Files().Bytes("wide.jpg");
+    ASSERT_FALSE(wide.isEmpty());
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(3); // megabytes: the picture needs 3.3
+    const auto refused = DecodeBytes(wide, JpegDecoder::Decode);
+    QImageReader::setAllocationLimit(4);
+    const auto decoded = DecodeBytes(wide, JpegDecoder::Decode);
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_EQ(refused.fault, PictureFault::NoMemory);
+    EXPECT_EQ(decoded.fault, PictureFault::None);
 }
 
 } // namespace

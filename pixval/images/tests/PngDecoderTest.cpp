@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <QImageReader>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,6 +55,7 @@ convert photo.ppm -interlace PNG -define png:color-type=2 interlaced.png
 for f in palette8 palette1 palette4alpha grey1 grey8 grey16 greyalpha greyalpha16 rgb rgb16 rgba rgba16 few exactly256 late257 interlaced; do
   convert $f.png -background white -alpha remove -alpha off -depth 8 $f.ref.ppm
 done
+convert -size 1100x1000 xc:'#1f77b4' -define png:color-type=2 wide.png
 )");
     return files;
 }
@@ -172,6 +175,22 @@ TEST_F(PngDecoderTest, DataThatEndsEarlyOrIsDamagedIsRefused)
         EXPECT_EQ(read->fault, c.fault);
         EXPECT_EQ(read->dib.IsEmpty(), c.fault != PictureFault::None);
     }
+}
+
+// The limit a fuzz target keeps (Qt's image allocation limit) holds for this decoder too.
+TEST_F(PngDecoderTest, APictureBeyondTheAllocationLimitIsRefusedBeforeItIsDecoded)
+{
+    const QByteArray wide = Files().Bytes("wide.png");
+    ASSERT_FALSE(wide.isEmpty());
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(3); // megabytes: the picture needs 3.3
+    const auto refused = DecodeBytes(wide, PngDecoder::Decode);
+    QImageReader::setAllocationLimit(4);
+    const auto decoded = DecodeBytes(wide, PngDecoder::Decode);
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_TRUE(refused && decoded);
+    EXPECT_EQ(refused->fault, PictureFault::NoMemory);
+    EXPECT_EQ(decoded->fault, PictureFault::None);
 }
 
 } // namespace
