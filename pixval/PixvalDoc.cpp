@@ -6,30 +6,14 @@
 #include "core/DataFileName.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
-#include "filewrite/TemporaryNames.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <new>
 #include <string>
-
-#include <sys/stat.h>
-
-namespace {
-
-// A file without write permission for anyone is read-only even for a user who could still write
-// it, as Save already treats it: Save As over it must not replace it either.
-bool MarkedReadOnly(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-} // namespace
 
 CPixvalDoc::CPixvalDoc() { RegisterCommands(); }
 
@@ -45,11 +29,14 @@ void CPixvalDoc::RegisterCommands()
     RegisterUpdate(ID_EDIT_DATA, [this](CCmdUI *ui) { OnUpdateEditData(ui); });
 }
 
-bool CPixvalDoc::AddDataPoint(PixelPoint p)
+bool CPixvalDoc::AddDataPoint(PixelPoint p) { return AddDataPointAt(PixelCentre(p)); }
+
+bool CPixvalDoc::AddDataPointAt(PixelPointF p)
 {
     const GraphValue v = m_calibration.PixelToValue(p);
     const AppendResult result =
-        AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, v.x, v.y, std::optional<PixelPoint>(p));
+        AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, m_clickedPoints, v.x, v.y,
+                        std::optional<PixelPoint>(WholePixel(p)), std::optional<PixelPointF>(p));
     if (result != AppendResult::Added) {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
         return false;
@@ -61,11 +48,15 @@ bool CPixvalDoc::AddDataPoint(PixelPoint p)
 void CPixvalDoc::RebuildPixelPoints()
 {
     m_pixelPoints.clear();
+    m_clickedPoints.clear();
     const std::size_t count = std::min(m_xValues.size(), m_yValues.size());
     m_pixelPoints.reserve(count);
+    m_clickedPoints.reserve(count);
     const AxisCalibration::Terms terms = m_calibration.ConversionTerms();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         m_pixelPoints.push_back(m_calibration.ValueToPixel(terms, m_xValues[i], m_yValues[i]));
+        m_clickedPoints.push_back(m_calibration.ValueToPosition(terms, m_xValues[i], m_yValues[i]));
+    }
 }
 
 void CPixvalDoc::DeleteContents()
@@ -75,6 +66,7 @@ void CPixvalDoc::DeleteContents()
     m_calibration.xLog = 0;
     m_calibration.yLog = 0;
     m_pixelPoints.clear();
+    m_clickedPoints.clear();
     m_savedPath.clear();
 }
 
@@ -104,10 +96,13 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
         filewrite::WriteOptions options;
         options.links = filewrite::LinkPolicy::FollowUserLink;
         options.writeInPlaceWithoutTemporary = true;
+        // A file without write permission for anyone is read-only even for a user who could
+        // still write it, as Save already treats it: Save As over it must not replace it either.
+        options.refuseMarkedReadOnly = true;
         // A save killed between naming its new file and the rename left that file beside this one.
         // Only names of exactly that form go: the folder is the user's.
-        filewrite::RemoveStaleTemporaries(target, options.links, filewrite::StaleForms::OursOnly);
-        error = MarkedReadOnly(target) ? EACCES : filewrite::WriteWholeFile(target, text, options);
+        options.clearStale = filewrite::StaleForms::OursOnly;
+        error = filewrite::WriteWholeFile(target, text, options);
     } catch (const std::bad_alloc &) {
         const CMemoryException failure;
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
