@@ -227,6 +227,9 @@ std::optional<PictureRead> PngDecoder::Decode(QIODevice &device)
     std::vector<std::uint8_t> buffer(kInputBuffer);
     PngInput in{&device, buffer.data(), buffer.size(), 0, 0, false};
     png_set_read_fn(s.png, &in, ReadData);
+    // Each chunk's CRC already guards the data; the stream's own checksum costs a tenth of the
+    // time of a large picture.
+    png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     if (!ReadInfo(s.png, s.info))
         return PictureRead::Failed(in.ended ? PictureFault::CutShort : PictureFault::NotDecoded);
     png_uint_32 width = 0, height = 0;
