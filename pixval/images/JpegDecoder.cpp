@@ -214,12 +214,15 @@ public:
     {
         const std::size_t stride = std::size_t(m_width) * std::size_t(m_channels);
         if (m_orientation <= 4) {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
+                // A line stays a row here, perhaps mirrored.
+                std::uint8_t *row = TopDownRow(m_dib, Orient(m_orientation, m_width, m_height, 0, first + i).y);
                 for (int x = 0; x < m_width; ++x) {
                     const OrientedPosition p = Orient(m_orientation, m_width, m_height, x, first + i);
-                    PutPixel(TopDownRow(m_dib, p.y) + std::size_t(p.x) * m_bytes,
+                    PutPixel(row + std::size_t(p.x) * m_bytes,
                              lines + i * stride + std::size_t(x) * std::size_t(m_channels), m_channels);
                 }
+            }
             return;
         }
         for (int x = 0; x < m_width; ++x) {
