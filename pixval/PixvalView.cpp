@@ -2,8 +2,10 @@
 
 #include "MagnifierWnd.h"
 #include "OriginDlg.h"
+#include "PictureMemoryQuestion.h"
 #include "PixvalDoc.h"
 #include "PromptDlg.h"
+#include "ReferencePointsDlg.h"
 #include "Resources.h"
 #include "XLimitDlg.h"
 #include "YLimitDlg.h"
@@ -20,6 +22,7 @@
 #include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
+#include "images/PictureMemory.h"
 #include "images/framework/PaintPackedDibDC.h"
 
 #include <QContextMenuEvent>
@@ -45,6 +48,7 @@ CPixvalView::CPixvalView()
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterReferencePointCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -61,6 +65,7 @@ CPixvalView::CPixvalView()
 CPixvalView::~CPixvalView()
 {
     delete m_pPrompt.data();
+    delete m_referencePointsWnd.data();
     delete m_magnifier;
 }
 
@@ -95,6 +100,7 @@ void CPixvalView::OnDraw(CDC *pDC)
     reference(m_step.OriginMarked(), cal.originPixel);
     reference(m_step.XLimitMarked(), cal.xLimitPixel);
     reference(m_step.YLimitMarked(), cal.yLimitPixel);
+    DrawAddedReferencePoints(pDC);
     const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
@@ -173,10 +179,17 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     (void)sender;
     (void)hintObject;
     update();
-    if (hint == HINT_DATA_CHANGED)
+    if (hint == HINT_DATA_CHANGED) {
+        if (m_referencePointsWnd)
+            m_referencePointsWnd->Refresh();
         return;
+    }
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
+    // A new calibration starts: the window over the old one's points goes.
+    DisarmReferencePoint();
+    if (m_referencePointsWnd)
+        m_referencePointsWnd->DestroyWindow();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
     m_reduced.Clear();
@@ -298,11 +311,18 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         return;
     const PixelPoint p = PictureAt(point);
     const PixelPointF at = PicturePositionAt(point);
+    // An added reference point takes the click as it is, with its fraction and never snapped.
+    if (m_referenceArmed && Calibrated()) {
+        TakeAddedReferencePoint(at);
+        return;
+    }
     AxisCalibration &cal = doc->m_calibration;
     switch (m_step.Meaning(m_pPrompt != nullptr)) {
     case CalibrationStep::Click::Ignored:
         break;
     case CalibrationStep::Click::Origin:
+        // A new calibration: points added to the old one no longer belong to the picture's frame.
+        doc->m_referencePoints.clear();
         TakeReferencePoint(cal.originPixel, cal.originClicked, at);
         if (AskOriginValues())
             ShowStepPrompt(IDS_PROMPT_XAXIS);
@@ -405,8 +425,25 @@ void CPixvalView::OnEditPaste()
         return;
     BeginWaitCursor();
     const bool offered = IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP);
-    PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
+    bool declined = false;
+    const auto approve = [this, &declined](std::uint64_t bytes) {
+        const PictureMemory::Verdict verdict = PictureMemory::Judge(bytes);
+        if (verdict == PictureMemory::Verdict::Fits)
+            return true;
+        EndWaitCursor();
+        if (verdict == PictureMemory::Verdict::TooLarge)
+            AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
+        BeginWaitCursor();
+        return !declined;
+    };
+    PackedDib block =
+        IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib(approve);
     CloseClipboard();
+    if (declined) {
+        EndWaitCursor();
+        return;
+    }
     // A block the painter could not show, or an offered picture that gave no block at all, is no
     // picture: the document stays as it is, and the user learns why nothing came. A picture that
     // is only too large goes on and is refused with its message.

@@ -7,6 +7,7 @@
 // Commands of the Edit menu.
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_EDIT_REFERENCE_POINTS = 32773;
 
 // Commands of the View menu after the toolbar and status bar.
 inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
@@ -29,6 +30,10 @@ inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+// The status bar while the next right click adds a reference point.
+inline constexpr UINT IDS_REFERENCE_POINT_ARMED = 50;
+inline constexpr UINT IDS_PICTURE_MEMORY = 60;
+inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
 void RegisterPixvalResources();

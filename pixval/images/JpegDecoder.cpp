@@ -52,12 +52,14 @@ struct JpegInput {
 
 void OnMessage(j_common_ptr) {}
 
-// Once the data has ended, a decoder that still needs bits for a block has reached the first row
-// the file does not hold.
+// A decoder that still needs bits for a block but meets a marker (the end of the data, or an end
+// marker put after a cut) has reached the first row the file does not hold.
 void OnWarning(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER && reinterpret_cast<JpegError *>(info->err)->ended)
+    if (level < 0 && (info->err->msg_code == JWRN_HIT_MARKER || info->err->msg_code == JWRN_JPEG_EOF)) {
+        reinterpret_cast<JpegError *>(info->err)->ended = true;
         Fail(info, JERR_INPUT_EOF);
+    }
 }
 
 void OnProgress(j_common_ptr info)
@@ -255,7 +257,7 @@ PictureRead Failed(const JpegState &s)
 {
     if (s.error.tooLarge)
         return PictureRead::Failed(PictureFault::TooLarge);
-    return PictureRead::Failed(s.error.ended ? PictureFault::CutShort : PictureFault::NotDecoded);
+    return PictureRead::Failed(s.error.ended ? PictureFault::DataCut : PictureFault::NotDecoded);
 }
 
 } // namespace
@@ -302,7 +304,7 @@ PictureRead JpegDecoder::Decode(QIODevice &device)
         for (int y = 0; y < height; ++y) {
             JSAMPROW row = placer.RowOf(y);
             if (!ReadLines(s, &row, 1))
-                return Failed(s);
+                return PictureRead::Failed(PictureFault::DataCut);
         }
     } else {
         const std::size_t stride = std::size_t(width) * std::size_t(channels);
@@ -313,7 +315,7 @@ PictureRead JpegDecoder::Decode(QIODevice &device)
         for (int y = 0; y < height; y += kBatch) {
             const int count = std::min(kBatch, height - y);
             if (!ReadLines(s, rows, count))
-                return Failed(s);
+                return PictureRead::Failed(PictureFault::DataCut);
             placer.Place(lines.data(), y, count);
         }
     }

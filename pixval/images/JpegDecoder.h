@@ -9,8 +9,9 @@ class QIODevice;
 // orientation says. The size is read from the header first: a side above
 // ImageDecoder::kLargestSide (also one beyond what libjpeg takes) gives TooLarge with nothing
 // decoded; a picture, or a decoder's working memory, beyond ImageDecoder::AllocationLimit gives
-// NoMemory. Data that ends before the last row gives CutShort and leaves the rows never decoded
-// untouched; damaged data gives NotDecoded, as do bytes that are not a JPEG file.
+// NoMemory. Bytes that are not a JPEG file, or tables it cannot read, give NotDecoded. Data that
+// ends before the last row (also where an end marker follows a cut), or a scan libjpeg stops in,
+// gives DataCut, and the rows never decoded are left untouched.
 namespace JpegDecoder {
 
 PictureRead Decode(QIODevice &device);

@@ -79,6 +79,15 @@ bool ReadRow(png_structp png, png_bytep row)
     return true;
 }
 
+// The chunks after the rows, to the end chunk: a file cut there is cut all the same.
+bool ReadEnd(png_structp png)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_end(png, nullptr);
+    return true;
+}
+
 class PngReadStruct {
 public:
     PngReadStruct()
@@ -101,10 +110,9 @@ struct Reading {
     int width;
     int height;
 
-    PictureRead Failed() const
-    {
-        return PictureRead::Failed(in.ended ? PictureFault::CutShort : PictureFault::NotDecoded);
-    }
+    // Once the header is read, a decoder that stops (at the data's end or at data it cannot
+    // read) leaves a picture cut short.
+    static PictureRead Failed() { return PictureRead::Failed(PictureFault::DataCut); }
 };
 
 inline std::uint8_t OverWhite(unsigned v, unsigned a) { return std::uint8_t((v * a + 255 * (255 - a) + 127) / 255); }
@@ -144,6 +152,8 @@ PictureRead Palette(const Reading &r)
             return r.Failed();
         ClearPadding(row, std::size_t(r.width), rowBytes);
     }
+    if (!ReadEnd(r.s.png))
+        return r.Failed();
     return {std::move(dib), PictureFault::None};
 }
 
@@ -177,6 +187,8 @@ PictureRead Grey(const Reading &r, int depth, int colorType)
                 row[x] = OverWhite(pairs[2 * std::size_t(x)], pairs[2 * std::size_t(x) + 1]);
         ClearPadding(row, std::size_t(r.width), rowBytes);
     }
+    if (!ReadEnd(r.s.png))
+        return r.Failed();
     return {std::move(dib), PictureFault::None};
 }
 
@@ -209,6 +221,8 @@ PictureRead Color(const Reading &r, int depth, int colorType)
         if (!rows.Commit())
             return PictureRead::Failed(PictureFault::NoMemory);
     }
+    if (!ReadEnd(r.s.png))
+        return r.Failed();
     return rows.Finish();
 }
 
@@ -231,7 +245,7 @@ std::optional<PictureRead> PngDecoder::Decode(QIODevice &device)
     // time of a large picture.
     png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     if (!ReadInfo(s.png, s.info))
-        return PictureRead::Failed(in.ended ? PictureFault::CutShort : PictureFault::NotDecoded);
+        return PictureRead::Failed(in.ended ? PictureFault::DataCut : PictureFault::NotDecoded);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);

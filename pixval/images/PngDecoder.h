@@ -11,9 +11,9 @@ class QIODevice;
 // table, colour at 8 bits while it has at most 256 colours, else 24 bits; 16-bit channels rounded
 // to 8, transparent pixels laid over white. Its size is read from the header first: a side above
 // ImageDecoder::kLargestSide gives TooLarge with nothing decoded, a picture beyond
-// ImageDecoder::AllocationLimit NoMemory. Data that ends before the last
-// row gives CutShort and leaves the rows never decoded untouched; damaged data gives NotDecoded,
-// as do bytes that are not a PNG file.
+// ImageDecoder::AllocationLimit NoMemory. Bytes that are not a PNG file, or a header that is not
+// one, give NotDecoded. Once the header is read, data that ends (before the end chunk) or that
+// libpng cannot read gives DataCut, and the rows never decoded are left untouched.
 namespace PngDecoder {
 
 // The picture of the device, from its start; nothing for an interlaced picture, whose rows come

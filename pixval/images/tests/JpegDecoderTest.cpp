@@ -91,10 +91,10 @@ TEST_F(JpegDecoderTest, DataThatEndsEarlyOrIsNotJpegIsRefused)
         PictureFault fault;
     };
     const Case cases[] = {
-        {"the start marker alone", photo.left(2), PictureFault::CutShort},
-        {"inside the tables", photo.left(scan / 2), PictureFault::CutShort},
-        {"inside the scan", photo.left(scan + (photo.size() - scan) / 2), PictureFault::CutShort},
-        {"a progressive picture cut", progressive.left(progressive.size() * 3 / 4), PictureFault::CutShort},
+        {"the start marker alone", photo.left(2), PictureFault::DataCut},
+        {"inside the tables", photo.left(scan / 2), PictureFault::DataCut},
+        {"inside the scan", photo.left(scan + (photo.size() - scan) / 2), PictureFault::DataCut},
+        {"a progressive picture cut", progressive.left(progressive.size() * 3 / 4), PictureFault::DataCut},
         {"a start marker cut short", photo.left(1), PictureFault::NotDecoded},
         {"text", QByteArray("x,y\n1,2\n"), PictureFault::NotDecoded},
         {"no frame before the scan", photo.left(2) + photo.mid(scan), PictureFault::NotDecoded},

@@ -143,8 +143,8 @@ TEST_F(PngDecoderTest, EveryColourTypeAndDepthAsImageMagickDecodesIt)
     EXPECT_FALSE(DecodeBytes(Files().Bytes("interlaced.png"), PngDecoder::Decode).has_value());
 }
 
-// A PNG cut anywhere before its last row stops there; one cut after its image data (the end
-// chunk missing) still has every row.
+// A PNG cut anywhere is refused: before its last row the decoder stops there, and after it the
+// file still has to reach its end chunk.
 TEST_F(PngDecoderTest, DataThatEndsEarlyOrIsDamagedIsRefused)
 {
     const QByteArray png = Files().Bytes("rgb.png");
@@ -159,14 +159,15 @@ TEST_F(PngDecoderTest, DataThatEndsEarlyOrIsDamagedIsRefused)
         PictureFault fault;
     };
     const Case cases[] = {
-        {"the signature alone", png.left(8), PictureFault::CutShort},
-        {"inside the header", png.left(20), PictureFault::CutShort},
-        {"before the image data", png.left(idat - 4), PictureFault::CutShort},
-        {"inside the image data", png.left(idat + (iend - idat) / 2), PictureFault::CutShort},
-        {"three quarters into the image data", png.left(idat + (iend - idat) * 3 / 4), PictureFault::CutShort},
-        {"a damaged image data chunk", damaged, PictureFault::NotDecoded},
+        {"the signature alone", png.left(8), PictureFault::DataCut},
+        {"inside the header", png.left(20), PictureFault::DataCut},
+        {"before the image data", png.left(idat - 4), PictureFault::DataCut},
+        {"inside the image data", png.left(idat + (iend - idat) / 2), PictureFault::DataCut},
+        {"three quarters into the image data", png.left(idat + (iend - idat) * 3 / 4), PictureFault::DataCut},
+        {"a damaged image data chunk", damaged, PictureFault::DataCut},
         {"a signature cut short", png.left(5), PictureFault::NotDecoded},
-        {"without its end chunk", png.left(iend - 4), PictureFault::None},
+        {"without its end chunk", png.left(iend - 4), PictureFault::DataCut},
+        {"whole", png, PictureFault::None},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
