@@ -228,6 +228,15 @@ PictureRead Color(const Reading &r, int depth, int colorType)
 
 } // namespace
 
+bool PngDecoder::DecodesItself(QIODevice &device)
+{
+    // The signature, then the header chunk: length, "IHDR", width, height, depth, colour type,
+    // compression, filter, interlace.
+    const QByteArray head = device.peek(29);
+    return head.size() == 29 && png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, 8) == 0 &&
+           head.mid(12, 4) == "IHDR" && head[28] == 0;
+}
+
 std::optional<PictureRead> PngDecoder::Decode(QIODevice &device)
 {
     if (!device.seek(0))

@@ -16,6 +16,10 @@ class QIODevice;
 // libpng cannot read gives DataCut, and the rows never decoded are left untouched.
 namespace PngDecoder {
 
+// Whether Decode takes the device's picture itself: a PNG that is not interlaced. Looks at the
+// header from the device's start without moving it.
+bool DecodesItself(QIODevice &device);
+
 // The picture of the device, from its start; nothing for an interlaced picture, whose rows come
 // in seven passes over the whole picture: it is left to Qt's reader.
 std::optional<PictureRead> Decode(QIODevice &device);

@@ -472,10 +472,11 @@ TEST_F(OpenFormatsTest, PicturesAreJudgedByTheMemoryTheyNeedBeforeDecoding)
         QStringList after; // the messages after the question
         bool unchanged;
     };
-    // 20,000 x 20,000 pixels: a DIB of 1,144 MB at 3 bytes a pixel, or 381 MB at one.
+    // 20,000 x 20,000 pixels: a DIB of 1,144 MB at 3 bytes a pixel, or 381 MB at one (and the
+    // colour one's rows at 8 bits beside it while it is decoded: 1,526 MB).
     const QByteArray large = PngClaiming(png, 20000, 20000), largeGrey = PngClaiming(grey, 20000, 20000);
     const Case cases[] = {
-        {"refused.png", large, 4 * AvailableMemory::kGiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
+        {"refused.png", large, 2 * AvailableMemory::kGiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
         {"grey refused.png", largeGrey, 512 * kMiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
         // Within the memory, below a gigabyte: decoded without a word (and found cut).
         {"grey.png", largeGrey, 64 * AvailableMemory::kGiB, 0, 0, {kCouldNotLoad}, false},
