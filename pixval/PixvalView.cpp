@@ -24,6 +24,7 @@
 #include "images/PictureCheck.h"
 #include "images/PictureMemory.h"
 #include "images/framework/PaintPackedDibDC.h"
+#include "log/IoLog.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -43,11 +44,16 @@ CPixvalView::CPixvalView()
     setPalette(colours);
     // Each exposed pixel is painted once: the picture where it lies, the background around it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The content stays where it is when the view is resized: a resize paints only what it
+    // uncovers. (Qt on X11 still repaints a whole window whose own size changes: its backing
+    // store keeps no pixels across that.)
+    setAttribute(Qt::WA_StaticContents);
     RegisterCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterPointCommands();
     RegisterReferencePointCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
@@ -192,6 +198,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
         m_referencePointsWnd->DestroyWindow();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
+    UpdateZoomPane();
     m_reduced.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
@@ -239,25 +246,57 @@ void CPixvalView::DestroyPrompt()
 void CPixvalView::CancelCalibration()
 {
     DestroyPrompt();
-    m_step = m_step.Cancel();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
     if (CDocTemplate *docTemplate = doc->GetDocTemplate()) {
-        docTemplate->OpenDocumentFile(QString(), true);
+        if (!docTemplate->OpenDocumentFile(QString(), true))
+            ResumeCalibration();
         return;
     }
     // A document outside any template (not the program's own) starts anew by itself.
-    if (!doc->SaveModified() || !doc->OnNewDocument())
+    if (!doc->SaveModified()) {
+        ResumeCalibration();
         return;
-    doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+    }
+    if (doc->OnNewDocument())
+        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+}
+
+void CPixvalView::ResumeCalibration()
+{
+    // The picture was kept (the save question was cancelled): the step that was cancelled is
+    // awaited again, or every later right click would be ignored without a hint.
+    if (!HasPicture())
+        return;
+    switch (m_step.GetStage()) {
+    case CalibrationStep::AwaitingOrigin:
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        break;
+    case CalibrationStep::AwaitingXLimit:
+        ShowStepPrompt(IDS_PROMPT_XAXIS);
+        break;
+    case CalibrationStep::AwaitingYLimit:
+        ShowStepPrompt(IDS_PROMPT_YAXIS);
+        break;
+    case CalibrationStep::Calibrated:
+        break;
+    }
+}
+
+void CPixvalView::RetakeAfterCancel(PixelPoint taken)
+{
+    m_step = m_step.Retake();
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(taken)));
+    CancelCalibration();
 }
 
 bool CPixvalView::AskOriginValues()
 {
     COriginDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.originPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument()) {
@@ -271,7 +310,8 @@ bool CPixvalView::AskXLimitValue()
 {
     CXLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.xLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -283,7 +323,8 @@ bool CPixvalView::AskYLimitValue()
 {
     CYLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.yLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -336,8 +377,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         TakeReferencePoint(cal.yLimitPixel, cal.yLimitClicked, at);
         if (AskYLimitValue())
             doc->OnAxisSettings();
-        else
-            InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
     case CalibrationStep::Click::DataPoint:
         if (doc->AddDataPoint(at))
@@ -431,8 +470,10 @@ void CPixvalView::OnEditPaste()
         if (verdict == PictureMemory::Verdict::Fits)
             return true;
         EndWaitCursor();
-        if (verdict == PictureMemory::Verdict::TooLarge)
+        if (verdict == PictureMemory::Verdict::TooLarge) {
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(PictureFault::TooLarge));
             AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        }
         declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
         BeginWaitCursor();
         return !declined;
@@ -449,12 +490,16 @@ void CPixvalView::OnEditPaste()
     // is only too large goes on and is refused with its message.
     const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
     if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
-        doc->PreparePicture();
+        if (const PictureFault refused = doc->PreparePicture(); refused != PictureFault::None)
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
         RealizePicturePalette();
         doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     }
+    if (malformed)
+        LogIoFailure("paste", QStringLiteral("clipboard"),
+                     block.IsEmpty() ? "no picture came" : PictureFaultText(FindPictureFault(block)));
     EndWaitCursor();
     if (malformed)
         AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);
