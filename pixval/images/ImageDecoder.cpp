@@ -3,6 +3,8 @@
 #include "images/ImageToPackedDib.h"
 #include "images/PrematureEndWatch.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QImage>
 #include <QImageReader>
 
