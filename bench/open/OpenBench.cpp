@@ -1,6 +1,7 @@
 // The open operation of an 8000 x 6000 8-bit bitmap until the picture is painted in the view,
 // against ReadBitmapFile of the same file plus one paint of the visible area. Also prints the
 // bytes the document holds per pixel and the growth of the process's resident memory.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
 
 #include "PixvalDoc.h"
@@ -27,17 +28,6 @@ namespace {
 
 constexpr int kWidth = 8000, kHeight = 6000;
 const QSize kWindow(1280, 960);
-
-long ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 QString WritePicture(const QTemporaryDir &dir)
 {

@@ -2,6 +2,7 @@
 // Qt's QImageReader reading the same file alone, in the same run: a 24-bit picture and an indexed
 // one. Also prints the bytes the document holds per pixel, and the peak of resident memory while
 // opening against the held size plus one decoded image.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
 
 #include "PixvalDoc.h"
@@ -26,29 +27,6 @@ namespace {
 
 constexpr int kWidth = 8000, kHeight = 6000;
 const QSize kWindow(1280, 960);
-
-// Resident memory now and its peak since the last reset, in bytes.
-long StatusBytes(const char *field)
-{
-    long kb = -1;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        const std::size_t n = std::strlen(field);
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, field, n) == 0 && line[n] == ':')
-                kb = std::atol(line + n + 1);
-        std::fclose(f);
-    }
-    return kb * 1024;
-}
-
-void ResetPeak()
-{
-    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
 
 // A scan-like picture: smooth shading with fine texture (many colours), or the same with 200
 // colours as a palette PNG.
@@ -107,8 +85,8 @@ void OpenOperation(benchmark::State &state)
     for (auto _ : state) {
         f.doc.OnNewDocument(); // what an earlier run held is not counted
         f.doc.m_picture.Reset();
-        const long before = StatusBytes("VmRSS");
-        ResetPeak();
+        const long before = ResidentBytes();
+        ResetPeakResident();
         if (!f.doc.OnOpenDocument(f.paths[which])) {
             state.SkipWithError("the picture did not open");
             break;
@@ -116,7 +94,7 @@ void OpenOperation(benchmark::State &state)
         f.view->OnInitialUpdate();
         QPixmap shown = f.view->grab();
         benchmark::DoNotOptimize(shown);
-        m.peak = double(StatusBytes("VmHWM") - before);
+        m.peak = double(PeakResidentBytes() - before);
         m.held = double(f.doc.m_picture.Size());
     }
 }

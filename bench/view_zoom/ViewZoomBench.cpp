@@ -4,6 +4,7 @@
 // also under the view's own flat scroll bars); painting the whole view at 4x against actual size (and the
 // memory each zoom step leaves behind); a wheel click at 1/4 against one at actual size; the
 // magnifier per pointer move.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
 
 #include "MagnifierWnd.h"
@@ -217,19 +218,6 @@ void AreaFullRepaint(benchmark::State &state, QScrollArea *area)
 void IndexedFullRepaint(benchmark::State &state) { AreaFullRepaint(state, TheFixture().indexedArea.get()); }
 void ConvertedFullRepaint(benchmark::State &state) { AreaFullRepaint(state, TheFixture().convertedArea.get()); }
 
-long ResidentKiB()
-{
-    long kib = -1;
-    if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmRSS: %ld", &kib) == 1)
-                break;
-        std::fclose(status);
-    }
-    return kib;
-}
-
 // The whole view painted at one zoom step; the resident memory and the reduced tiles after it.
 void ZoomedRepaint(benchmark::State &state, int step)
 {
@@ -242,7 +230,7 @@ void ZoomedRepaint(benchmark::State &state, int step)
     for (auto _ : state)
         f.zoomView->repaint();
     state.counters["zoom"] = z.Factor();
-    state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
+    state.counters["rss_MiB"] = double(ResidentBytes()) / (1024.0 * 1024.0);
     state.counters["tiles_MiB"] = double(f.zoomView->CacheBytes()) / (1024.0 * 1024.0);
 }
 
