@@ -4,6 +4,7 @@
 // opening against the held size plus one decoded image.
 #include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
+#include "support/app/ShownDocument.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -48,27 +49,14 @@ QString WritePicture(const QTemporaryDir &dir, bool indexed)
     return image.save(path, "PNG", 90) ? path : QString();
 }
 
-struct Fixture {
+struct Fixture : ShownDocument<> {
     QTemporaryDir dir;
-    QString paths[2];
-    ScriptedPrompts prompts;
-    CPixvalDoc doc;
-    std::unique_ptr<CPixvalView> view;
+    QString paths[2] = {WritePicture(dir, false), WritePicture(dir, true)};
     struct Memory {
         double held = 0, peak = 0, decoded = 0;
     } memory[2];
 
-    Fixture()
-    {
-        RegisterPixvalResources();
-        paths[0] = WritePicture(dir, false);
-        paths[1] = WritePicture(dir, true);
-        view = std::make_unique<CPixvalView>();
-        doc.AddView(view.get());
-        view->resize(kWindow);
-        view->show();
-        QApplication::processEvents();
-    }
+    Fixture() : ShownDocument(kWindow) {}
 };
 
 Fixture &TheFixture()
