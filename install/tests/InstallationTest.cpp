@@ -6,11 +6,11 @@
 #include "dde/testing/DdeTesting.h"
 #include "dos/DosRuntime.h"
 #include "log/testing/IoLogCapture.h"
+#include "tests/support/plain/SmallTmpfs.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -237,12 +237,9 @@ TEST_F(Installation, AFullDiskFailsTheInstallationAndKeepsTheOldFile)
     WriteFile(home.path() + "/setup/pixval.exe", QByteArray(256 * 1024, 'p'));
     const QString small = data.path() + "/small";
     QDir().mkpath(small);
-    if (::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallTmpfs fs(small.toLocal8Bit().toStdString(), "size=64k");
+    if (!fs.Mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount(path.constData()); }
-    } unmount{small.toLocal8Bit()};
     WriteFile(small + "/pixval.exe", "the old program");
     WriteDrives("D=" + small + "\n");
     form.m_sourcePath = "C:\\setup";
