@@ -8,6 +8,8 @@
 #include "log/testing/IoLogCapture.h"
 #include "tests/support/plain/SmallTmpfs.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -443,14 +445,13 @@ TEST_F(Installation, AProgramManagerThatNeverAnswersCostsAboutASecondACommand)
 
 TEST_F(Installation, WithoutASessionBusTheInstallationFails)
 {
-    const QByteArray oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
+    std::optional<ScopedEnv> noBus, runtime;
+    noBus.emplace("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    runtime.emplace("XDG_RUNTIME_DIR", config.path().toStdString());
     Prepare("c:\\pixval");
     const InstallOutcome outcome = InstallFromForm(form);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", oldAddress);
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    runtime.reset();
+    noBus.reset();
     EXPECT_EQ(outcome, InstallOutcome::Failed);
     EXPECT_EQ(ReadFile(Target("register.txt")), "bytes of register.txt") << "the files stay copied";
 }

@@ -1,5 +1,7 @@
 #include "help/WinHelp.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -22,8 +24,8 @@ protected:
         ASSERT_TRUE(s_daemon->waitForStarted());
         ASSERT_TRUE(s_daemon->waitForReadyRead(5000));
         const QByteArray address = s_daemon->readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
+        s_address.emplace("DBUS_SESSION_BUS_ADDRESS", address.toStdString());
+        s_path.emplace("PATH", PIXVAL_BIN_DIR ":" + qgetenv("PATH").toStdString());
     }
     static void TearDownTestSuite()
     {
@@ -31,8 +33,11 @@ protected:
         s_daemon->kill();
         s_daemon->waitForFinished();
         delete s_daemon;
+        s_path.reset();
+        s_address.reset();
     }
     static QProcess *s_daemon;
+    static inline std::optional<ScopedEnv> s_address, s_path;
 };
 QProcess *HelpViewerBus::s_daemon = nullptr;
 
