@@ -77,7 +77,7 @@ bool ViewerRunning()
 
 TEST_F(HelpViewerBus, WinHelpStartsOneViewerReusesItAndQuitsIt)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
     const QString file = QStringLiteral(PIXVAL_TEST_DATA_DIR "/sample.hlp");
     EXPECT_TRUE(WinHelp(nullptr, QStringLiteral("quit-when-none-runs.hlp"), HELP_QUIT, 0));
     EXPECT_FALSE(ViewerRunning()) << "HELP_QUIT started a viewer";
