@@ -64,17 +64,11 @@ PackedDib MakeRlePlot(int side)
         rle.insert(rle.end(), {0, 0});
     }
     rle.insert(rle.end(), {0, 1});
-    PackedDib dib = PackedDib::Allocate(40 + 1024 + rle.size());
-    std::uint8_t *h = dib.Data();
-    h[0] = 40;
-    std::memcpy(h + 4, &side, 4);
-    std::memcpy(h + 8, &side, 4);
-    h[12] = 1;
-    h[14] = 8;
-    h[16] = 1;
-    for (int i = 0; i < 256; ++i)
-        std::memset(h + 40 + 4 * i, i, 3);
-    std::memcpy(h + 40 + 1024, rle.data(), rle.size());
+    std::vector<std::uint8_t> header = DibHeader(side, side, 8, DibPalette::Grey);
+    header[16] = 1; // RLE8
+    PackedDib dib = PackedDib::Allocate(header.size() + rle.size());
+    std::memcpy(dib.Data(), header.data(), header.size());
+    std::memcpy(dib.Data() + header.size(), rle.data(), rle.size());
     return dib;
 }
 
