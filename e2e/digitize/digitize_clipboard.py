@@ -20,7 +20,8 @@ with Session() as s:
     win1 = s.wait_window("^Pixval - Untitled$", proc=first)
     win1 = load(s, win1, picture, first)
     s.key("ctrl+c", window=win1)
-    time.sleep(0.5)
+    s.wait_clipboard(lambda targets: b"image/bmp" in targets, target="TARGETS",
+                     what="the copied picture offered on the clipboard")
 
     second = s.start(s.program("pixval"), name="second")
     deadline = time.monotonic() + 20

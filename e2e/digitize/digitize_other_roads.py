@@ -80,7 +80,7 @@ with Session() as s:
     s.wait_gone("Open|Load", timeout=10)
     s.screenshot("malformed")
     expect(dismiss_new_dialog(s, known), "a message box for the malformed file, closed with Enter")
-    time.sleep(0.3)
+    # The box went away at the program's hand; the next load fails at once should it end after.
     expect(app.poll() is None, "the program still runs after the malformed file")
     expect_eq(s.title(win), "Pixval - Untitled", "title after the refused file")
 
