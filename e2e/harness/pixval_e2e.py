@@ -435,13 +435,19 @@ class Session:
             return now if now != before else None
         return wait_until(changed, timeout, f"{what}: the screen at {rect} unchanged after {timeout} s")
 
-    def wait_drawn(self, window, timeout=10.0):
-        """The window's pixels once it is drawn (not of one colour) and two grabs agree."""
+    def screen_rect(self, window):
+        """The part of the window on the screen, (x, y, width, height), for grab."""
         x, y, w, h = self.geometry(window)
         width, height = (int(n) for n in SCREEN.split("x")[:2])
         left, top = max(x, 0), max(y, 0)
         rect = (left, top, min(x + w, width) - left, min(y + h, height) - top)
         expect(rect[2] > 0 and rect[3] > 0, f"window {window} at {(x, y, w, h)} lies off the screen")
+        return rect
+
+    def wait_drawn(self, window, timeout=10.0):
+        """The window's pixels (of its screen_rect) once it is drawn (not of one colour) and two
+        grabs agree."""
+        rect = self.screen_rect(window)
 
         def drawn(pixels):
             return len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1
