@@ -50,11 +50,10 @@ with Session() as s:
 
     s.key("ctrl+s", window=win)
     dialog = s.wait_window("^File Save As$", proc=app)
-    s.focus(dialog)
-    time.sleep(0.3)
+    s.wait_ready(dialog)
     s.screenshot("proposal")
     s.xdotool("key", "Return")
-    time.sleep(0.5)
+    s.wait_closed(dialog)
     s.key("Return", window=win)
     expect_eq(wait_file(os.path.join(s.work, "PLOT.TXT")), EXPECTED, "the data file beside the picture")
     with open(picture, "rb") as f:
