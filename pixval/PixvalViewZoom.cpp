@@ -181,9 +181,9 @@ void CPixvalView::wheelEvent(QWheelEvent *event)
     }
     // One step per wheel click; a touchpad's small deltas add up to one.
     m_wheelZoom += event->angleDelta().y();
-    while (std::abs(m_wheelZoom) >= 120) {
+    while (std::abs(m_wheelZoom) >= WHEEL_DELTA) {
         const bool in = m_wheelZoom > 0;
-        m_wheelZoom += in ? -120 : 120;
+        m_wheelZoom += in ? -WHEEL_DELTA : WHEEL_DELTA;
         ZoomTo(in ? ZoomIn(m_zoomStep) : ZoomOut(m_zoomStep), event->position());
     }
     event->accept();
