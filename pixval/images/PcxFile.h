@@ -1,9 +1,0 @@
-#pragma once
-
-#include "images/PictureFault.h"
-
-class CFile;
-
-// ReadPcxFile over an open framework file positioned at its start. A file error while reading
-// makes the read fail with ReadError, as any other failure of the PCX reader.
-PictureRead ReadPcxFile(CFile &file);

@@ -1,0 +1,16 @@
+#include "images/framework/PaintPackedDibDC.h"
+
+#include "images/PaintPackedDib.h"
+
+#include "framework/DC.h"
+
+int PaintPackedDib(CDC &dc, const DibRect &dest, const PackedDib &dib, const DibRect &source, CPalette *palette)
+{
+    if (dib.IsEmpty() || dc.GetPainter() == nullptr)
+        return 0;
+    CPalette *previous = palette != nullptr ? dc.SelectPalette(palette, true) : nullptr;
+    const int lines = PaintPackedDib(*dc.GetPainter(), dest, dib, source);
+    if (palette != nullptr)
+        dc.SelectPalette(previous, true);
+    return lines;
+}
