@@ -11,6 +11,7 @@
 #include "YLimitDlg.h"
 
 #include "clipboard/Clipboard.h"
+#include "core/AxisCalibration.h"
 #include "core/WidgetToPicture.h"
 #include "framework/DC.h"
 #include "framework/DocTemplate.h"
@@ -366,7 +367,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    const PixelPoint p = PictureAt(point);
     const PixelPointF at = PicturePositionAt(point);
     // An added reference point takes the click as it is, with its fraction and never snapped.
     if (m_referenceArmed && Calibrated()) {
@@ -394,10 +394,12 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         if (AskYLimitValue())
             doc->OnAxisSettings();
         break;
-    case CalibrationStep::Click::DataPoint:
-        if (doc->AddDataPoint(at))
-            InvalidateMark(DataMarkBounds(MarkCentreOf(p)));
+    case CalibrationStep::Click::DataPoint: {
+        const PixelPointF target = DataPointAt(at);
+        if (doc->AddDataPoint(target))
+            InvalidateMark(DataMarkBounds(MarkCentreOf(WholePixel(target))));
         break;
+    }
     }
 }
 
