@@ -121,9 +121,7 @@ void CPixvalView::OnDraw(CDC *pDC)
     reference(m_step.XLimitMarked(), cal.xLimitPixel);
     reference(m_step.YLimitMarked(), cal.yLimitPixel);
     DrawAddedReferencePoints(pDC);
-    const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
+    for (const std::optional<PixelPoint> &p : doc->m_points.PixelPoints()) {
         if (!p)
             continue;
         const QPoint centre = MarkCentreOf(*p);
