@@ -9,6 +9,7 @@
 #include "YLimitDlg.h"
 
 #include "clipboard/Clipboard.h"
+#include "core/AxisCalibration.h"
 #include "core/WidgetToPicture.h"
 #include "framework/DC.h"
 #include "framework/DocTemplate.h"
@@ -319,10 +320,12 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         else
             InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
-    case CalibrationStep::Click::DataPoint:
-        if (doc->AddDataPoint(at))
-            InvalidateMark(DataMarkBounds(MarkCentreOf(p)));
+    case CalibrationStep::Click::DataPoint: {
+        const PixelPointF target = DataPointAt(at);
+        if (doc->AddDataPoint(target))
+            InvalidateMark(DataMarkBounds(MarkCentreOf(WholePixel(target))));
         break;
+    }
     }
 }
 

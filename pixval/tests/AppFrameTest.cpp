@@ -105,7 +105,7 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
         {"&Axis Settings", "&Data", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
-         "", "Axis &Grid", "&Magnifier\tF9"},
+         "", "Axis &Grid", "&Magnifier\tF9", "Snap to &Marker\tF8"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
