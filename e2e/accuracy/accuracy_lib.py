@@ -1,14 +1,15 @@
 """Digitizing the accuracy plots through the real window and measuring the values saved against
-the plots' truth. Three roads:
+the plots' truth. Four roads:
 
 - "whole": every click at actual size on the whole pixel nearest the truth;
 - "zoom8": every click at zoom 8 on the device pixel nearest the truth;
 - "snap": the reference points as in "zoom8", then Snap to Marker on (F8) and each marker clicked
-  at actual size on a pixel up to 2 pixels from its centre.
+  at actual size on a pixel up to 2 pixels from its centre;
+- "nudged": as "snap" with Snap to Marker left off, what the snap is measured against.
 
-The picture's place on the screen is found by matching its own pixels in a screen grab, at actual
-size and, after each Ctrl+wheel zoom, at zoom 8 (the phase of the 8-pixel blocks, then the
-whole-pixel shift)."""
+The picture's place on the screen is found by matching its own pixels in a screen grab: at actual
+size, and after each Ctrl+wheel step on the way to zoom 8 by the phase of the pixel blocks, then
+the shift that matches them."""
 import json
 import math
 import os
@@ -73,7 +74,7 @@ def is_ink(c):
     return c[0] + c[1] + c[2] < 600
 
 
-def signature(pic, count=24):
+def signature(pic, count=64):
     """Ink pixels spread over the picture, the first one of them the darkest."""
     ink = [(x, y) for y in range(pic.h) for x in range(pic.w) if is_ink(pic.at(x, y))]
     expect(len(ink) >= count, "the picture has ink to match")
@@ -88,25 +89,27 @@ def shows_at(grab, pic, sig, at):
     if not (grab.inside(ox, oy) and grab.inside(ox + pic.w - 1, oy + pic.h - 1)):
         return False
     misses = sum(1 for (x, y) in sig if not alike(grab.at(ox + x, oy + y), pic.at(x, y)))
-    return misses <= len(sig) // 8
+    # The view's marks cover some of the picture.
+    return misses <= len(sig) // 4
 
 
 def find_actual_size(grab, pic, sig, hint=None):
     """Screen position of the picture's top left pixel at actual size, or None: at `hint` only
-    when given, else wherever its darkest signature pixel's colour is found."""
+    when given, else wherever one of its darkest signature pixels' colours is found."""
     if hint:
         return hint if shows_at(grab, pic, sig, hint) else None
+    for ax, ay in sig[:4]:
+        exact = bytes(pic.at(ax, ay))
+        i = grab.rgb.find(exact)
+        while i >= 0:
+            if i % 3 == 0:
+                at = ((i // 3) % grab.w - ax, (i // 3) // grab.w - ay)
+                if shows_at(grab, pic, sig, at):
+                    return at
+            i = grab.rgb.find(exact, i + 1)
+    # A decoder that rounds differently: every pixel near the colour.
     ax, ay = sig[0]
     colour = pic.at(ax, ay)
-    exact = bytes(colour)
-    i = grab.rgb.find(exact)
-    while i >= 0:
-        if i % 3 == 0:
-            at = ((i // 3) % grab.w - ax, (i // 3) // grab.w - ay)
-            if shows_at(grab, pic, sig, at):
-                return at
-        i = grab.rgb.find(exact, i + 1)
-    # A decoder that rounds differently: every pixel near the colour.
     for sy in range(ay, grab.h - (pic.h - ay)):
         for sx in range(ax, grab.w - (pic.w - ax)):
             if alike(grab.at(sx, sy), colour) and shows_at(grab, pic, sig, (sx - ax, sy - ay)):
@@ -135,13 +138,16 @@ def find_zoomed(grab, pic, box, zoom, most=240):
     px, py = block_phase(grab, box, zoom)
     x0, y0, x1, y1 = box
     half = zoom // 2
-    samples = []
+    samples, blocks = [], 0
     for by in range(y0 + (py - y0) % zoom, y1 - zoom + 1, zoom):
         for bx in range(x0 + (px - x0) % zoom, x1 - zoom + 1, zoom):
             c = grab.at(bx + half, by + half)
             if is_ink(c):
                 samples.append((bx, by, c))
-    if len(samples) < 12:
+                last = bx + zoom - 1, by + zoom - 1
+                blocks += grab.at(bx, by) == c and grab.at(*last) == c
+    # A screen still showing another zoom has few inked blocks of one colour.
+    if len(samples) < 12 or blocks < 0.7 * len(samples):
         return None
     samples = samples[::max(1, len(samples) // most)]
     # Each picture pixel like a sample is a candidate for it; the view's marks may hide the
@@ -276,6 +282,11 @@ def digitize(s, name, road_kind):
     """Digitizes plot `name` by one road and returns the saved values, one (x, y) a marker."""
     truth = truth_of(name)
     ref = truth["reference"]
+    # A new profile each time, where Snap to Marker is off: F8 toggles it.
+    for folder, _, files in os.walk(s.env["XDG_CONFIG_HOME"]):
+        for f in files:
+            if f.upper() == "PIXVAL.INI":
+                os.remove(os.path.join(folder, f))
     app = s.start(s.program("pixval"))
     win = s.wait_window("^Pixval - Untitled$", proc=app)
     win = load(s, win, truth["path"], app)
@@ -310,7 +321,7 @@ def digitize(s, name, road_kind):
     for i, marker in enumerate(truth["markers"]):
         if road_kind == "whole":
             road.click_actual_size(nearest_pixel(marker["at"]))
-        elif road_kind == "snap":
+        elif road_kind in ("snap", "nudged"):
             road.click_actual_size(nudged_pixel(marker["at"], i))
         else:
             road.click_zoomed(marker["at"])

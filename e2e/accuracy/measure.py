@@ -1,7 +1,7 @@
 """Not a test: digitizes every accuracy plot by each road and prints the worst and mean error of
 the values saved, in % of an axis (of its decades on a log axis). Run it from a build's e2e
 environment, as ctest would (see the harness's README); arguments choose roads (whole, zoom8,
-snap) and plots, all of them without."""
+snap, nudged) and plots, all of them without."""
 import sys
 
 from pixval_e2e import Session
@@ -9,7 +9,8 @@ from accuracy_lib import digitize, errors, plots
 
 ROADS = {"whole": "whole-pixel clicks at actual size",
          "zoom8": "zoom-8 clicks on every point",
-         "snap": "zoom-8 reference clicks, snapped data clicks"}
+         "snap": "zoom-8 reference clicks, snapped data clicks",
+         "nudged": "the same data clicks, Snap to Marker off"}
 
 roads = [a for a in sys.argv[1:] if a in ROADS] or list(ROADS)
 names = [a for a in sys.argv[1:] if a not in ROADS] or plots()
