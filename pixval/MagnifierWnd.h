@@ -5,7 +5,7 @@
 // Magnifier command is ticked, calls ShowAt on every pointer move over the picture and hides it
 // when the pointer leaves the picture.
 
-#include "core/AxisCalibration.h"
+#include "core/ReferenceFrame.h"
 #include "core/PixelPoint.h"
 #include "gdi/ReducedDibCache.h"
 
@@ -25,7 +25,6 @@ public:
     static constexpr int kScale = 8; // screen pixels per picture pixel
     static constexpr int kLoupe = kSpan * kScale;
     static constexpr int kTextHeight = 20;
-    static constexpr int kGap = 24; // from the pointer to the window
 
     explicit CMagnifierWnd(QWidget *owner = nullptr);
     ~CMagnifierWnd() override;
@@ -35,7 +34,7 @@ public:
     void ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint pointer);
     // The same around the pixel holding `at`, its text the graph values of `at` while the
     // calibration is complete (null otherwise).
-    void ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const AxisCalibration *complete);
+    void ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const ReferenceFrame *complete);
 
     // A small cross where a click would snap; none to hide it.
     void SetSnapMark(std::optional<PixelPointF> at);
@@ -44,8 +43,8 @@ public:
     PixelPoint Pixel() const { return m_pixel; }
     QString Text() const { return m_text; }
 
-    // The window's top-left for a window of `size` beside `pointer`: below and to the right,
-    // moved to the other side of the pointer where the screen's area ends.
+    // The window's top-left for a window of `size` beside `pointer` within the screen's area (in
+    // logical pixels, whatever the scale factor), clear of the pointer's surroundings.
     static QPoint PlaceNear(QPoint pointer, QSize size, const QRect &screen);
 
 protected:

@@ -1,5 +1,7 @@
 #include "PixvalDoc.h"
 
+#include "PdfPasswordDlg.h"
+#include "PictureMemoryQuestion.h"
 #include "Resources.h"
 
 #include "framework/File.h"
@@ -11,6 +13,7 @@
 #include "images/PictureFile.h"
 #include "images/framework/PcxFile.h"
 #include "images/PictureCheck.h"
+#include "log/IoLog.h"
 
 #include <QFileInfo>
 
@@ -44,9 +47,28 @@ std::optional<PageChoice> AskForPdfPage(const QString &path, int pageCount)
     return choice;
 }
 
+// A PDF that opens only with a password is asked for it, three times at most; false when the
+// user cancelled or the last one given was wrong.
+bool UnlockPdf(PictureFile &picture)
+{
+    if (!picture.PdfLocked())
+        return true;
+    constexpr int kTries = 3;
+    for (int i = 0; i < kTries; ++i) {
+        CPdfPasswordDlg dialog(AfxGetMainWnd());
+        if (dialog.DoModal() != IDOK)
+            return false;
+        if (picture.UnlockPdf(dialog.m_password))
+            return true;
+    }
+    return false;
+}
+
 // For a PDF of several pages, the page and resolution to render; false when the user cancelled.
 bool ChoosePdfPage(PictureFile &picture, const QString &path)
 {
+    if (!UnlockPdf(picture))
+        return true; // still locked: Decode says so
     const int pages = picture.PdfPageCount();
     if (pages <= 1)
         return true;
@@ -56,24 +78,45 @@ bool ChoosePdfPage(PictureFile &picture, const QString &path)
     return choice.has_value();
 }
 
+// A picture that needs more than 1 GiB is opened only when the user says so. One that cannot be
+// measured, or needs more than the memory allows, is left to Decode to refuse.
+bool ConfirmOpeningPicture(PictureFile &picture)
+{
+    PictureNeed need;
+    try {
+        need = picture.Need();
+    } catch (const CFileException &) {
+        return true; // raised again while the picture is read
+    }
+    return need.fault != PictureFault::None || ConfirmPictureMemory(need.bytes);
+}
+
 // The picture by the reader the path or the file's start chooses, with the reader's messages;
 // the file's errors pass through.
-PackedDib ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
+PictureRead ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
 {
     if (pcx) {
         // Read through the file already open: the name may since name another file.
-        PackedDib dib = ReadPcxFile(file).dib;
-        if (dib.IsEmpty())
+        PictureRead read = ReadPcxFile(file);
+        if (read.dib.IsEmpty())
             AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
-        return dib;
+        return read;
     }
     if (bitmap)
-        return std::move(ReadBitmapFile(file).dib);
+        return ReadBitmapFile(file);
     ImageDecoder::AllowLargestPicture();
     PictureRead read = picture.Decode();
     if (read.fault == PictureFault::TooLarge)
         PictureMessage("DIB is too large");
-    return std::move(read.dib);
+    else if (read.fault == PictureFault::FileTooLarge)
+        AfxMessageBox(IDS_PDF_TOO_LARGE, MB_OK | MB_ICONINFORMATION);
+    return read;
+}
+
+// The file error that stopped the open: its cause and the system's text.
+void LogFileError(const QString &path, const CFileException &error)
+{
+    LogIoFailure("open", path, CFileException::CauseName(error.m_cause), int(error.m_lOsError));
 }
 
 } // namespace
@@ -83,6 +126,7 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     CFile file;
     CFileException openError;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+        LogFileError(path, openError);
         ReportSaveLoadException(path, &openError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
@@ -94,11 +138,16 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     // The page of a PDF is asked for while the document is still as it was: Cancel keeps it so.
     if (!pcx && !bitmap && !ChoosePdfPage(picture, path))
         return false;
+    // So is the question whether to take the memory a large picture needs: No keeps it as it was.
+    if (!pcx && !bitmap && !ConfirmOpeningPicture(picture))
+        return false;
     DeleteContents();
     BeginWaitCursor();
+    PictureRead read;
     try {
-        m_picture = ReadPicture(file, picture, pcx, bitmap);
+        read = ReadPicture(file, picture, pcx, bitmap);
     } catch (const CFileException &error) {
+        LogFileError(path, error);
         file.Abort();
         EndWaitCursor();
         ReportSaveLoadException(path, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
@@ -106,9 +155,11 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
     }
-    PreparePicture();
+    m_picture = std::move(read.dib);
+    const PictureFault refused = PreparePicture();
     EndWaitCursor();
     if (m_picture.IsEmpty()) {
+        LogIoFailure("open", path, PictureFaultText(read.Ok() ? refused : read.fault), read.error);
         PictureMessage("Couldn't load DIB");
         UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
@@ -120,22 +171,24 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     return true;
 }
 
-void CPixvalDoc::PreparePicture()
+PictureFault CPixvalDoc::PreparePicture()
 {
     m_picturePalette.reset();
     if (m_picture.IsEmpty())
-        return;
+        return PictureFault::None;
     switch (CheckPicture(m_picture)) {
     case PictureCheckResult::Ok:
         break;
     case PictureCheckResult::TooLarge:
         m_picture.Reset();
         PictureMessage("DIB is too large");
-        return;
-    case PictureCheckResult::Malformed:
+        return PictureFault::TooLarge;
+    case PictureCheckResult::Malformed: {
         // Nothing the painter could show without reading outside the block.
+        const PictureFault fault = FindPictureFault(m_picture);
         m_picture.Reset();
-        return;
+        return fault;
+    }
     }
     const std::uint8_t *header = m_picture.Data();
     m_pictureSize = {static_cast<std::int16_t>(PackedDibWidth(header)),
@@ -143,10 +196,11 @@ void CPixvalDoc::PreparePicture()
     auto palette = std::unique_ptr<CPalette>(new (std::nothrow) CPalette);
     if (!palette) {
         m_picture.Reset();
-        return;
+        return PictureFault::NoMemory;
     }
     if (CreatePackedDibPalette(m_picture, *palette))
         m_picturePalette = std::move(palette);
+    return PictureFault::None;
 }
 
 bool CPixvalDoc::ReplacePicture(PackedDib &block)

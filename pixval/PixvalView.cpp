@@ -2,8 +2,10 @@
 
 #include "MagnifierWnd.h"
 #include "OriginDlg.h"
+#include "PictureMemoryQuestion.h"
 #include "PixvalDoc.h"
 #include "PromptDlg.h"
+#include "ReferencePointsDlg.h"
 #include "Resources.h"
 #include "XLimitDlg.h"
 #include "YLimitDlg.h"
@@ -21,7 +23,9 @@
 #include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
+#include "images/PictureMemory.h"
 #include "images/framework/PaintPackedDibDC.h"
+#include "log/IoLog.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -41,11 +45,17 @@ CPixvalView::CPixvalView()
     setPalette(colours);
     // Each exposed pixel is painted once: the picture where it lies, the background around it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The content stays where it is when the view is resized: a resize paints only what it
+    // uncovers. (Qt on X11 still repaints a whole window whose own size changes: its backing
+    // store keeps no pixels across that.)
+    setAttribute(Qt::WA_StaticContents);
     RegisterCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterPointCommands();
+    RegisterReferencePointCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -62,6 +72,7 @@ CPixvalView::CPixvalView()
 CPixvalView::~CPixvalView()
 {
     delete m_pPrompt.data();
+    delete m_referencePointsWnd.data();
     delete m_magnifier;
 }
 
@@ -96,6 +107,7 @@ void CPixvalView::OnDraw(CDC *pDC)
     reference(m_step.OriginMarked(), cal.originPixel);
     reference(m_step.XLimitMarked(), cal.xLimitPixel);
     reference(m_step.YLimitMarked(), cal.yLimitPixel);
+    DrawAddedReferencePoints(pDC);
     const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
@@ -174,12 +186,20 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     (void)sender;
     (void)hintObject;
     update();
-    if (hint == HINT_DATA_CHANGED)
+    if (hint == HINT_DATA_CHANGED) {
+        if (m_referencePointsWnd)
+            m_referencePointsWnd->Refresh();
         return;
+    }
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
+    // A new calibration starts: the window over the old one's points goes.
+    DisarmReferencePoint();
+    if (m_referencePointsWnd)
+        m_referencePointsWnd->DestroyWindow();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
+    UpdateZoomPane();
     m_reduced.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
@@ -227,25 +247,57 @@ void CPixvalView::DestroyPrompt()
 void CPixvalView::CancelCalibration()
 {
     DestroyPrompt();
-    m_step = m_step.Cancel();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
     if (CDocTemplate *docTemplate = doc->GetDocTemplate()) {
-        docTemplate->OpenDocumentFile(QString(), true);
+        if (!docTemplate->OpenDocumentFile(QString(), true))
+            ResumeCalibration();
         return;
     }
     // A document outside any template (not the program's own) starts anew by itself.
-    if (!doc->SaveModified() || !doc->OnNewDocument())
+    if (!doc->SaveModified()) {
+        ResumeCalibration();
         return;
-    doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+    }
+    if (doc->OnNewDocument())
+        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+}
+
+void CPixvalView::ResumeCalibration()
+{
+    // The picture was kept (the save question was cancelled): the step that was cancelled is
+    // awaited again, or every later right click would be ignored without a hint.
+    if (!HasPicture())
+        return;
+    switch (m_step.GetStage()) {
+    case CalibrationStep::AwaitingOrigin:
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        break;
+    case CalibrationStep::AwaitingXLimit:
+        ShowStepPrompt(IDS_PROMPT_XAXIS);
+        break;
+    case CalibrationStep::AwaitingYLimit:
+        ShowStepPrompt(IDS_PROMPT_YAXIS);
+        break;
+    case CalibrationStep::Calibrated:
+        break;
+    }
+}
+
+void CPixvalView::RetakeAfterCancel(PixelPoint taken)
+{
+    m_step = m_step.Retake();
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(taken)));
+    CancelCalibration();
 }
 
 bool CPixvalView::AskOriginValues()
 {
     COriginDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.originPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument()) {
@@ -259,7 +311,8 @@ bool CPixvalView::AskXLimitValue()
 {
     CXLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.xLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -271,7 +324,8 @@ bool CPixvalView::AskYLimitValue()
 {
     CYLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.yLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -299,11 +353,18 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         return;
     const PixelPoint p = PictureAt(point);
     const PixelPointF at = PicturePositionAt(point);
+    // An added reference point takes the click as it is, with its fraction and never snapped.
+    if (m_referenceArmed && Calibrated()) {
+        TakeAddedReferencePoint(at);
+        return;
+    }
     AxisCalibration &cal = doc->m_calibration;
     switch (m_step.Meaning(m_pPrompt != nullptr)) {
     case CalibrationStep::Click::Ignored:
         break;
     case CalibrationStep::Click::Origin:
+        // A new calibration: points added to the old one no longer belong to the picture's frame.
+        doc->m_referencePoints.clear();
         TakeReferencePoint(cal.originPixel, cal.originClicked, at);
         if (AskOriginValues())
             ShowStepPrompt(IDS_PROMPT_XAXIS);
@@ -317,8 +378,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         TakeReferencePoint(cal.yLimitPixel, cal.yLimitClicked, at);
         if (AskYLimitValue())
             doc->OnAxisSettings();
-        else
-            InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
     case CalibrationStep::Click::DataPoint: {
         const PixelPointF target = DataPointAt(at);
@@ -408,19 +467,42 @@ void CPixvalView::OnEditPaste()
         return;
     BeginWaitCursor();
     const bool offered = IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP);
-    PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
+    bool declined = false;
+    const auto approve = [this, &declined](std::uint64_t bytes) {
+        const PictureMemory::Verdict verdict = PictureMemory::Judge(bytes);
+        if (verdict == PictureMemory::Verdict::Fits)
+            return true;
+        EndWaitCursor();
+        if (verdict == PictureMemory::Verdict::TooLarge) {
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(PictureFault::TooLarge));
+            AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        }
+        declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
+        BeginWaitCursor();
+        return !declined;
+    };
+    PackedDib block =
+        IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib(approve);
     CloseClipboard();
+    if (declined) {
+        EndWaitCursor();
+        return;
+    }
     // A block the painter could not show, or an offered picture that gave no block at all, is no
     // picture: the document stays as it is, and the user learns why nothing came. A picture that
     // is only too large goes on and is refused with its message.
     const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
     if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
-        doc->PreparePicture();
+        if (const PictureFault refused = doc->PreparePicture(); refused != PictureFault::None)
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
         RealizePicturePalette();
         doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     }
+    if (malformed)
+        LogIoFailure("paste", QStringLiteral("clipboard"),
+                     block.IsEmpty() ? "no picture came" : PictureFaultText(FindPictureFault(block)));
     EndWaitCursor();
     if (malformed)
         AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);

@@ -21,9 +21,13 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
+#include <optional>
+
 class CDC;
 class CMagnifierWnd;
 class CPixvalDoc;
+class CReferencePointsDlg;
 
 inline constexpr COLORREF kReferenceMarkColor = RGB(255, 0, 0);
 inline constexpr COLORREF kDataMarkColor = RGB(0, 0, 255);
@@ -58,6 +62,14 @@ public:
     static QRect ReferenceMarkBounds(QPoint centre);
     static QRect DataMarkBounds(QPoint centre);
 
+    // Remove Last Point and Delete Point (the data point whose mark is nearest the pointer,
+    // within a few screen pixels).
+    void OnRemoveLastPoint();
+    void OnDeletePoint();
+    // The point Delete Point would remove: none while the pointer is off the view or far from
+    // every mark.
+    std::optional<std::size_t> PointUnderPointer() const;
+
     // Copy Bitmap and Paste Bitmap.
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI *pCmdUI);
@@ -85,6 +97,16 @@ public:
     // The pointer pane's text: "x, y" over the picture, with the graph values once calibrated.
     QString Readout() const { return m_readout; }
 
+    // Edit > Reference Points: the modeless Reference Points window, once calibrated.
+    void OnEditReferencePoints();
+    void OnUpdateEditReferencePoints(CCmdUI *pCmdUI);
+    CReferencePointsDlg *ReferencePointsWindow() const;
+    // The window's Add: the next right click on the picture is a new reference point, until
+    // Escape. The status bar says so meanwhile.
+    void ArmReferencePoint();
+    void DisarmReferencePoint();
+    bool ReferencePointArmed() const { return m_referenceArmed; }
+
     // The step prompt on screen, none while no step is awaited.
     CPromptDlg *Prompt() const { return m_pPrompt; }
 
@@ -105,9 +127,23 @@ protected:
 
 private:
     void RegisterViewCommands();
+    void RegisterPointCommands();
+    // The point's entries go from the document, and its mark from the screen.
+    void RemovePoint(std::size_t i);
+    void RegisterReferencePointCommands();
+    // An armed click: the Reference Point dialog over the values the frame gives there, and on
+    // OK the point added.
+    void TakeAddedReferencePoint(PixelPointF at);
+    void DrawAddedReferencePoints(CDC *pDC) const;
+    void SetStatusMessage(UINT stringId);
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
+    // After a cancel that kept the picture, the prompt of the step awaited is shown again.
+    void ResumeCalibration();
+    // A value dialog was cancelled: the point it was for is taken back, then the calibration is
+    // cancelled.
+    void RetakeAfterCancel(PixelPoint taken);
     // A reference click: the point stored, its mark shown, the prompt gone.
     void TakeReferencePoint(PixelPoint &stored, PixelPointF &clicked, PixelPointF at);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
@@ -129,6 +165,8 @@ private:
     // A scroll or zoom moves the picture under a pointer that stays put.
     void PictureMovedUnderPointer();
     void SetReadout(const QString &text);
+    // The zoom's pane: the zoom of the picture shown, empty without one.
+    void UpdateZoomPane();
     void ToggleMagnifier();
     void ToggleSnapToMarker();
     // Where a data click at the position records its point: the centre of the marker it lands
@@ -136,6 +174,8 @@ private:
     PixelPointF DataPointAt(PixelPointF at) const;
 
     QPointer<CPromptDlg> m_pPrompt;
+    QPointer<CReferencePointsDlg> m_referencePointsWnd;
+    bool m_referenceArmed = false;
     CalibrationStep m_step;
     int m_zoomStep = ActualSizeStep();
     int m_wheelZoom = 0; // Ctrl+wheel turned since the last zoom step, in eighths of a degree

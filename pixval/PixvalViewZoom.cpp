@@ -90,6 +90,7 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
     const QPoint target(int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
                         int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
     m_zoomStep = step;
+    UpdateZoomPane();
     SetContentSize(content, target);
     PictureMovedUnderPointer();
 }
@@ -109,7 +110,8 @@ void CPixvalView::DrawAxisGrid(CDC *pDC) const
     QPainter *painter = pDC->GetPainter();
     if (!doc || !painter)
         return;
-    const AxisGridLines lines = MakeAxisGrid(doc->m_calibration, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
+    const AxisGridLines lines =
+        MakeAxisGrid(doc->m_calibration, doc->FrameInUse().frame, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
     const Zoom zoom = GetZoom();
     const double f = zoom.Factor();
     // A picture pixel's centre is where its marks are centred.
@@ -139,7 +141,9 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         return;
     }
     const PixelPointF position = PicturePositionAt(at);
-    const AxisCalibration *complete = Calibrated() ? &doc->m_calibration : nullptr;
+    const std::optional<ReferenceFrame> frame =
+        Calibrated() ? std::optional<ReferenceFrame>(doc->FrameInUse().frame) : std::nullopt;
+    const ReferenceFrame *complete = frame ? &*frame : nullptr;
     SetReadout(QString::fromStdString(PointerReadout(position, complete)));
     if (m_magnifierOn) {
         if (!m_magnifier)
@@ -173,6 +177,15 @@ void CPixvalView::SetReadout(const QString &text)
     CStatusBar *bar = frame ? frame->GetStatusBar() : nullptr;
     if (bar)
         bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_POINTER), text);
+}
+
+void CPixvalView::UpdateZoomPane()
+{
+    CFrameWnd *frame = GetParentFrame();
+    CStatusBar *bar = frame ? frame->GetStatusBar() : nullptr;
+    if (bar)
+        bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_ZOOM),
+                         HasPicture() ? QString::fromStdString(ZoomPercentText(GetZoom())) : QString());
 }
 
 void CPixvalView::ToggleMagnifier()
@@ -223,6 +236,18 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
     const QPoint at = GetScrollPosition();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        // An armed reference point is disarmed; while a step is awaited the main window keeps the
+        // focus, and Escape there cancels as in the prompt.
+        if (m_referenceArmed) {
+            DisarmReferencePoint();
+        } else if (m_pPrompt) {
+            m_pPrompt->OnCancel();
+        } else {
+            CScrollView::keyPressEvent(event);
+            return;
+        }
+        break;
     case Qt::Key_Left:
         ScrollBy({-line.width(), 0});
         break;

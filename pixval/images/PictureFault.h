@@ -32,6 +32,8 @@ enum class PictureFault {
     NotDecoded,    // no reader took the file
     TooManyColors, // more than 256 colours where 8 bits with exact colours were asked for
     Locked,        // an encrypted PDF
+    FileTooLarge,  // a PDF file larger than its reader holds
+    DataCut,       // the picture's data ends, or its decoder stops, before its last row
 };
 
 // A short English phrase for the reason ("rows cut short"), for messages of tests and tools.
@@ -41,7 +43,9 @@ const char *PictureFaultText(PictureFault fault);
 struct PictureRead {
     PackedDib dib;
     PictureFault fault = PictureFault::None;
+    // The errno of a ReadError, when the file's error gave one; 0 otherwise.
+    int error = 0;
 
-    static PictureRead Failed(PictureFault why) { return {PackedDib(), why}; }
+    static PictureRead Failed(PictureFault why, int error = 0) { return {PackedDib(), why, error}; }
     bool Ok() const { return fault == PictureFault::None; }
 };

@@ -17,7 +17,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <vector>
 
 class ScriptedPrompts : public UserPrompts {
@@ -25,7 +24,8 @@ public:
     using DialogAction = std::function<void(CDialog &)>;
     using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 
-    explicit ScriptedPrompts(std::source_location made = std::source_location::current());
+    // Where the script was made, for its complaints (clang 14 has no std::source_location).
+    explicit ScriptedPrompts(const char *file = __builtin_FILE(), int line = __builtin_LINE());
     ~ScriptedPrompts() override;
     ScriptedPrompts(const ScriptedPrompts &) = delete;
     ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
@@ -33,7 +33,8 @@ public:
     void QueueMessageBoxAnswer(int answer);
     // A handler answers instead of the queue (for acting while the box is "shown").
     void QueueMessageBoxHandler(MessageBoxHandler handler);
-    void QueueFileDialogAnswer(const QString &path);
+    // The path chosen under the filter choice `filterIndex` (counted from 1).
+    void QueueFileDialogAnswer(const QString &path, int filterIndex = 1);
     void QueueFileDialogCancel();
     // The answer to the next page question; a choice outside the request's ranges is given as is,
     // for testing what the caller does with it.
@@ -64,18 +65,19 @@ public:
     static void SetFailureReporter(FailureReporter reporter);
 
     int MessageBox(const MessageBoxRequest &request) override;
-    std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> FileDialog(const FileDialogRequest &request) override;
     std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) override;
     void ModalDialogStarted(CDialog &dialog) override;
 
 private:
     UserPrompts *m_previous = nullptr;
-    std::source_location m_made;
+    const char *m_file;
+    int m_line;
     std::vector<MessageBoxRequest> m_boxes;
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<PageChoiceRequest> m_pageDialogs;
     std::deque<MessageBoxHandler> m_boxAnswers;
-    std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<std::optional<FileDialogAnswer>> m_fileAnswers;
     std::deque<std::optional<PageChoice>> m_pageAnswers;
     std::deque<std::vector<DialogAction>> m_dialogActions;
     int m_dialogsRun = 0;
