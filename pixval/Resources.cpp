@@ -98,7 +98,7 @@ void RegisterMenu()
                                 Item(ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0"),
                                 Item(ID_VIEW_FIT_WINDOW, "&Fit Window"), MenuItemDef::Separator(),
                                 Item(ID_VIEW_AXIS_GRID, "Axis &Grid"), Item(ID_VIEW_MAGNIFIER, "&Magnifier\tF9"),
-                                 Item(ID_VIEW_SNAP_TO_MARKER, "Snap to &Marker\tF8")}),
+                                 Item(ID_VIEW_SNAP_TO_MARKER, "Snap to Mar&ker\tF8")}),
             MenuItemDef::Popup("&Help", {Item(ID_HELP_INDEX, "&Index"), Item(ID_HELP_USING, "&Using Help"),
                                          MenuItemDef::Separator(), Item(ID_APP_ABOUT, "&About PIXVAL...")}),
         });

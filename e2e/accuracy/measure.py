@@ -1,7 +1,6 @@
 """Not a test: digitizes every accuracy plot by each road and prints the worst and mean error of
-the values saved, in % of an axis (of its decades on a log axis). Run it from a build's e2e
-environment, as ctest would (see the harness's README); arguments choose roads (whole, zoom8,
-snap, nudged) and plots, all of them without."""
+the values saved, in % of an axis (of its decades on a log axis). Run it as HACKING.md shows;
+arguments choose roads (whole, zoom8, snap, nudged) and plots, all of them without."""
 import sys
 
 from pixval_e2e import Session

@@ -113,7 +113,7 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
         {"&Axis Settings", "&Reference Points...", "&Data", "Remove &Last Point\tBackspace", "D&elete Point\tDel",
          "Cop&y All Data\tCtrl+Shift+C", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
-         "", "Axis &Grid", "&Magnifier\tF9", "Snap to &Marker\tF8"},
+         "", "Axis &Grid", "&Magnifier\tF9", "Snap to Mar&ker\tF8"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
