@@ -17,6 +17,10 @@ constexpr int kFirstCut = 3;
 // Ink closer than this to a blob, not joined to it, makes it part of a word.
 constexpr int kIsolation = 2;
 constexpr double kMostElongated = 2.5;
+// A pixel's mirror image holds ink where its weight is above this.
+constexpr double kMirrored = 0.05;
+// Pixels this close to a line cut off may be part of its join.
+constexpr int kJoin = 2;
 // A second window may lie this far beside the first.
 constexpr int kSearchMargin = kMarkerWindow / 2 + 4;
 
@@ -241,6 +245,8 @@ std::vector<bool> Touching(const Grid &g, const std::vector<int> &labels, int co
 struct Found {
     Set blob;
     bool atEdge = false; // still reaching the window's edge: too large, or cut off by the window
+    bool cut = false;    // lines were cut off it
+    Set lines;           // what was cut off as lines
 };
 
 // The marker in a filled blob with its parts thinner than k cut off: the thick part nearest the
@@ -275,7 +281,7 @@ std::optional<Found> CutAt(const Grid &g, const Set &filled, const std::vector<i
         others[i] = thick[i] != 0 && thick[i] != chosen ? kSet : kNone;
     }
     if (TouchesEdge(g, marker))
-        return Found{marker, true};
+        return Found{marker, true, false, {}};
     Set cut(g.Count(), kNone);
     for (std::size_t i = 0; i < g.Count(); ++i)
         cut[i] = filled[i] && !opened[i] ? kSet : kNone;
@@ -288,12 +294,15 @@ std::optional<Found> CutAt(const Grid &g, const Set &filled, const std::vector<i
         for (int x = 0; x < g.Width(); ++x)
             if (g.OnEdge(x, y))
                 toEdge[std::size_t(pieces[g.Index(x, y)])] = true;
+    Set lines(g.Count(), kNone);
     for (std::size_t i = 0; i < g.Count(); ++i) {
         const auto p = std::size_t(pieces[i]);
         if (p != 0 && onMarker[p] && !onOthers[p] && !toEdge[p])
             marker[i] = kSet;
+        else if (p != 0)
+            lines[i] = kSet;
     }
-    return Found{marker, false};
+    return Found{marker, false, false, lines};
 }
 
 // A filled blob reaching the window's edge: the lines leaving the window are as thick as the
@@ -338,9 +347,9 @@ bool Crowded(const Grid &g, const Set &blob, const Set &joined)
     return false;
 }
 
-// The centroid: pixels inside the blob count as full ink, its edge pixels and the faint ring
-// just outside it by their contrast.
-PixelPointF WeightedCentre(const Grid &g, const Set &blob, BlobMoments &moments)
+// Each pixel's weight: pixels inside the blob count as full ink, its edge pixels and the faint
+// ring just outside it by their contrast.
+std::vector<double> Weights(const Grid &g, const Set &blob)
 {
     int peak = 0;
     for (std::size_t i = 0; i < g.Count(); ++i)
@@ -350,25 +359,144 @@ PixelPointF WeightedCentre(const Grid &g, const Set &blob, BlobMoments &moments)
     const double span = std::max(1.0, peak - floor);
     auto ink = [&](std::size_t i) { return std::clamp((g.ContrastAt(i) - floor) / span, 0.0, 1.0); };
     auto in = [&](int x, int y) { return g.Inside(x, y) && blob[g.Index(x, y)]; };
+    std::vector<double> weights(g.Count(), 0.0);
     for (int y = 0; y < g.Height(); ++y)
         for (int x = 0; x < g.Width(); ++x) {
             const std::size_t i = g.Index(x, y);
-            double w = 0.0;
             if (blob[i]) {
                 const bool inner = in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1);
-                w = inner ? 1.0 : ink(i);
+                weights[i] = inner ? 1.0 : ink(i);
             } else if (!g.Ink()[i]) {
                 bool beside = false;
                 for (int dy = -1; dy <= 1 && !beside; ++dy)
                     for (int dx = -1; dx <= 1 && !beside; ++dx)
                         beside = in(x + dx, y + dy);
                 if (beside)
-                    w = ink(i);
+                    weights[i] = ink(i);
             }
-            if (w > 0.0)
-                moments.Add(g.Area().left + x, g.Area().top + y, w);
         }
-    return moments.Centroid();
+    return weights;
+}
+
+BlobMoments MomentsOf(const Grid &g, const std::vector<double> &weights)
+{
+    BlobMoments moments;
+    for (int y = 0; y < g.Height(); ++y)
+        for (int x = 0; x < g.Width(); ++x)
+            if (const double w = weights[g.Index(x, y)]; w > 0.0)
+                moments.Add(g.Area().left + x, g.Area().top + y, w);
+    return moments;
+}
+
+// The weight at a position between pixel centres (window coordinates), bilinear.
+double WeightAt(const Grid &g, const std::vector<double> &weights, double x, double y)
+{
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int x0 = int(fx), y0 = int(fy);
+    const double tx = x - fx, ty = y - fy;
+    auto at = [&](int px, int py) { return g.Inside(px, py) ? weights[g.Index(px, py)] : 0.0; };
+    return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+           (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+}
+
+// The weights with a margin of zeros, for mirror images that fall beside the window.
+class MirrorImage {
+public:
+    MirrorImage(const Grid &g, const std::vector<double> &weights)
+        : m_width(g.Width() + 2 * kMargin), m_padded(std::size_t(m_width) * std::size_t(g.Height() + 2 * kMargin), 0.0),
+          m_height(g.Height() + 2 * kMargin)
+    {
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x)
+                m_padded[Index(x + kMargin, y + kMargin)] = weights[g.Index(x, y)];
+    }
+
+    // The weight at a position between pixel centres (window coordinates), bilinear.
+    double At(double x, double y) const
+    {
+        const double fx = std::floor(x), fy = std::floor(y);
+        const int x0 = int(fx) + kMargin, y0 = int(fy) + kMargin;
+        if (x0 < 0 || y0 < 0 || x0 + 1 >= m_width || y0 + 1 >= m_height)
+            return 0.0;
+        const double tx = x - fx, ty = y - fy;
+        const double *row = &m_padded[Index(x0, y0)];
+        const double *next = row + m_width;
+        return (row[0] * (1 - tx) + row[1] * tx) * (1 - ty) + (next[0] * (1 - tx) + next[1] * tx) * ty;
+    }
+
+private:
+    static constexpr int kMargin = 4;
+    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(m_width) + std::size_t(x); }
+    int m_width;
+    std::vector<double> m_padded;
+    int m_height;
+};
+
+struct WeightedPixel {
+    int x, y;
+    double w;
+};
+
+// How much of the blob its own reflection through c covers.
+double SelfOverlap(const MirrorImage &image, const std::vector<WeightedPixel> &pixels, PixelPointF c)
+{
+    double sum = 0.0;
+    for (const WeightedPixel &p : pixels)
+        sum += std::min(p.w, image.At(2 * c.x - p.x, 2 * c.y - p.y));
+    return sum;
+}
+
+// A marker where lines met it: what is left of the lines' joins leans the centroid towards
+// them, but it has no mirror image through the marker's centre while the marker has. The
+// centre is where the blob and its reflection overlap most, searched around the centroid.
+PixelPointF SymmetryCentre(const Grid &g, const std::vector<double> &weights, PixelPointF centroid)
+{
+    const MirrorImage image(g, weights);
+    std::vector<WeightedPixel> pixels;
+    for (int y = 0; y < g.Height(); ++y)
+        for (int x = 0; x < g.Width(); ++x)
+            if (const double w = weights[g.Index(x, y)]; w > 0.0)
+                pixels.push_back({x, y, w});
+    PixelPointF best{centroid.x - g.Area().left, centroid.y - g.Area().top};
+    double bestOverlap = SelfOverlap(image, pixels, best);
+    // Half a pixel around the centroid in quarters, then the best quarter in sixteenths.
+    for (const auto &[step, reach] : {std::pair{0.25, 2}, std::pair{1.0 / 16, 2}}) {
+        const PixelPointF around = best;
+        for (int j = -reach; j <= reach; ++j)
+            for (int i = -reach; i <= reach; ++i) {
+                const PixelPointF c{around.x + i * step, around.y + j * step};
+                if (const double o = SelfOverlap(image, pixels, c); o > bestOverlap) {
+                    bestOverlap = o;
+                    best = c;
+                }
+            }
+    }
+    return {best.x + g.Area().left, best.y + g.Area().top};
+}
+
+// The centroid without what is left of the lines' joins: pixels beside the lines cut off whose
+// mirror image through c holds no ink.
+PixelPointF CentroidWithoutJoins(const Grid &g, const std::vector<double> &weights, const Set &lines, PixelPointF c)
+{
+    const double cx = c.x - g.Area().left, cy = c.y - g.Area().top;
+    auto nearLine = [&](int x, int y) {
+        for (int dy = -kJoin; dy <= kJoin; ++dy)
+            for (int dx = -kJoin; dx <= kJoin; ++dx)
+                if (g.Inside(x + dx, y + dy) && lines[g.Index(x + dx, y + dy)])
+                    return true;
+        return false;
+    };
+    BlobMoments moments;
+    for (int y = 0; y < g.Height(); ++y)
+        for (int x = 0; x < g.Width(); ++x) {
+            const double w = weights[g.Index(x, y)];
+            if (!(w > 0.0))
+                continue;
+            if (nearLine(x, y) && WeightAt(g, weights, 2 * cx - x, 2 * cy - y) <= kMirrored)
+                continue;
+            moments.Add(g.Area().left + x, g.Area().top + y, w);
+        }
+    return moments.weight > 0.0 ? moments.Centroid() : c;
 }
 
 PixelRect Around(long x, long y)
@@ -418,22 +546,26 @@ Look LookAround(const PicturePixels &pixels, PixelPointF centre, PixelPointF cli
     if (!seed)
         return {};
     const Set joined = Component(g, g.Ink(), seed->first, seed->second, true);
-    Found found{Filled(g, joined), false};
+    Found found{Filled(g, joined), false, false, {}};
     if (TouchesEdge(g, found.blob)) {
         std::optional<Found> cut = CutLines(g, found.blob, click, reach);
         if (!cut)
             return {};
         found = std::move(*cut);
+        found.cut = true;
     }
     if (found.atEdge)
         return {std::nullopt, BoxCentre(g, found.blob)};
     if (Crowded(g, found.blob, joined))
         return {};
-    BlobMoments moments;
-    const PixelPointF c = WeightedCentre(g, found.blob, moments);
+    const std::vector<double> weights = Weights(g, found.blob);
+    const BlobMoments moments = MomentsOf(g, weights);
     if (!(moments.weight > 0.0) || moments.Elongation() > kMostElongated)
         return {};
-    return {c, std::nullopt};
+    if (!found.cut)
+        return {moments.Centroid(), std::nullopt};
+    const PixelPointF symmetric = SymmetryCentre(g, weights, moments.Centroid());
+    return {CentroidWithoutJoins(g, weights, found.lines, symmetric), std::nullopt};
 }
 
 } // namespace
