@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {

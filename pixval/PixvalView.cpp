@@ -351,7 +351,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    const PixelPoint p = PictureAt(point);
     const PixelPointF at = PicturePositionAt(point);
     // An added reference point takes the click as it is, with its fraction and never snapped.
     if (m_referenceArmed && Calibrated()) {
