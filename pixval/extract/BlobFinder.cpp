@@ -1,0 +1,121 @@
+#include "extract/BlobFinder.h"
+
+#include <algorithm>
+
+void BlobStats::Add(const BlobStats &o)
+{
+    left = std::min(left, o.left);
+    top = std::min(top, o.top);
+    right = std::max(right, o.right);
+    bottom = std::max(bottom, o.bottom);
+    pixels += o.pixels;
+    weight += o.weight;
+    weightX += o.weightX;
+    weightY += o.weightY;
+}
+
+namespace {
+
+struct Run {
+    int start, end; // [start, end)
+    std::uint32_t label;
+};
+
+class CUnionFind {
+public:
+    std::uint32_t Make(const BlobStats &stats)
+    {
+        m_parent.push_back(std::uint32_t(m_parent.size()));
+        m_stats.push_back(stats);
+        return m_parent.back();
+    }
+    std::uint32_t Find(std::uint32_t a)
+    {
+        while (m_parent[a] != a) {
+            m_parent[a] = m_parent[m_parent[a]];
+            a = m_parent[a];
+        }
+        return a;
+    }
+    void Join(std::uint32_t a, std::uint32_t b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a == b)
+            return;
+        if (a > b)
+            std::swap(a, b);
+        m_parent[b] = a;
+        m_stats[a].Add(m_stats[b]);
+    }
+    std::vector<BlobStats> Roots() const
+    {
+        std::vector<BlobStats> out;
+        for (std::uint32_t i = 0; i < m_parent.size(); ++i)
+            if (m_parent[i] == i)
+                out.push_back(m_stats[i]);
+        return out;
+    }
+
+private:
+    std::vector<std::uint32_t> m_parent;
+    std::vector<BlobStats> m_stats;
+};
+
+BlobStats RunStats(const std::uint8_t *weights, int x0, int start, int end, int y)
+{
+    BlobStats s;
+    s.left = start;
+    s.right = end - 1;
+    s.top = s.bottom = y;
+    s.pixels = end - start;
+    s.seedX = start;
+    s.seedY = y;
+    double w = 0, wx = 0;
+    for (int x = start; x < end; ++x) {
+        const double v = weights[x - x0];
+        w += v;
+        wx += v * x;
+    }
+    s.weight = w;
+    s.weightX = wx;
+    s.weightY = w * y;
+    return s;
+}
+
+} // namespace
+
+std::vector<BlobStats> FindBlobs(CInkReader &ink, const CFrameRegion &region)
+{
+    CUnionFind sets;
+    std::vector<std::uint8_t> weights(std::size_t(region.Width()) + 1);
+    std::vector<Run> above, current;
+    for (int y = 0; y < region.Height(); ++y) {
+        int x0, x1;
+        region.RowSpan(y, x0, x1);
+        current.clear();
+        if (x0 < x1) {
+            ink.RowWeights(y, x0, x1, weights.data());
+            for (int x = x0; x < x1;) {
+                if (!weights[std::size_t(x - x0)]) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < x1 && weights[std::size_t(x - x0)])
+                    ++x;
+                current.push_back({start, x, sets.Make(RunStats(weights.data(), x0, start, x, y))});
+            }
+        }
+        // Runs touch, diagonals included, when [start - 1, end] of one meets [start, end) of the other.
+        std::size_t j = 0;
+        for (const Run &r : current) {
+            while (j < above.size() && above[j].end < r.start)
+                ++j;
+            for (std::size_t k = j; k < above.size() && above[k].start <= r.end; ++k)
+                sets.Join(r.label, above[k].label);
+        }
+        std::swap(above, current);
+    }
+    return sets.Roots();
+}

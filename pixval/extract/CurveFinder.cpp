@@ -1,0 +1,192 @@
+#include "extract/CurveFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kSample = 0.5;    // pixels between samples along a line
+constexpr double kInkLevel = 64.0; // an interpolated weight counted as ink
+constexpr std::size_t kMaxCandidates = 32;
+
+// The ink weight at a fractional position, bilinear between the four pixels around it.
+double InkAt(CInkReader &ink, PicturePosition p)
+{
+    const double fx = std::floor(p.x), fy = std::floor(p.y);
+    const int x = int(fx), y = int(fy);
+    const double ax = p.x - fx, ay = p.y - fy;
+    const double top = (1 - ax) * ink.WeightAt(x, y) + ax * ink.WeightAt(x + 1, y);
+    const double bottom = (1 - ax) * ink.WeightAt(x, y + 1) + ax * ink.WeightAt(x + 1, y + 1);
+    return (1 - ay) * top + ay * bottom;
+}
+
+struct Run {
+    double first, last; // positions along the line, in its own unit
+    double centre;
+};
+
+// The runs of ink along origin + u * direction for u in [uLo, uHi], direction of unit length.
+std::vector<Run> RunsAlong(CInkReader &ink, const CFrameRegion &region, PicturePosition from, PicturePosition dir,
+                           double uLo, double uHi)
+{
+    std::vector<Run> runs;
+    double w = 0, wu = 0, first = 0, last = 0;
+    bool in = false;
+    for (double u = uLo; u <= uHi; u += kSample) {
+        const PicturePosition p{from.x + u * dir.x, from.y + u * dir.y};
+        const double v = region.Contains(p.x, p.y) ? InkAt(ink, p) : 0.0;
+        if (v >= kInkLevel) {
+            if (!in)
+                first = u, w = wu = 0;
+            in = true;
+            last = u;
+            w += v;
+            wu += v * u;
+        } else if (in) {
+            runs.push_back({first, last, wu / w});
+            in = false;
+        }
+    }
+    if (in)
+        runs.push_back({first, last, wu / w});
+    return runs;
+}
+
+// Where the line from + u * dir lies inside the picture (u in pixels along the unit dir).
+bool ClipToPicture(const CFrameRegion &region, PicturePosition from, PicturePosition dir, double &uLo, double &uHi)
+{
+    uLo = -std::numeric_limits<double>::infinity();
+    uHi = std::numeric_limits<double>::infinity();
+    const double lo[2] = {-0.5, -0.5}, hi[2] = {region.Width() - 0.5, region.Height() - 0.5};
+    const double o[2] = {from.x, from.y}, d[2] = {dir.x, dir.y};
+    for (int i = 0; i < 2; ++i) {
+        if (std::abs(d[i]) < 1e-12) {
+            if (o[i] < lo[i] || o[i] > hi[i])
+                return false;
+            continue;
+        }
+        double a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
+        if (a > b)
+            std::swap(a, b);
+        uLo = std::max(uLo, a);
+        uHi = std::min(uHi, b);
+    }
+    return uLo <= uHi;
+}
+
+PicturePosition Unit(PicturePosition v)
+{
+    const double n = std::hypot(v.x, v.y);
+    return {v.x / n, v.y / n};
+}
+
+struct Step {
+    double s;
+    PicturePosition base; // the position at t = 0
+    std::vector<Run> runs;
+};
+
+// The centre across the curve along the X axis's direction, through p: nothing when p is off ink.
+std::optional<PicturePosition> CentreAcross(CInkReader &ink, const CFrameRegion &region, PicturePosition p,
+                                            double reach)
+{
+    const PicturePosition dir = Unit(region.AxisX());
+    for (const Run &r : RunsAlong(ink, region, p, dir, -reach, reach))
+        if (r.first <= kSample && r.last >= -kSample)
+            return PicturePosition{p.x + r.centre * dir.x, p.y + r.centre * dir.y};
+    return std::nullopt;
+}
+
+// One run a step, the path through them with the least total movement along the lines.
+std::vector<const Run *> SmoothestPath(const std::vector<Step> &steps)
+{
+    std::vector<const Step *> used;
+    for (const Step &s : steps)
+        if (!s.runs.empty())
+            used.push_back(&s);
+    std::vector<const Run *> path;
+    if (used.empty())
+        return path;
+    std::vector<std::vector<double>> cost(used.size());
+    std::vector<std::vector<std::size_t>> from(used.size());
+    cost[0].assign(used[0]->runs.size(), 0.0);
+    from[0].assign(used[0]->runs.size(), 0);
+    for (std::size_t i = 1; i < used.size(); ++i) {
+        const auto &runs = used[i]->runs, &prev = used[i - 1]->runs;
+        cost[i].assign(runs.size(), std::numeric_limits<double>::infinity());
+        from[i].assign(runs.size(), 0);
+        for (std::size_t a = 0; a < runs.size(); ++a)
+            for (std::size_t b = 0; b < prev.size(); ++b) {
+                const double c = cost[i - 1][b] + std::abs(runs[a].centre - prev[b].centre);
+                if (c < cost[i][a]) {
+                    cost[i][a] = c;
+                    from[i][a] = b;
+                }
+            }
+    }
+    std::size_t at = std::size_t(std::min_element(cost.back().begin(), cost.back().end()) - cost.back().begin());
+    path.resize(used.size());
+    for (std::size_t i = used.size(); i-- > 0;) {
+        path[i] = &used[i]->runs[at];
+        at = from[i][at];
+    }
+    return path;
+}
+
+double MedianLength(const std::vector<const Run *> &path)
+{
+    std::vector<double> lengths;
+    for (const Run *r : path)
+        lengths.push_back(r->last - r->first + kSample);
+    if (lengths.empty())
+        return 0;
+    std::nth_element(lengths.begin(), lengths.begin() + std::ptrdiff_t(lengths.size() / 2), lengths.end());
+    return lengths[lengths.size() / 2];
+}
+
+} // namespace
+
+std::vector<PicturePosition> FindCurve(CInkReader &ink, const CFrameRegion &region, double sStep)
+{
+    std::vector<PicturePosition> points;
+    double sMin, sMax;
+    region.SRange(sMin, sMax);
+    if (!(sStep > 0) || !std::isfinite(sStep) || (sMax - sMin) / sStep > double(kMaxCurveSteps))
+        return points;
+    const PicturePosition dir = Unit(region.AxisY());
+    const double stepPixels = sStep * std::hypot(region.AxisX().x, region.AxisX().y);
+    std::vector<Step> steps;
+    for (double k = std::ceil(sMin / sStep); k * sStep <= sMax; k += 1) {
+        Step step{k * sStep, region.FromFrame(k * sStep, 0), {}};
+        double uLo, uHi;
+        if (!ClipToPicture(region, step.base, dir, uLo, uHi))
+            continue;
+        step.runs = RunsAlong(ink, region, step.base, dir, std::ceil(uLo / kSample) * kSample, uHi);
+        if (step.runs.size() > kMaxCandidates)
+            step.runs.resize(kMaxCandidates);
+        steps.push_back(std::move(step));
+    }
+    const std::vector<const Run *> path = SmoothestPath(steps);
+    const double thickness = MedianLength(path);
+    const double piece = std::max(3 * thickness, stepPixels);
+    std::size_t i = 0;
+    for (const Step &step : steps) {
+        if (step.runs.empty())
+            continue;
+        const Run &run = *path[i++];
+        const double length = run.last - run.first + kSample;
+        auto at = [&](double u) { return PicturePosition{step.base.x + u * dir.x, step.base.y + u * dir.y}; };
+        if (length <= std::max(3 * thickness, thickness + 6)) {
+            points.push_back(at(run.centre));
+            continue;
+        }
+        const int pieces = std::max(2, int(length / piece));
+        for (int p = 0; p < pieces; ++p) {
+            const double u = run.first + (p + 0.5) * (run.last - run.first) / pieces;
+            if (const auto c = CentreAcross(ink, region, at(u), length))
+                points.push_back(*c);
+        }
+    }
+    return points;
+}
