@@ -6,18 +6,29 @@
 
 namespace {
 
-constexpr double kSample = 0.5;    // pixels between samples along a line
-constexpr double kInkLevel = 64.0; // an interpolated weight counted as ink
+constexpr double kSample = 0.5; // pixels between samples along a line
+// An interpolated share of ink that counts as the curve: above what a grid line of grey next to
+// a dark ink holds, so grids do not make runs of their own.
+constexpr double kInkLevel = 0.4 * CColorMatch::kFullWeight;
+constexpr double kFringe = 3.0; // pixels either side of a run whose faint ink adds to its centre
 constexpr std::size_t kMaxCandidates = 32;
+constexpr double kThrough = 1.5; // pixels to either side where the curve must go on
 
-// The ink weight at a fractional position, bilinear between the four pixels around it.
+// The share of ink of one pixel: matching pixels by their weight, the faint edge around by its share.
+int PixelInk(CInkReader &ink, int x, int y)
+{
+    const int w = ink.WeightAt(x, y);
+    return w ? w : ink.ShareAt(x, y);
+}
+
+// The share of ink at a fractional position, bilinear between the four pixels around it.
 double InkAt(CInkReader &ink, PicturePosition p)
 {
     const double fx = std::floor(p.x), fy = std::floor(p.y);
     const int x = int(fx), y = int(fy);
     const double ax = p.x - fx, ay = p.y - fy;
-    const double top = (1 - ax) * ink.WeightAt(x, y) + ax * ink.WeightAt(x + 1, y);
-    const double bottom = (1 - ax) * ink.WeightAt(x, y + 1) + ax * ink.WeightAt(x + 1, y + 1);
+    const double top = (1 - ax) * PixelInk(ink, x, y) + ax * PixelInk(ink, x + 1, y);
+    const double bottom = (1 - ax) * PixelInk(ink, x, y + 1) + ax * PixelInk(ink, x + 1, y + 1);
     return (1 - ay) * top + ay * bottom;
 }
 
@@ -26,30 +37,43 @@ struct Run {
     double centre;
 };
 
-// The runs of ink along origin + u * direction for u in [uLo, uHi], direction of unit length.
+// The runs of ink along from + u * dir for u in [uLo, uHi], dir of unit length, each centred on
+// the ink it holds with its faint edges. A run that begins or ends where the line enters or
+// leaves the region is the frame's own line (an axis drawn in the ink), not the curve.
 std::vector<Run> RunsAlong(CInkReader &ink, const CFrameRegion &region, PicturePosition from, PicturePosition dir,
                            double uLo, double uHi)
 {
-    std::vector<Run> runs;
-    double w = 0, wu = 0, first = 0, last = 0;
-    bool in = false;
-    for (double u = uLo; u <= uHi; u += kSample) {
+    std::vector<double> v;
+    for (double u = uLo; u <= uHi + 1e-9; u += kSample) {
         const PicturePosition p{from.x + u * dir.x, from.y + u * dir.y};
-        const double v = region.Contains(p.x, p.y) ? InkAt(ink, p) : 0.0;
-        if (v >= kInkLevel) {
-            if (!in)
-                first = u, w = wu = 0;
-            in = true;
-            last = u;
-            w += v;
-            wu += v * u;
-        } else if (in) {
-            runs.push_back({first, last, wu / w});
-            in = false;
-        }
+        v.push_back(region.Contains(p.x, p.y) ? InkAt(ink, p) : -1.0);
     }
-    if (in)
-        runs.push_back({first, last, wu / w});
+    std::vector<Run> runs;
+    const std::size_t n = v.size(), fringe = std::size_t(kFringe / kSample);
+    std::size_t previousEnd = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (v[i] < kInkLevel) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < n && v[i] >= kInkLevel)
+            ++i;
+        if (start == 0 || v[start - 1] < 0 || i == n || v[i] < 0)
+            continue;
+        std::size_t lo = start, hi = i;
+        while (lo > previousEnd && start - lo < fringe && v[lo - 1] > 0 && v[lo - 1] < kInkLevel)
+            --lo;
+        while (hi < n && hi - i < fringe && v[hi] > 0 && v[hi] < kInkLevel)
+            ++hi;
+        double w = 0, wu = 0;
+        for (std::size_t k = lo; k < hi; ++k) {
+            w += v[k];
+            wu += v[k] * (uLo + double(k) * kSample);
+        }
+        runs.push_back({uLo + double(start) * kSample, uLo + double(i - 1) * kSample, wu / w});
+        previousEnd = hi;
+    }
     return runs;
 }
 
@@ -96,6 +120,24 @@ std::optional<PicturePosition> CentreAcross(CInkReader &ink, const CFrameRegion 
         if (r.first <= kSample && r.last >= -kSample)
             return PicturePosition{p.x + r.centre * dir.x, p.y + r.centre * dir.y};
     return std::nullopt;
+}
+
+// Whether the curve goes on through the run to both sides, kThrough pixels away along the X axis's
+// direction: the flat end of a dash or of the curve, cut across by the line, is no sample of it.
+bool CrossesThrough(CInkReader &ink, const CFrameRegion &region, PicturePosition base, PicturePosition dir,
+                    const Run &run)
+{
+    const PicturePosition across = Unit(region.AxisX());
+    const double reach = run.last - run.first + 2.0;
+    for (const double side : {-1.0, 1.0}) {
+        const PicturePosition from{base.x + kThrough * side * across.x, base.y + kThrough * side * across.y};
+        bool found = false;
+        for (const Run &r : RunsAlong(ink, region, from, dir, run.first - reach, run.last + reach))
+            found = found || (r.last >= run.first - reach && r.first <= run.last + reach);
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 // One run a step, the path through them with the least total movement along the lines.
@@ -175,6 +217,8 @@ std::vector<PicturePosition> FindCurve(CInkReader &ink, const CFrameRegion &regi
         if (step.runs.empty())
             continue;
         const Run &run = *path[i++];
+        if (!CrossesThrough(ink, region, step.base, dir, run))
+            continue;
         const double length = run.last - run.first + kSample;
         auto at = [&](double u) { return PicturePosition{step.base.x + u * dir.x, step.base.y + u * dir.y}; };
         if (length <= std::max(3 * thickness, thickness + 6)) {

@@ -66,6 +66,15 @@ QPointF CDrawnPlot::At(double x, double y) const
     return m_origin + x * m_xAxis + v * m_yAxis;
 }
 
+QPointF CDrawnPlot::ValuesAt(QPointF position) const
+{
+    const QPointF d = position - m_origin;
+    const double det = m_xAxis.x() * m_yAxis.y() - m_xAxis.y() * m_yAxis.x();
+    const double x = (d.x() * m_yAxis.y() - d.y() * m_yAxis.x()) / det;
+    const double v = (m_xAxis.x() * d.y() - m_xAxis.y() * d.x()) / det;
+    return {x, m_yLog ? std::pow(10.0, v) : v};
+}
+
 void CDrawnPlot::DrawMarker(MarkerShape shape, double size, QPointF centre, QColor colour, bool antialiased)
 {
     QPainter p(&m_image);
@@ -126,6 +135,8 @@ PackedDib DibFromImage(const QImage &source, int bits)
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     if (bits == 8) {
         PictureRead read = ImageToExactColors(image);
+        if (!read.Ok())
+            read = ImageToExactColors(image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither));
         return read.Ok() ? std::move(read.dib) : PackedDib();
     }
     const int w = image.width(), h = image.height();

@@ -22,8 +22,9 @@ public:
     // turned by `degrees` about the picture's centre (its reference points then rounded).
     CDrawnPlot(int width, int height, double degrees = 0.0, bool yLog = false);
 
-    // The picture position of graph values.
+    // The picture position of graph values, and the graph values of a picture position.
     QPointF At(double x, double y) const;
+    QPointF ValuesAt(QPointF position) const;
     void DrawMarker(MarkerShape shape, double size, QPointF centre, QColor colour, bool antialiased = true);
     // y = f(x) for x in [x0, x1], as a line `width` pixels wide; dashLength > 0 draws it dashed.
     void DrawCurve(const std::function<double(double)> &f, double x0, double x1, QColor colour, double width = 2.0,
