@@ -5,7 +5,8 @@
 
 CColorMatch::CColorMatch(std::uint32_t ink, std::uint32_t background, double tolerance)
     : m_inkRgb(ink & 0xFFFFFFu), m_backgroundRgb(background & 0xFFFFFFu), m_ink(RgbToLab(m_inkRgb)),
-      m_tolerance(std::clamp(tolerance, 0.0, 100.0)), m_cache(std::size_t(1) << kCacheBits, kEmpty)
+      m_tolerance(std::clamp(tolerance, 0.0, 100.0)), m_cache(std::size_t(1) << kCacheBits, kEmpty),
+      m_shareCache(std::size_t(1) << kCacheBits, kEmpty)
 {
 }
 
@@ -60,7 +61,7 @@ int CColorMatch::Compute(std::uint32_t rgb) const
     return std::clamp(int(std::lround(share * kFullWeight)), 1, kFullWeight);
 }
 
-int CColorMatch::Share(std::uint32_t rgb) const
+int CColorMatch::ComputeShare(std::uint32_t rgb) const
 {
     double offLine;
     const double share = ShareOf(rgb & 0xFFFFFFu, offLine);

@@ -37,10 +37,20 @@ public:
 
     // Without the cache: what Weight gives.
     int Compute(std::uint32_t rgb) const;
-    // The share of ink in any colour that lies within the tolerance of the line from the
-    // background to the ink (an anti-aliased edge too faint to match), 0 ... kFullWeight; 0 for
-    // other colours.
-    int Share(std::uint32_t rgb) const;
+    // The share of ink in any colour that lies near the line from the background to the ink (an
+    // anti-aliased edge too faint to match), 0 ... kFullWeight; 0 for other colours. Remembers
+    // colours as Weight does.
+    int Share(std::uint32_t rgb)
+    {
+        rgb &= 0xFFFFFFu;
+        std::uint32_t &slot = m_shareCache[Hash(rgb)];
+        if ((slot >> 8) == rgb && (slot & 0xFF) != kEmpty)
+            return int(slot & 0xFF);
+        const int share = ComputeShare(rgb);
+        slot = (rgb << 8) | std::uint32_t(share);
+        return share;
+    }
+    int ComputeShare(std::uint32_t rgb) const;
 
 private:
     static constexpr std::uint32_t kEmpty = 0xFF;
@@ -55,6 +65,7 @@ private:
     LabColor m_ink;
     double m_tolerance;
     std::vector<std::uint32_t> m_cache;
+    std::vector<std::uint32_t> m_shareCache;
     std::uint32_t m_lastColor = 0xFFFFFFFFu;
     int m_lastWeight = 0;
 };

@@ -41,7 +41,7 @@ int CInkReader::WeightAt(int x, int y)
     return m_match.Weight(m_pixels.RgbAt(m_pixels.Row(y), x));
 }
 
-int CInkReader::ShareAt(int x, int y) const
+int CInkReader::ShareAt(int x, int y)
 {
     if (x < 0 || y < 0 || x >= m_pixels.Width() || y >= m_pixels.Height())
         return 0;

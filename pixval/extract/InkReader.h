@@ -19,7 +19,7 @@ public:
     // 0 outside the picture.
     int WeightAt(int x, int y);
     // CColorMatch::Share of the pixel; 0 outside the picture.
-    int ShareAt(int x, int y) const;
+    int ShareAt(int x, int y);
 
 private:
     const CDibPixels &m_pixels;
