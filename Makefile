@@ -42,7 +42,8 @@ test: build
 	dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b" || exit 1; fi; done
+	@n=0; for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then n=$$((n + 1)); echo "== $$b"; "$$b" || exit 1; fi; done; \
+	    if [ $$n -eq 0 ]; then echo "no benchmark was built (configured with -DPIXVAL_BENCH=OFF?)"; exit 1; fi
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DPIXVAL_FUZZ=ON -DPIXVAL_TESTS=OFF -DPIXVAL_BENCH=OFF \

@@ -63,6 +63,12 @@ void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint po
     update();
 }
 
+void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const AxisCalibration *complete)
+{
+    ShowAt(picture, WholePixel(at), pointer);
+    m_text = QString::fromStdString(MagnifierText(at, complete));
+}
+
 void CMagnifierWnd::paintEvent(QPaintEvent *)
 {
     // The loupe is made pixel by pixel in an image of its own: the grid's few thousand pixels

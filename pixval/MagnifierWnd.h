@@ -5,6 +5,7 @@
 // Magnifier command is ticked, calls ShowAt on every pointer move over the picture and hides it
 // when the pointer leaves the picture.
 
+#include "core/AxisCalibration.h"
 #include "core/PixelPoint.h"
 #include "gdi/ReducedDibCache.h"
 
@@ -30,6 +31,9 @@ public:
     // Shows the pixels around `pixel` of the picture (which must outlive the window's next
     // paint or the next ShowAt) beside the global point `pointer`.
     void ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint pointer);
+    // The same around the pixel holding `at`, its text the graph values of `at` while the
+    // calibration is complete (null otherwise).
+    void ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const AxisCalibration *complete);
 
     PixelPoint Pixel() const { return m_pixel; }
     QString Text() const { return m_text; }

@@ -45,11 +45,14 @@ void CPixvalDoc::RegisterCommands()
     RegisterUpdate(ID_EDIT_DATA, [this](CCmdUI *ui) { OnUpdateEditData(ui); });
 }
 
-bool CPixvalDoc::AddDataPoint(PixelPoint p)
+bool CPixvalDoc::AddDataPoint(PixelPoint p) { return AddDataPointAt(PixelCentre(p)); }
+
+bool CPixvalDoc::AddDataPointAt(PixelPointF p)
 {
     const GraphValue v = m_calibration.PixelToValue(p);
     const AppendResult result =
-        AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, v.x, v.y, std::optional<PixelPoint>(p));
+        AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, m_clickedPoints, v.x, v.y,
+                        std::optional<PixelPoint>(WholePixel(p)), std::optional<PixelPointF>(p));
     if (result != AppendResult::Added) {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
         return false;
@@ -61,11 +64,15 @@ bool CPixvalDoc::AddDataPoint(PixelPoint p)
 void CPixvalDoc::RebuildPixelPoints()
 {
     m_pixelPoints.clear();
+    m_clickedPoints.clear();
     const std::size_t count = std::min(m_xValues.size(), m_yValues.size());
     m_pixelPoints.reserve(count);
+    m_clickedPoints.reserve(count);
     const AxisCalibration::Terms terms = m_calibration.ConversionTerms();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         m_pixelPoints.push_back(m_calibration.ValueToPixel(terms, m_xValues[i], m_yValues[i]));
+        m_clickedPoints.push_back(m_calibration.ValueToPosition(terms, m_xValues[i], m_yValues[i]));
+    }
 }
 
 void CPixvalDoc::DeleteContents()
@@ -75,6 +82,7 @@ void CPixvalDoc::DeleteContents()
     m_calibration.xLog = 0;
     m_calibration.yLog = 0;
     m_pixelPoints.clear();
+    m_clickedPoints.clear();
     m_savedPath.clear();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,7 +32,16 @@ public:
     // point beyond 32,767 points or when memory runs out, saying so; false then, and the view
     // draws no mark.
     bool AddDataPoint(PixelPoint p);
-    // The pixel positions anew from the graph values, after they were edited.
+    // The same for a position with its fraction: the values are those of the position, the mark
+    // goes on the pixel holding it. A template only so that a braced pair such as {300, 225}
+    // still means a whole pixel.
+    template <std::same_as<PixelPointF> Position>
+    bool AddDataPoint(Position p)
+    {
+        return AddDataPointAt(p);
+    }
+    // The pixel positions (and the clicked positions) anew from the graph values, after they
+    // were edited.
     void RebuildPixelPoints();
 
     void DeleteContents() override;
@@ -72,9 +82,13 @@ public:
     // Parallel to the value lists. No position for a point whose value has no logarithm on a
     // log axis (edited to 0 or less): it keeps its values and gets no mark.
     std::vector<std::optional<PixelPoint>> m_pixelPoints;
+    // Parallel to m_pixelPoints: where each point was clicked, with the fraction a zoomed click
+    // keeps; after Edit Data, the position its values give. Kept in memory only.
+    std::vector<std::optional<PixelPointF>> m_clickedPoints;
 
 private:
     void RegisterCommands();
+    bool AddDataPointAt(PixelPointF p);
 
     bool m_pathIsDataFile = false;
     QString m_savedPath; // the path the last successful save went to

@@ -5,11 +5,11 @@
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
 #include "framework/WinApp.h"
-#include "images/BitmapFile.h"
-#include "images/CFileSource.h"
+#include "images/framework/BitmapFile.h"
+#include "images/framework/CFileSource.h"
 #include "images/ImageDecoder.h"
 #include "images/PictureFile.h"
-#include "images/PcxFile.h"
+#include "images/framework/PcxFile.h"
 #include "images/PictureCheck.h"
 
 #include <QFileInfo>

@@ -20,6 +20,7 @@
 #include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
+#include "images/framework/PaintPackedDibDC.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -283,6 +284,12 @@ PixelPoint CPixvalView::PictureAt(QPointF point) const
     return WidgetToPicture(point.x(), point.y(), scroll.x(), scroll.y(), GetZoom());
 }
 
+PixelPointF CPixvalView::PicturePositionAt(QPointF point) const
+{
+    const QPoint scroll = GetScrollPosition();
+    return WidgetToPicturePosition(point.x(), point.y(), scroll.x(), scroll.y(), GetZoom(), devicePixelRatioF());
+}
+
 void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
 {
     (void)flags;
@@ -290,41 +297,43 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     if (!doc)
         return;
     const PixelPoint p = PictureAt(point);
+    const PixelPointF at = PicturePositionAt(point);
     AxisCalibration &cal = doc->m_calibration;
     switch (m_step.Meaning(m_pPrompt != nullptr)) {
     case CalibrationStep::Click::Ignored:
         break;
     case CalibrationStep::Click::Origin:
-        TakeReferencePoint(cal.originPixel, p);
+        TakeReferencePoint(cal.originPixel, cal.originClicked, at);
         if (AskOriginValues())
             ShowStepPrompt(IDS_PROMPT_XAXIS);
         break;
     case CalibrationStep::Click::XLimit:
-        TakeReferencePoint(cal.xLimitPixel, p);
+        TakeReferencePoint(cal.xLimitPixel, cal.xLimitClicked, at);
         if (AskXLimitValue())
             ShowStepPrompt(IDS_PROMPT_YAXIS);
         break;
     case CalibrationStep::Click::YLimit:
-        TakeReferencePoint(cal.yLimitPixel, p);
+        TakeReferencePoint(cal.yLimitPixel, cal.yLimitClicked, at);
         if (AskYLimitValue())
             doc->OnAxisSettings();
         else
             InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
     case CalibrationStep::Click::DataPoint:
-        if (doc->AddDataPoint(p))
+        if (doc->AddDataPoint(at))
             InvalidateMark(DataMarkBounds(MarkCentreOf(p)));
         break;
     }
 }
 
-void CPixvalView::TakeReferencePoint(PixelPoint &stored, PixelPoint p)
+void CPixvalView::TakeReferencePoint(PixelPoint &stored, PixelPointF &clicked, PixelPointF at)
 {
     // The mark stands before the value dialog opens, so paints behind the dialog show it.
     m_step = m_step.Advance();
-    stored = p;
+    stored = WholePixel(at);
+    clicked = at;
     DestroyPrompt();
-    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(stored)));
 }
 
 void CPixvalView::InvalidateMark(const QRect &contentArea) { update(contentArea.translated(-GetScrollPosition())); }

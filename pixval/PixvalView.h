@@ -66,6 +66,8 @@ public:
 
     // The picture pixel under a position in the view, at the current zoom and scroll position.
     PixelPoint PictureAt(QPointF point) const;
+    // The same with the fraction a zoomed click keeps (see WidgetToPicturePosition).
+    PixelPointF PicturePositionAt(QPointF point) const;
     // Where the mark of picture pixel p is centred, in content pixels.
     QPoint MarkCentreOf(PixelPoint p) const;
 
@@ -105,7 +107,7 @@ private:
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
     // A reference click: the point stored, its mark shown, the prompt gone.
-    void TakeReferencePoint(PixelPoint &stored, PixelPoint p);
+    void TakeReferencePoint(PixelPoint &stored, PixelPointF &clicked, PixelPointF at);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
     void InvalidateMark(const QRect &contentArea);
     bool Calibrated() const;

@@ -121,11 +121,13 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         PointerLeft();
         return;
     }
-    SetReadout(QString::fromStdString(PointerReadout(p, Calibrated() ? &doc->m_calibration : nullptr)));
+    const PixelPointF position = PicturePositionAt(at);
+    const AxisCalibration *complete = Calibrated() ? &doc->m_calibration : nullptr;
+    SetReadout(QString::fromStdString(PointerReadout(position, complete)));
     if (m_magnifierOn) {
         if (!m_magnifier)
             m_magnifier = new CMagnifierWnd(this);
-        m_magnifier->ShowAt(doc->m_picture, p, global);
+        m_magnifier->ShowAt(doc->m_picture, position, global, complete);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "framework/File.h"
 #include "framework/testing/ScriptedPrompts.h"
-#include "images/BitmapFile.h"
+#include "images/framework/BitmapFile.h"
 #include "images/PaintPackedDib.h"
 
 #include <QApplication>

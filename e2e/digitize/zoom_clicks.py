@@ -1,7 +1,7 @@
 """Zoomed clicks under a window manager at scale factors 1 and 2: calibrated at actual size, a
 data point clicked at 2x (Ctrl+=) and one at 4x (Ctrl+wheel over the marker), each on the lower
-right screen pixel of its picture pixel; the values are that
-pixel's. Page Down moves the zoomed picture and Page Up brings it back."""
+right screen pixel of its picture pixel; the values are those of that screen pixel's centre,
+which a zoomed click keeps inside its picture pixel. Page Down moves the zoomed picture and Page Up brings it back."""
 import os
 import time
 
@@ -18,7 +18,9 @@ MARKERS = [
     {"at": (50, 110), "colour": (23, 151, 231)},
     {"at": (55, 105), "colour": (231, 23, 151)},
 ]
-EXPECTED = b"30  30\r\n35  35\r\n"
+# The lower right screen pixel of a square of Z device pixels lies 0.5 - 0.5 / Z pixels right of
+# and below the picture pixel's centre: Z = 2 and 4 at scale factor 1, 4 and 8 at 2.
+EXPECTED = {1: b"30.25  29.75\r\n35.375  34.625\r\n", 2: b"30.375  29.625\r\n35.4375  34.5625\r\n"}
 
 
 def block_corner(s, marker, timeout=10.0):
@@ -136,7 +138,7 @@ def run(s, scale):
     expect_eq(settled_corner(s, MARKERS[4], 16 * scale), before, "the picture after Page Up")
 
     data = save_as(s, win, os.path.join(s.work, f"zoom{scale}.txt"), app)
-    expect_eq(data, EXPECTED, f"the data file of zoomed clicks at scale factor {scale}")
+    expect_eq(data, EXPECTED[scale], f"the data file of zoomed clicks at scale factor {scale}")
     s.close_window(s.wait_window(f"^Pixval - ZOOM{scale}.TXT$", proc=app))
     expect_eq(s.wait_exit(app, 20), 0, "exit status after closing the window")
 

@@ -3,6 +3,7 @@
 #include "core/PixelPoint.h"
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,12 @@ struct AxisCalibration {
     PixelPoint originPixel;
     PixelPoint xLimitPixel;
     PixelPoint yLimitPixel;
+    // Where each reference point was clicked, with the fraction a zoomed click keeps. A position
+    // counts only while its whole pixel is the whole-pixel field beside it: a field set on its
+    // own (typed in, moved off the origin) stands for its pixel's centre.
+    PixelPointF originClicked;
+    PixelPointF xLimitClicked;
+    PixelPointF yLimitClicked;
     std::int16_t xLog = 0;
     std::int16_t yLog = 0;
     double originX = 0.0;
@@ -25,21 +32,42 @@ struct AxisCalibration {
     double cosY = 0.0;
     double sinY = 0.0;
 
-    // Moves a limit point that lies on the origin by 3 pixels (X right, Y down the picture) and
-    // derives the directions. Must run after the pixel positions change, before converting.
+    // A reference point clicked at a fractional position: its whole pixel and the position.
+    void SetOrigin(PixelPointF p);
+    void SetXLimit(PixelPointF p);
+    void SetYLimit(PixelPointF p);
+    // The reference points' positions that the conversions use.
+    PixelPointF OriginPosition() const;
+    PixelPointF XLimitPosition() const;
+    PixelPointF YLimitPosition() const;
+
+    // Moves a limit point that lies on the origin's pixel by 3 pixels (X right, Y down the
+    // picture; the fraction it was clicked with dropped) and derives the directions. Must run
+    // after the pixel positions change, before converting.
     void ComputeAxisDirections();
 
     GraphValue PixelToValue(PixelPoint p) const;
+    // A template only so that a braced pair such as {300, 225} still means a whole pixel.
+    template <std::same_as<PixelPointF> Position>
+    GraphValue PixelToValue(Position p) const
+    {
+        return PositionToValue(ConversionTerms(), p);
+    }
 
     // No position when a value has no logarithm on a log axis (0 or less).
     std::optional<PixelPoint> ValueToPixel(double x, double y) const;
+    // The same position with its fraction, not rounded to a pixel nor wrapped to 16 bits.
+    std::optional<PixelPointF> ValueToPosition(double x, double y) const;
 
     // What both conversions take from the calibration alone, worked out once for many points.
     struct Terms {
         double x0, x1, rX; // origin and limit in axis units and their range
         double y0, y1, rY;
-        // The limit points' offsets from the origin (y up) and their determinant, exact.
-        std::int64_t Xx, Xy, Yx, Yy, det;
+        // The origin's position beyond its whole pixel.
+        double oFx, oFy;
+        // The limit points' offsets from the origin (y up) and their determinant; exact for
+        // whole-pixel positions.
+        double Xx, Xy, Yx, Yy, det;
         // Parallel axes: each click is projected onto its axis direction instead.
         double dX, dY;  // the limit points' distances along their own directions
         double projDet; // never 0
@@ -47,7 +75,20 @@ struct AxisCalibration {
     };
     Terms ConversionTerms() const;
     GraphValue PixelToValue(const Terms &t, PixelPoint p) const;
+    template <std::same_as<PixelPointF> Position>
+    GraphValue PixelToValue(const Terms &t, Position p) const
+    {
+        return PositionToValue(t, p);
+    }
     std::optional<PixelPoint> ValueToPixel(const Terms &t, double x, double y) const;
+    std::optional<PixelPointF> ValueToPosition(const Terms &t, double x, double y) const;
+
+private:
+    GraphValue PositionToValue(const Terms &t, PixelPointF p) const;
+    // The click's offset from the origin (y up) converted.
+    GraphValue OffsetToValue(const Terms &t, double dx, double dy) const;
+    // The value's offset from the origin (y up); none where a log axis has no logarithm.
+    std::optional<PixelPointF> ValueToOffset(const Terms &t, double x, double y) const;
 };
 
 // Defined here so that loops over many points are compiled as one piece.
@@ -80,6 +121,65 @@ inline std::int16_t TruncateTo16(double v)
     return axis_detail::Wrap16(static_cast<long long>(v));
 }
 
+// The pixel whose square holds p (its centre rounded half up), keeping the low 16 bits as pixel
+// positions do; 0 where p is beyond the 64-bit range or not a number.
+inline PixelPoint WholePixel(PixelPointF p)
+{
+    return {TruncateTo16(std::floor(p.x + 0.5)), TruncateTo16(std::floor(p.y + 0.5))};
+}
+
+namespace axis_detail {
+
+// A position as its whole pixel and the part beyond it, so that offsets between positions keep
+// the 16-bit differences of their whole pixels.
+struct SplitPosition {
+    PixelPoint whole;
+    double fx = 0.0, fy = 0.0;
+};
+
+inline double Beyond(double v)
+{
+    const double f = v - std::floor(v + 0.5);
+    return std::isfinite(f) ? f : 0.0;
+}
+
+inline SplitPosition Split(PixelPointF p) { return {WholePixel(p), Beyond(p.x), Beyond(p.y)}; }
+
+// The position a reference point was clicked at while it still belongs to its whole pixel.
+inline PixelPointF ClickedOrCentre(PixelPoint whole, PixelPointF clicked)
+{
+    return WholePixel(clicked) == whole ? clicked : PixelCentre(whole);
+}
+
+inline double RightF(const SplitPosition &from, const SplitPosition &to)
+{
+    return static_cast<double>(Right(from.whole, to.whole)) + (to.fx - from.fx);
+}
+
+inline double UpF(const SplitPosition &from, const SplitPosition &to)
+{
+    return static_cast<double>(Up(from.whole, to.whole)) + (from.fy - to.fy);
+}
+
+} // namespace axis_detail
+
+inline PixelPointF AxisCalibration::OriginPosition() const
+{
+    return axis_detail::ClickedOrCentre(originPixel, originClicked);
+}
+
+inline PixelPointF AxisCalibration::XLimitPosition() const
+{
+    return axis_detail::ClickedOrCentre(xLimitPixel, xLimitClicked);
+}
+
+inline PixelPointF AxisCalibration::YLimitPosition() const
+{
+    return axis_detail::ClickedOrCentre(yLimitPixel, yLimitClicked);
+}
+
+// Whole-pixel positions give whole offsets below 2^17, whose products and differences doubles
+// hold exactly: the same numbers as integer arithmetic.
 inline AxisCalibration::Terms AxisCalibration::ConversionTerms() const
 {
     using namespace axis_detail;
@@ -90,13 +190,18 @@ inline AxisCalibration::Terms AxisCalibration::ConversionTerms() const
     t.y0 = AxisUnits(originY, yLog);
     t.y1 = AxisUnits(yLimitValue, yLog);
     t.rY = t.y1 - t.y0;
-    t.Xx = Right(originPixel, xLimitPixel);
-    t.Xy = Up(originPixel, xLimitPixel);
-    t.Yx = Right(originPixel, yLimitPixel);
-    t.Yy = Up(originPixel, yLimitPixel);
+    const SplitPosition o = Split(OriginPosition());
+    const SplitPosition xl = Split(XLimitPosition());
+    const SplitPosition yl = Split(YLimitPosition());
+    t.oFx = o.fx;
+    t.oFy = o.fy;
+    t.Xx = RightF(o, xl);
+    t.Xy = UpF(o, xl);
+    t.Yx = RightF(o, yl);
+    t.Yy = UpF(o, yl);
     t.det = t.Xx * t.Yy - t.Xy * t.Yx;
-    t.dX = cosX * static_cast<double>(t.Xx) + sinX * static_cast<double>(t.Xy);
-    t.dY = cosY * static_cast<double>(t.Yx) + sinY * static_cast<double>(t.Yy);
+    t.dX = cosX * t.Xx + sinX * t.Xy;
+    t.dY = cosY * t.Yx + sinY * t.Yy;
     t.projDet = (cosX * sinY - sinX * cosY) * t.rY * t.rX;
     if (t.projDet == 0.0)
         t.projDet = 0.000001;
@@ -109,46 +214,71 @@ inline AxisCalibration::Terms AxisCalibration::ConversionTerms() const
 
 // The click's offset written as s times the X limit's offset plus t times the Y limit's, so a
 // point on one axis gets exactly the origin's value on the other.
-inline GraphValue AxisCalibration::PixelToValue(const Terms &t, PixelPoint p) const
+inline GraphValue AxisCalibration::OffsetToValue(const Terms &t, double dx, double dy) const
 {
     using namespace axis_detail;
-    const std::int64_t dx = Right(originPixel, p);
-    const std::int64_t dy = Up(originPixel, p);
     double s, r;
-    if (t.det != 0) {
-        s = static_cast<double>(dx * t.Yy - dy * t.Yx) / static_cast<double>(t.det);
-        r = static_cast<double>(t.Xx * dy - t.Xy * dx) / static_cast<double>(t.det);
+    if (t.det != 0.0) {
+        s = (dx * t.Yy - dy * t.Yx) / t.det;
+        r = (t.Xx * dy - t.Xy * dx) / t.det;
     } else {
-        const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
-        s = (cosX * fx + sinX * fy) / t.dX;
-        r = (cosY * fx + sinY * fy) / t.dY;
+        s = (cosX * dx + sinX * dy) / t.dX;
+        r = (cosY * dx + sinY * dy) / t.dY;
     }
     const double u = s * t.rX + t.x0;
     const double v = r * t.rY + t.y0;
     return {FromAxisUnits(u, xLog), FromAxisUnits(v, yLog)};
 }
 
-inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(const Terms &t, double x, double y) const
+inline GraphValue AxisCalibration::PixelToValue(const Terms &t, PixelPoint p) const
+{
+    using namespace axis_detail;
+    return OffsetToValue(t, static_cast<double>(Right(originPixel, p)) - t.oFx,
+                         static_cast<double>(Up(originPixel, p)) + t.oFy);
+}
+
+inline GraphValue AxisCalibration::PositionToValue(const Terms &t, PixelPointF p) const
+{
+    using namespace axis_detail;
+    const SplitPosition at = Split(p);
+    return OffsetToValue(t, static_cast<double>(Right(originPixel, at.whole)) + (at.fx - t.oFx),
+                         static_cast<double>(Up(originPixel, at.whole)) + (t.oFy - at.fy));
+}
+
+inline std::optional<PixelPointF> AxisCalibration::ValueToOffset(const Terms &t, double x, double y) const
 {
     using namespace axis_detail;
     if ((xLog && !(x > 0.0)) || (yLog && !(y > 0.0)))
         return std::nullopt;
     const double uX = AxisUnits(x, xLog) - t.x0;
     const double uY = AxisUnits(y, yLog) - t.y0;
-    double ox, oy;
-    if (t.det != 0 && t.rX != 0.0 && t.rY != 0.0) {
+    if (t.det != 0.0 && t.rX != 0.0 && t.rY != 0.0) {
         const double fx = uX / t.rX;
         const double fy = uY / t.rY;
-        ox = fx * static_cast<double>(t.Xx) + fy * static_cast<double>(t.Yx);
-        oy = fx * static_cast<double>(t.Xy) + fy * static_cast<double>(t.Yy);
-    } else {
-        ox = (t.nXx * uX - t.nXy * uY) / t.projDet;
-        oy = (t.nYy * uY - t.nYx * uX) / t.projDet;
+        return PixelPointF{fx * t.Xx + fy * t.Yx, fx * t.Xy + fy * t.Yy};
     }
+    return PixelPointF{(t.nXx * uX - t.nXy * uY) / t.projDet, (t.nYy * uY - t.nYx * uX) / t.projDet};
+}
+
+// Offsets are rounded half up from the origin's position and kept to 16 bits.
+inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(const Terms &t, double x, double y) const
+{
+    using namespace axis_detail;
+    const std::optional<PixelPointF> o = ValueToOffset(t, x, y);
+    if (!o)
+        return std::nullopt;
     PixelPoint p;
-    p.x = Wrap16(originPixel.x + TruncateTo16(ox + 0.5));
-    p.y = Wrap16(originPixel.y - TruncateTo16(oy + 0.5));
+    p.x = Wrap16(originPixel.x + TruncateTo16((t.oFx + o->x) + 0.5));
+    p.y = Wrap16(originPixel.y - TruncateTo16((o->y - t.oFy) + 0.5));
     return p;
+}
+
+inline std::optional<PixelPointF> AxisCalibration::ValueToPosition(const Terms &t, double x, double y) const
+{
+    const std::optional<PixelPointF> o = ValueToOffset(t, x, y);
+    if (!o)
+        return std::nullopt;
+    return PixelPointF{originPixel.x + (t.oFx + o->x), originPixel.y - (o->y - t.oFy)};
 }
 
 inline GraphValue AxisCalibration::PixelToValue(PixelPoint p) const { return PixelToValue(ConversionTerms(), p); }
@@ -156,4 +286,9 @@ inline GraphValue AxisCalibration::PixelToValue(PixelPoint p) const { return Pix
 inline std::optional<PixelPoint> AxisCalibration::ValueToPixel(double x, double y) const
 {
     return ValueToPixel(ConversionTerms(), x, y);
+}
+
+inline std::optional<PixelPointF> AxisCalibration::ValueToPosition(double x, double y) const
+{
+    return ValueToPosition(ConversionTerms(), x, y);
 }

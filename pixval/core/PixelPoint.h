@@ -10,6 +10,18 @@ struct PixelPoint {
     friend bool operator==(const PixelPoint &, const PixelPoint &) = default;
 };
 
+// A position on the picture with its fraction, in the same axes as PixelPoint: whole numbers
+// are pixel centres, so pixel i covers [i - 0.5, i + 0.5).
+struct PixelPointF {
+    double x = 0.0;
+    double y = 0.0;
+
+    friend bool operator==(const PixelPointF &, const PixelPointF &) = default;
+};
+
+// The centre of a whole pixel.
+inline PixelPointF PixelCentre(PixelPoint p) { return {double(p.x), double(p.y)}; }
+
 // Graph values of one point.
 struct GraphValue {
     double x = 0.0;

@@ -4,10 +4,34 @@
 
 std::string PointerReadout(PixelPoint p, const AxisCalibration *complete)
 {
-    std::string text = crt::FormatD(p.x) + ", " + crt::FormatD(p.y);
-    if (complete != nullptr) {
-        const GraphValue v = complete->PixelToValue(p);
-        text += "  X " + crt::FormatG(v.x) + "  Y " + crt::FormatG(v.y);
-    }
+    return PointerReadout(PixelCentre(p), complete);
+}
+
+namespace {
+
+std::string PixelText(PixelPointF at)
+{
+    const PixelPoint p = WholePixel(at);
+    return crt::FormatD(p.x) + ", " + crt::FormatD(p.y);
+}
+
+std::string ValuesText(PixelPointF at, const AxisCalibration &complete)
+{
+    const GraphValue v = complete.PixelToValue(at);
+    return "X " + crt::FormatG(v.x) + "  Y " + crt::FormatG(v.y);
+}
+
+} // namespace
+
+std::string PointerReadout(PixelPointF at, const AxisCalibration *complete)
+{
+    std::string text = PixelText(at);
+    if (complete != nullptr)
+        text += "  " + ValuesText(at, *complete);
     return text;
+}
+
+std::string MagnifierText(PixelPointF at, const AxisCalibration *complete)
+{
+    return complete != nullptr ? ValuesText(at, *complete) : PixelText(at);
 }

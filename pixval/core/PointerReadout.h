@@ -11,3 +11,9 @@
 // "x, y" in picture pixels, and with a calibration the graph values of the same conversion as a
 // click, in the "%g" form: "120, 45  X 2.5  Y 16.6667".
 std::string PointerReadout(PixelPoint p, const AxisCalibration *complete);
+// The pixel under a position with its fraction, and the values of the position itself.
+std::string PointerReadout(PixelPointF at, const AxisCalibration *complete);
+
+// The magnifier's line under its loupe: with a complete calibration the graph values of the
+// position alone, "X 2.5  Y 16.6667"; otherwise the pixel, "120, 45".
+std::string MagnifierText(PixelPointF at, const AxisCalibration *complete);

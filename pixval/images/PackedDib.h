@@ -8,7 +8,6 @@
 #include "gdi/DibRect.h"
 
 class CPalette;
-class CDC;
 
 // A picture in memory: one contiguous block holding a bitmap header, its colour table and the
 // pixel rows bottom-up, as a bitmap file holds them after its 14-byte file header. The block is
@@ -68,10 +67,6 @@ std::int32_t PackedDibRowBytes(std::int32_t width, std::uint16_t bitsPerPixel);
 // Creates the palette from the picture's colour table into a palette object that holds none yet.
 // False for the empty block, a picture without a colour table, or no palette made.
 bool CreatePackedDibPalette(const PackedDib &dib, CPalette &palette);
-
-// Paints the picture: unstretched when both rectangles have the same size, stretched otherwise.
-// Gives the number of scan lines drawn; 0 for the empty block.
-int PaintPackedDib(CDC &dc, const DibRect &dest, const PackedDib &dib, const DibRect &source, CPalette *palette);
 
 // A new block with the same size and bytes; empty when the source is empty or memory runs out.
 PackedDib DuplicatePackedDib(const PackedDib &dib);

@@ -163,7 +163,8 @@ TEST_F(AppFrame, InsertKeysActAsCopyAndPaste)
 
     for (const auto &k : pasteKeys) {
         const QSize size(20 + int(k.key % 7), 10);
-        prompts.QueueMessageBoxAnswer(IDNO); // the pasted picture before is not saved
+        if (Document()->IsModified())
+            prompts.QueueMessageBoxAnswer(IDNO); // the picture pasted before is not saved
         ASSERT_TRUE(m_frame->DispatchCommand(ID_FILE_NEW));
         ASSERT_TRUE(Document()->m_picture.IsEmpty());
         OfferPicture(size);

@@ -116,6 +116,7 @@ TEST(ValueDialogs, OpenWithZeroInEveryFieldAndTheFocusInTheFirst)
             order.push_back(IDCANCEL);
             EXPECT_EQ(TabOrder(d), order);
             checked = true;
+            d.EndDialog(IDCANCEL);
         });
         EXPECT_EQ(dialog->DoModal(), IDCANCEL);
         EXPECT_TRUE(checked);
@@ -204,6 +205,7 @@ TEST(ValueDialogs, NumberFieldTexts)
             EXPECT_EQ(d.focusWidget(), edit);
             EXPECT_EQ(edit->selectedText(), edit->text());
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+            d.EndDialog(IDCANCEL);
         });
         const int result = dialog.DoModal();
         if (c.accepted) {
@@ -231,6 +233,7 @@ TEST(ValueDialogs, OriginFieldsAreReadXFirst)
         Type(d, IDC_ORIGIN_X, QStringLiteral("1"));
         ClickOK(d);
         EXPECT_EQ(d.focusWidget(), Edit(d, IDC_ORIGIN_Y));
+        d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(prompts.MessageBoxes().size(), 2u);
@@ -344,6 +347,9 @@ TEST(AxisSettingsDialog, PixelFieldsTakeSixteenBitIntegersOnly)
         prompts.QueueDialogAction([&](CDialog &d) {
             Type(d, IDC_YLIMIT_PIXEL_X, QString::fromLatin1(c.text));
             ClickOK(d);
+            // A refused field keeps the dialog open.
+            if (d.isVisible())
+                d.EndDialog(IDCANCEL);
         });
         EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
         if (c.accepted) {

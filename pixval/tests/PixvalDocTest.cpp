@@ -95,6 +95,43 @@ TEST_F(PixvalDocTest, StartsEmpty)
     EXPECT_FALSE(doc.PathIsDataFile());
 }
 
+// A position with its fraction: its own values, the mark on the pixel holding it, and the
+// position kept beside the pixel through every change of the lists.
+TEST_F(PixvalDocTest, FractionalPointsKeepTheirPositionBesideThePixel)
+{
+    ASSERT_TRUE(m_doc.AddDataPoint(PixelPointF{300.4375, 224.5625}));
+    ASSERT_TRUE(m_doc.AddDataPoint(PixelPointF{299.5, 225.4999}));
+    ASSERT_TRUE(m_doc.AddDataPoint({96, 404}));
+    ASSERT_EQ(m_doc.m_xValues.size(), 3u);
+    EXPECT_DOUBLE_EQ(m_doc.m_xValues[0], 5.0109375);
+    EXPECT_DOUBLE_EQ(m_doc.m_xValues[1], 4.9875);
+    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 50.125);
+    EXPECT_EQ(m_doc.m_pixelPoints, (std::vector<std::optional<PixelPoint>>{PixelPoint{300, 225}, PixelPoint{300, 225},
+                                                                           PixelPoint{96, 404}}));
+    EXPECT_EQ(m_doc.m_clickedPoints,
+              (std::vector<std::optional<PixelPointF>>{PixelPointF{300.4375, 224.5625}, PixelPointF{299.5, 225.4999},
+                                                       PixelPointF{96, 404}}));
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Edited values: both positions from the values, none for a value without a logarithm.
+    m_doc.m_calibration.yLog = 1;
+    m_doc.m_calibration.originY = 1;
+    m_doc.m_yValues = {10, 0, 100};
+    m_doc.RebuildPixelPoints();
+    ASSERT_EQ(m_doc.m_clickedPoints.size(), 3u);
+    ASSERT_TRUE(m_doc.m_clickedPoints[0].has_value());
+    EXPECT_NEAR(m_doc.m_clickedPoints[0]->x, 300.4375, 1e-9);
+    EXPECT_NEAR(m_doc.m_clickedPoints[0]->y, 225, 1e-9);
+    EXPECT_FALSE(m_doc.m_clickedPoints[1].has_value());
+    EXPECT_FALSE(m_doc.m_pixelPoints[1].has_value());
+    EXPECT_NEAR(m_doc.m_clickedPoints[2]->x, 96, 1e-9);
+    EXPECT_NEAR(m_doc.m_clickedPoints[2]->y, 50, 1e-9);
+    EXPECT_EQ(m_doc.m_pixelPoints[2], (PixelPoint{97, 50})); // rounded half up towards the origin
+
+    m_doc.DeleteContents();
+    EXPECT_TRUE(m_doc.m_clickedPoints.empty());
+}
+
 TEST_F(PixvalDocTest, AddDataPointAppendsValuesAndPixelAndSetsModified)
 {
     ASSERT_TRUE(m_doc.AddDataPoint({300, 225}));

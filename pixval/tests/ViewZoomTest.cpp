@@ -41,8 +41,9 @@ void Wheel(CPixvalView &view, QPointF at, int delta, Qt::KeyboardModifiers modif
 }
 
 // The first and the last screen pixel of picture pixel (120, 100) at 2x and 4x, on screens with
-// scale factors 1 and 2: a right click on either records that pixel and its values (the fixture's
-// calibration gives it X 5 and Y 50).
+// scale factors 1 and 2: a right click on either records that pixel, and the values of the screen
+// pixel's centre inside it (the fixture's calibration gives the pixel's centre X 5 and Y 50, and
+// 20 pixels a unit of X, 2 a unit of Y). The offscreen screen has one device pixel per pixel.
 TEST_F(ViewZoom, ClicksOnTheFirstAndLastScreenPixelOfAPictureSquare)
 {
     LoadPicture(300, 220);
@@ -69,8 +70,12 @@ TEST_F(ViewZoom, ClicksOnTheFirstAndLastScreenPixelOfAPictureSquare)
                 ++clicks;
                 ASSERT_EQ(m_doc.m_pixelPoints.size(), std::size_t(clicks));
                 EXPECT_EQ(m_doc.m_pixelPoints.back(), pixel);
-                EXPECT_DOUBLE_EQ(m_doc.m_xValues.back(), 5.0);
-                EXPECT_DOUBLE_EQ(m_doc.m_yValues.back(), 50.0);
+                const double z = zoom.num;
+                const double offset = last ? 0.5 - 0.5 / z : 0.5 / z - 0.5;
+                ASSERT_EQ(m_doc.m_clickedPoints.size(), std::size_t(clicks));
+                EXPECT_EQ(m_doc.m_clickedPoints.back(), (PixelPointF{120 + offset, 100 + offset}));
+                EXPECT_DOUBLE_EQ(m_doc.m_xValues.back(), 5.0 + offset / 20);
+                EXPECT_DOUBLE_EQ(m_doc.m_yValues.back(), 50.0 - offset / 2);
             }
         }
     }
@@ -228,8 +233,9 @@ TEST_F(ViewZoom, ReadoutFollowsThePointerOverThePicture)
         EXPECT_EQ(m_view->Readout(), QString::fromLatin1(c.text)) << c.at.x() << "," << c.at.y();
     }
     m_view->ZoomTo(StepOf({2, 1}), {0, 0});
+    // Screen pixels (241, 201) at 2x: the centre of the lower right quarter of pixel (120, 100).
     MoveTo(*m_view, {241.5, 201});
-    EXPECT_EQ(m_view->Readout(), QStringLiteral("120, 100  X 5  Y 50"));
+    EXPECT_EQ(m_view->Readout(), QStringLiteral("120, 100  X 5.0125  Y 49.875"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_view.get(), &leave);
     EXPECT_EQ(m_view->Readout(), QString());
@@ -417,6 +423,47 @@ TEST_F(ViewZoom, MagnifierFollowsThePointerWhileOn)
     EXPECT_FALSE(magnifier->isVisible());
     MoveTo(*m_view, {30, 40});
     EXPECT_FALSE(magnifier->isVisible());
+}
+
+// At 8x every screen pixel is an eighth of a picture pixel: the reference points and the data
+// point keep the fraction of the screen pixel's centre, their marks the whole pixel, and the
+// readout and the magnifier show the values of the position under the pointer.
+TEST_F(ViewZoom, ZoomedClicksKeepTheirFractionsThroughTheCalibration)
+{
+    LoadPicture(300, 220);
+    m_view->ZoomTo(StepOf({8, 1}), {0, 0});
+    ASSERT_EQ(m_view->GetScrollPosition(), QPoint(0, 0));
+    m_view->SendCommand(ID_VIEW_MAGNIFIER);
+    MoveTo(*m_view, {150, 90});
+    ASSERT_NE(m_view->Magnifier(), nullptr);
+    EXPECT_EQ(m_view->Magnifier()->Text(), QStringLiteral("18, 11")) << "pixels until calibrated";
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {{102, "0"}, {103, "0"}}));
+    prompts.QueueDialogAction(Answer(QStringLiteral("X Axis Limit"), {{104, "10"}}));
+    prompts.QueueDialogAction(Answer(QStringLiteral("Y Axis Limit"), {{105, "100"}}));
+    prompts.QueueDialogAction([](CDialog &d) { Press(d, IDOK); });
+    RightClickAt({17, 161});  // pixel (2, 20), eighth 1 of 0..7 each way
+    RightClickAt({246, 161}); // pixel (30, 20), eighth 6
+    RightClickAt({17, 15});   // pixel (2, 1), eighth 7
+    const AxisCalibration &cal = m_doc.m_calibration;
+    EXPECT_EQ(cal.originPixel, (PixelPoint{2, 20}));
+    EXPECT_EQ(cal.OriginPosition(), (PixelPointF{1.6875, 19.6875}));
+    EXPECT_EQ(cal.xLimitPixel, (PixelPoint{30, 20}));
+    EXPECT_EQ(cal.XLimitPosition(), (PixelPointF{30.3125, 19.6875}));
+    EXPECT_EQ(cal.yLimitPixel, (PixelPoint{2, 1}));
+    EXPECT_EQ(cal.YLimitPosition(), (PixelPointF{1.6875, 1.4375}));
+
+    RightClickAt({150, 90}); // (18.3125, 10.8125)
+    ASSERT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_doc.m_pixelPoints.back(), (PixelPoint{18, 11}));
+    ASSERT_EQ(m_doc.m_clickedPoints.size(), 1u);
+    EXPECT_EQ(m_doc.m_clickedPoints.back(), (PixelPointF{18.3125, 10.8125}));
+    EXPECT_NEAR(m_doc.m_xValues.back(), 16.625 / 28.625 * 10, 1e-12);
+    EXPECT_NEAR(m_doc.m_yValues.back(), 8.875 / 18.25 * 100, 1e-12);
+    MoveTo(*m_view, {150, 90});
+    EXPECT_EQ(m_view->Readout(), QStringLiteral("18, 11  X 5.80786  Y 48.6301"));
+    EXPECT_EQ(m_view->Magnifier()->Text(), QStringLiteral("X 5.80786  Y 48.6301"));
+    EXPECT_EQ(m_view->Magnifier()->Pixel(), (PixelPoint{18, 11}));
 }
 
 } // namespace

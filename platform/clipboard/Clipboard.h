@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard/ClipboardFormats.h"
+#include "clipboard/formats/ClipboardFormats.h"
 
 #include <QByteArray>
 #include <QImage>

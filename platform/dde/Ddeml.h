@@ -9,7 +9,7 @@
 //
 // A server's callbacks run in the thread that called DdeInitialize, while its Qt event loop runs.
 // An execute's data are given as CF_TEXT (clipboard/ClipboardFormats.h).
-#include "clipboard/ClipboardFormats.h"
+#include "clipboard/formats/ClipboardFormats.h"
 
 #include <cstdint>
 

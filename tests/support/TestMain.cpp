@@ -1,3 +1,5 @@
+#include "framework/testing/ScriptedPrompts.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -5,6 +7,8 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ScriptedPrompts::SetFailureReporter(
+        [](const char *complaint, const char *file, int line) { ADD_FAILURE_AT(file, line) << complaint; });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Profiles the programs write at exit land in a directory of this run, never the user's.

@@ -82,4 +82,29 @@ TEST(PointLists, OutOfMemoryLeavesTheListsTheSameLength)
     EXPECT_EQ(pixels.size(), before + 1);
 }
 
+// The clicked positions are a fourth list of the same length: a failure to grow it, after the
+// pixel list has grown, appends to none.
+TEST(PointLists, TheClickedListGrowsWithTheOthersOrNotAtAll)
+{
+    std::vector<double> xs, ys;
+    std::vector<Pixel> pixels;
+    std::vector<PixelPointF, FailingAllocator<PixelPointF>> clicked;
+    ASSERT_EQ(AppendDataPoint(xs, ys, pixels, clicked, 1.5, 2.5, Pixel(PixelPoint{3, 4}), PixelPointF{3.125, 3.75}),
+              AppendResult::Added);
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(clicked[0], (PixelPointF{3.125, 3.75}));
+    EXPECT_EQ(pixels[0], (PixelPoint{3, 4}));
+    while (clicked.size() < clicked.capacity())
+        ASSERT_EQ(AppendDataPoint(xs, ys, pixels, clicked, 1, 2, Pixel(), PixelPointF{}), AppendResult::Added);
+    const std::size_t before = clicked.size();
+    g_budget.exhausted = true;
+    const AppendResult result = AppendDataPoint(xs, ys, pixels, clicked, 1, 2, Pixel(), PixelPointF{});
+    g_budget.exhausted = false;
+    EXPECT_EQ(result, AppendResult::OutOfMemory);
+    EXPECT_EQ(xs.size(), before);
+    EXPECT_EQ(ys.size(), before);
+    EXPECT_EQ(pixels.size(), before);
+    EXPECT_EQ(clicked.size(), before);
+}
+
 } // namespace

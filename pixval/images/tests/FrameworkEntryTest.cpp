@@ -1,6 +1,7 @@
 // The entry points over the framework's file object and device context.
-#include "images/BitmapFile.h"
-#include "images/PcxFile.h"
+#include "images/framework/BitmapFile.h"
+#include "images/framework/PcxFile.h"
+#include "images/framework/PaintPackedDibDC.h"
 
 #include "framework/DC.h"
 #include "framework/File.h"

@@ -4,9 +4,29 @@
 
 #include <QTimer>
 
-ScriptedPrompts::ScriptedPrompts() : m_previous(UserPrompts::Install(this)) {}
+namespace {
+ScriptedPrompts::FailureReporter g_reporter = nullptr;
+}
 
-ScriptedPrompts::~ScriptedPrompts() { UserPrompts::Install(m_previous); }
+void ScriptedPrompts::SetFailureReporter(FailureReporter reporter) { g_reporter = reporter; }
+
+ScriptedPrompts::ScriptedPrompts(std::source_location made) : m_previous(UserPrompts::Install(this)), m_made(made) {}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    UserPrompts::Install(m_previous);
+    if (!g_reporter)
+        return;
+    const auto report = [this](const char *complaint) {
+        g_reporter(complaint, m_made.file_name(), int(m_made.line()));
+    };
+    if (!m_allowUnused && UnusedAnswers() != 0)
+        report("the prompt script has answers or dialog actions that were never used");
+    if (!m_allowUnused && m_actionsSkipped != 0)
+        report("the prompt script skipped dialog actions: their dialog had already closed");
+    if (!m_allowLeftOpen && m_dialogsLeftOpen != 0)
+        report("the prompt script ended dialogs still open after their last action");
+}
 
 void ScriptedPrompts::QueueMessageBoxAnswer(int answer)
 {
@@ -54,6 +74,7 @@ void ScriptedPrompts::Clear()
     m_dialogActions.clear();
     m_dialogsRun = 0;
     m_dialogsLeftOpen = 0;
+    m_actionsSkipped = 0;
 }
 
 int ScriptedPrompts::MessageBox(const MessageBoxRequest &request)
@@ -100,10 +121,12 @@ void ScriptedPrompts::ModalDialogStarted(CDialog &dialog)
     }
     // Runs once the dialog's own loop has started, so that EndDialog ends that loop.
     QTimer::singleShot(0, &dialog, [this, &dialog, actions = std::move(actions)] {
-        for (const auto &action : actions) {
-            if (!dialog.isVisible())
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            if (!dialog.isVisible()) {
+                m_actionsSkipped += int(actions.size() - i);
                 break;
-            action(dialog);
+            }
+            actions[i](dialog);
         }
         if (dialog.isVisible()) {
             ++m_dialogsLeftOpen;

@@ -3,15 +3,21 @@
 // For tests: installed for its scope, records every message box and file dialog and answers
 // them from queues the test fills. A box with no queued answer gets IDOK when it has only an OK
 // button and IDCANCEL otherwise; a file dialog or page question with no queued answer is
-// cancelled. Modal
-// dialogs (CDialog::DoModal) run the queued dialog actions once they are filled; a dialog still
-// open after its last action is ended with IDCANCEL and counted in DialogsLeftOpen().
+// cancelled. Modal dialogs (CDialog::DoModal) run the queued dialog actions once they are filled;
+// a dialog still open after its last action is ended with IDCANCEL and counted in
+// DialogsLeftOpen().
+//
+// A script is strict: when it goes out of scope, an answer or dialog action never used, an action
+// skipped because its dialog had already closed, or a dialog left open fails the test, since the
+// checks inside an action that never ran would pass without looking. A test that means any of
+// these says so with AllowUnused() or AllowDialogsLeftOpen().
 
 #include "framework/UserPrompts.h"
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <vector>
 
 class ScriptedPrompts : public UserPrompts {
@@ -19,7 +25,7 @@ public:
     using DialogAction = std::function<void(CDialog &)>;
     using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 
-    ScriptedPrompts();
+    explicit ScriptedPrompts(std::source_location made = std::source_location::current());
     ~ScriptedPrompts() override;
     ScriptedPrompts(const ScriptedPrompts &) = delete;
     ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
@@ -48,6 +54,14 @@ public:
     // Answers queued but never used.
     std::size_t UnusedAnswers() const;
     void Clear();
+    // The test expects answers or actions to stay unused (a question that must not be asked).
+    void AllowUnused() { m_allowUnused = true; }
+    // The test relies on a dialog being ended with IDCANCEL after its last action.
+    void AllowDialogsLeftOpen() { m_allowLeftOpen = true; }
+    // Where a strict script's complaints go: the test runner's failure report. Without one (a
+    // benchmark) nothing is checked.
+    using FailureReporter = void (*)(const char *complaint, const char *file, int line);
+    static void SetFailureReporter(FailureReporter reporter);
 
     int MessageBox(const MessageBoxRequest &request) override;
     std::optional<QString> FileDialog(const FileDialogRequest &request) override;
@@ -56,6 +70,7 @@ public:
 
 private:
     UserPrompts *m_previous = nullptr;
+    std::source_location m_made;
     std::vector<MessageBoxRequest> m_boxes;
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<PageChoiceRequest> m_pageDialogs;
@@ -65,4 +80,7 @@ private:
     std::deque<std::vector<DialogAction>> m_dialogActions;
     int m_dialogsRun = 0;
     int m_dialogsLeftOpen = 0;
+    int m_actionsSkipped = 0;
+    bool m_allowUnused = false;
+    bool m_allowLeftOpen = false;
 };

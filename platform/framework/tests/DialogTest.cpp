@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,9 +157,48 @@ TEST(FrameworkDialog, EscapeCancelsWithoutReadingTheFields)
     EXPECT_EQ(dlg.m_value, 0.0);
 
     // A dialog the script leaves open is ended and counted, so a test never hangs on it.
+    prompts.AllowDialogsLeftOpen();
     prompts.QueueDialogAction([](CDialog &) {});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(prompts.DialogsLeftOpen(), 1);
+}
+
+// A script whose answers or actions go unused would let the checks inside them pass unseen.
+TEST(FrameworkDialog, AScriptFailsTheTestOnWhatItNeverUsed)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            prompts.QueueMessageBoxAnswer(IDYES);
+        },
+        "never used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            prompts.QueueDialogAction([](CDialog &) { ADD_FAILURE() << "a dialog that never opens"; });
+        },
+        "never used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            ValueDlg dlg;
+            prompts.QueueDialogActions({[](CDialog &d) { d.EndDialog(IDOK); }, [](CDialog &) {}});
+            dlg.DoModal();
+        },
+        "already closed");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            ValueDlg dlg;
+            prompts.QueueDialogAction([](CDialog &) {});
+            dlg.DoModal();
+        },
+        "still open");
+    {
+        ScriptedPrompts prompts;
+        prompts.AllowUnused();
+        prompts.QueueFileDialogCancel();
+    }
 }
 
 TEST(FrameworkDialog, AltWithACharacterTypesNothingIntoAnEdit)
@@ -286,6 +326,7 @@ TEST(FrameworkDialog, TemplateHelpersMakeLabelsEditsAndButtons)
             EXPECT_EQ(next, chain[i + 1]) << i;
         }
         checked = true;
+        d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(checked);

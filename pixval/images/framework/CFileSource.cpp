@@ -1,4 +1,4 @@
-#include "images/CFileSource.h"
+#include "images/framework/CFileSource.h"
 
 #include "framework/File.h"
 

@@ -1,4 +1,4 @@
-#include "images/PackedDib.h"
+#include "images/framework/PaintPackedDibDC.h"
 
 #include "images/PaintPackedDib.h"
 

@@ -1,6 +1,6 @@
-#include "images/PcxFile.h"
+#include "images/framework/PcxFile.h"
 
-#include "images/CFileSource.h"
+#include "images/framework/CFileSource.h"
 #include "images/PcxReader.h"
 
 #include "framework/File.h"

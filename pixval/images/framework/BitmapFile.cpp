@@ -1,7 +1,7 @@
-#include "images/BitmapFile.h"
+#include "images/framework/BitmapFile.h"
 
 #include "images/BitmapReader.h"
-#include "images/CFileSource.h"
+#include "images/framework/CFileSource.h"
 
 PictureRead ReadBitmapFile(CFile &file)
 {
