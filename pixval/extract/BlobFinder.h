@@ -16,7 +16,7 @@ struct BlobStats {
     int seedX = 0, seedY = 0; // one pixel of the blob
 
     int Across() const { return std::max(right - left, bottom - top) + 1; }
-    PicturePosition Centroid() const { return {weightX / weight, weightY / weight}; }
+    PixelPointF Centroid() const { return {weightX / weight, weightY / weight}; }
     void Add(const BlobStats &other);
 };
 

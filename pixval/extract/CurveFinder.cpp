@@ -22,7 +22,7 @@ int PixelInk(CInkReader &ink, int x, int y)
 }
 
 // The share of ink at a fractional position, bilinear between the four pixels around it.
-double InkAt(CInkReader &ink, PicturePosition p)
+double InkAt(CInkReader &ink, PixelPointF p)
 {
     const double fx = std::floor(p.x), fy = std::floor(p.y);
     const int x = int(fx), y = int(fy);
@@ -40,12 +40,12 @@ struct Run {
 // The runs of ink along from + u * dir for u in [uLo, uHi], dir of unit length, each centred on
 // the ink it holds with its faint edges. A run that begins or ends where the line enters or
 // leaves the region is the frame's own line (an axis drawn in the ink), not the curve.
-std::vector<Run> RunsAlong(CInkReader &ink, const CFrameRegion &region, PicturePosition from, PicturePosition dir,
-                           double uLo, double uHi)
+std::vector<Run> RunsAlong(CInkReader &ink, const CFrameRegion &region, PixelPointF from, PixelPointF dir, double uLo,
+                           double uHi)
 {
     std::vector<double> v;
     for (double u = uLo; u <= uHi + 1e-9; u += kSample) {
-        const PicturePosition p{from.x + u * dir.x, from.y + u * dir.y};
+        const PixelPointF p{from.x + u * dir.x, from.y + u * dir.y};
         v.push_back(region.Contains(p.x, p.y) ? InkAt(ink, p) : -1.0);
     }
     std::vector<Run> runs;
@@ -78,7 +78,7 @@ std::vector<Run> RunsAlong(CInkReader &ink, const CFrameRegion &region, PictureP
 }
 
 // Where the line from + u * dir lies inside the picture (u in pixels along the unit dir).
-bool ClipToPicture(const CFrameRegion &region, PicturePosition from, PicturePosition dir, double &uLo, double &uHi)
+bool ClipToPicture(const CFrameRegion &region, PixelPointF from, PixelPointF dir, double &uLo, double &uHi)
 {
     uLo = -std::numeric_limits<double>::infinity();
     uHi = std::numeric_limits<double>::infinity();
@@ -99,7 +99,7 @@ bool ClipToPicture(const CFrameRegion &region, PicturePosition from, PicturePosi
     return uLo <= uHi;
 }
 
-PicturePosition Unit(PicturePosition v)
+PixelPointF Unit(PixelPointF v)
 {
     const double n = std::hypot(v.x, v.y);
     return {v.x / n, v.y / n};
@@ -107,30 +107,28 @@ PicturePosition Unit(PicturePosition v)
 
 struct Step {
     double s;
-    PicturePosition base; // the position at t = 0
+    PixelPointF base; // the position at t = 0
     std::vector<Run> runs;
 };
 
 // The centre across the curve along the X axis's direction, through p: nothing when p is off ink.
-std::optional<PicturePosition> CentreAcross(CInkReader &ink, const CFrameRegion &region, PicturePosition p,
-                                            double reach)
+std::optional<PixelPointF> CentreAcross(CInkReader &ink, const CFrameRegion &region, PixelPointF p, double reach)
 {
-    const PicturePosition dir = Unit(region.AxisX());
+    const PixelPointF dir = Unit(region.AxisX());
     for (const Run &r : RunsAlong(ink, region, p, dir, -reach, reach))
         if (r.first <= kSample && r.last >= -kSample)
-            return PicturePosition{p.x + r.centre * dir.x, p.y + r.centre * dir.y};
+            return PixelPointF{p.x + r.centre * dir.x, p.y + r.centre * dir.y};
     return std::nullopt;
 }
 
 // Whether the curve goes on through the run to both sides, kThrough pixels away along the X axis's
 // direction: the flat end of a dash or of the curve, cut across by the line, is no sample of it.
-bool CrossesThrough(CInkReader &ink, const CFrameRegion &region, PicturePosition base, PicturePosition dir,
-                    const Run &run)
+bool CrossesThrough(CInkReader &ink, const CFrameRegion &region, PixelPointF base, PixelPointF dir, const Run &run)
 {
-    const PicturePosition across = Unit(region.AxisX());
+    const PixelPointF across = Unit(region.AxisX());
     const double reach = run.last - run.first + 2.0;
     for (const double side : {-1.0, 1.0}) {
-        const PicturePosition from{base.x + kThrough * side * across.x, base.y + kThrough * side * across.y};
+        const PixelPointF from{base.x + kThrough * side * across.x, base.y + kThrough * side * across.y};
         bool found = false;
         for (const Run &r : RunsAlong(ink, region, from, dir, run.first - reach, run.last + reach))
             found = found || (r.last >= run.first - reach && r.first <= run.last + reach);
@@ -189,14 +187,14 @@ double MedianLength(const std::vector<const Run *> &path)
 
 } // namespace
 
-std::vector<PicturePosition> FindCurve(CInkReader &ink, const CFrameRegion &region, double sStep)
+std::vector<PixelPointF> FindCurve(CInkReader &ink, const CFrameRegion &region, double sStep)
 {
-    std::vector<PicturePosition> points;
+    std::vector<PixelPointF> points;
     double sMin, sMax;
     region.SRange(sMin, sMax);
     if (!(sStep > 0) || !std::isfinite(sStep) || (sMax - sMin) / sStep > double(kMaxCurveSteps))
         return points;
-    const PicturePosition dir = Unit(region.AxisY());
+    const PixelPointF dir = Unit(region.AxisY());
     const double stepPixels = sStep * std::hypot(region.AxisX().x, region.AxisX().y);
     std::vector<Step> steps;
     for (double k = std::ceil(sMin / sStep); k * sStep <= sMax; k += 1) {
@@ -220,7 +218,7 @@ std::vector<PicturePosition> FindCurve(CInkReader &ink, const CFrameRegion &regi
         if (!CrossesThrough(ink, region, step.base, dir, run))
             continue;
         const double length = run.last - run.first + kSample;
-        auto at = [&](double u) { return PicturePosition{step.base.x + u * dir.x, step.base.y + u * dir.y}; };
+        auto at = [&](double u) { return PixelPointF{step.base.x + u * dir.x, step.base.y + u * dir.y}; };
         if (length <= std::max(3 * thickness, thickness + 6)) {
             points.push_back(at(run.centre));
             continue;

@@ -15,4 +15,4 @@
 // More steps than this across the region give nothing.
 inline constexpr int kMaxCurveSteps = 100000;
 
-std::vector<PicturePosition> FindCurve(CInkReader &ink, const CFrameRegion &region, double sStep);
+std::vector<PixelPointF> FindCurve(CInkReader &ink, const CFrameRegion &region, double sStep);

@@ -82,9 +82,9 @@ FindPointsResult FindPoints(const PackedDib &picture, const AxisCalibration &cal
     }
     // X grows with s when the X limit's value lies above the origin's.
     const double sign = range < 0 ? -1.0 : 1.0;
-    std::vector<std::pair<double, PicturePosition>> keyed;
+    std::vector<std::pair<double, PixelPointF>> keyed;
     keyed.reserve(result.points.size());
-    for (const PicturePosition &p : result.points) {
+    for (const PixelPointF &p : result.points) {
         double s, t;
         region->ToFrame(p, s, t);
         keyed.push_back({sign * s, p});

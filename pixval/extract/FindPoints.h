@@ -23,7 +23,7 @@ enum class FindPointsStatus { Ok, NoPicture, UnreadablePicture, NoFrame, BadStep
 
 struct FindPointsResult {
     FindPointsStatus status = FindPointsStatus::Ok;
-    std::vector<PicturePosition> points; // in the order of their X values
+    std::vector<PixelPointF> points; // in the order of their X values
 };
 
 // The X step Curve takes by default: a fiftieth of the X range in axis units.

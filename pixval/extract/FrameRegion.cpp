@@ -4,16 +4,12 @@
 #include <cmath>
 #include <limits>
 
-PicturePosition OriginPosition(const AxisCalibration &c) { return {double(c.originPixel.x), double(c.originPixel.y)}; }
-PicturePosition XLimitPosition(const AxisCalibration &c) { return {double(c.xLimitPixel.x), double(c.xLimitPixel.y)}; }
-PicturePosition YLimitPosition(const AxisCalibration &c) { return {double(c.yLimitPixel.x), double(c.yLimitPixel.y)}; }
-
 std::optional<CFrameRegion> CFrameRegion::Make(const AxisCalibration &calibration, int width, int height,
                                                bool wholePicture)
 {
     CFrameRegion r;
-    r.m_origin = OriginPosition(calibration);
-    const PicturePosition x = XLimitPosition(calibration), y = YLimitPosition(calibration);
+    r.m_origin = calibration.OriginPosition();
+    const PixelPointF x = calibration.XLimitPosition(), y = calibration.YLimitPosition();
     r.m_ax = {x.x - r.m_origin.x, x.y - r.m_origin.y};
     r.m_ay = {y.x - r.m_origin.x, y.y - r.m_origin.y};
     r.m_det = r.m_ax.x * r.m_ay.y - r.m_ax.y * r.m_ay.x;
@@ -28,12 +24,12 @@ std::optional<CFrameRegion> CFrameRegion::Make(const AxisCalibration &calibratio
     return r;
 }
 
-PicturePosition CFrameRegion::FromFrame(double s, double t) const
+PixelPointF CFrameRegion::FromFrame(double s, double t) const
 {
     return {m_origin.x + s * m_ax.x + t * m_ay.x, m_origin.y + s * m_ax.y + t * m_ay.y};
 }
 
-void CFrameRegion::ToFrame(PicturePosition p, double &s, double &t) const
+void CFrameRegion::ToFrame(PixelPointF p, double &s, double &t) const
 {
     const double dx = p.x - m_origin.x, dy = p.y - m_origin.y;
     s = (dx * m_ay.y - dy * m_ay.x) / m_det;
@@ -91,9 +87,8 @@ void CFrameRegion::SRange(double &sMin, double &sMax) const
 {
     sMin = std::numeric_limits<double>::infinity();
     sMax = -sMin;
-    for (const PicturePosition corner :
-         {PicturePosition{-0.5, -0.5}, PicturePosition{m_width - 0.5, -0.5}, PicturePosition{-0.5, m_height - 0.5},
-          PicturePosition{m_width - 0.5, m_height - 0.5}}) {
+    for (const PixelPointF corner : {PixelPointF{-0.5, -0.5}, PixelPointF{m_width - 0.5, -0.5},
+                                     PixelPointF{-0.5, m_height - 0.5}, PixelPointF{m_width - 0.5, m_height - 0.5}}) {
         double s, t;
         ToFrame(corner, s, t);
         sMin = std::min(sMin, s);

@@ -4,12 +4,6 @@
 
 #include <optional>
 
-// A picture position in pixels whose whole numbers are pixel centres, x right, y down.
-struct PicturePosition {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // The part of the picture searched, and frame coordinates over it: a position is origin +
 // s * (X limit - origin) + t * (Y limit - origin). The frame's region is s >= 0 and t >= 0 (the
 // parallelogram of the reference points, open towards the picture's far edges), with half a
@@ -26,25 +20,20 @@ public:
     void RowSpan(int y, int &x0, int &x1) const;
     bool Contains(double x, double y) const;
 
-    PicturePosition FromFrame(double s, double t) const;
-    void ToFrame(PicturePosition p, double &s, double &t) const;
+    PixelPointF FromFrame(double s, double t) const;
+    void ToFrame(PixelPointF p, double &s, double &t) const;
     // The picture vectors of one unit of s and of t.
-    PicturePosition AxisX() const { return m_ax; }
-    PicturePosition AxisY() const { return m_ay; }
+    PixelPointF AxisX() const { return m_ax; }
+    PixelPointF AxisY() const { return m_ay; }
     // The range of s over the region's corners.
     void SRange(double &sMin, double &sMax) const;
 
 private:
     CFrameRegion() = default;
 
-    PicturePosition m_origin, m_ax, m_ay;
+    PixelPointF m_origin, m_ax, m_ay;
     double m_det = 0.0;
     double m_sMin = 0.0, m_tMin = 0.0;
     bool m_whole = false;
     int m_width = 0, m_height = 0;
 };
-
-// The reference points' positions on the picture.
-PicturePosition OriginPosition(const AxisCalibration &c);
-PicturePosition XLimitPosition(const AxisCalibration &c);
-PicturePosition YLimitPosition(const AxisCalibration &c);

@@ -58,7 +58,7 @@ BlobPixels CollectPixels(CInkReader &ink, const CFrameRegion &region, const Blob
     return out;
 }
 
-PicturePosition WeightedCentre(const BlobPixels &pixels)
+PixelPointF WeightedCentre(const BlobPixels &pixels)
 {
     double w = 0, wx = 0, wy = 0;
     for (const auto *list : {&pixels.inside, &pixels.fringe})
@@ -70,23 +70,23 @@ PicturePosition WeightedCentre(const BlobPixels &pixels)
     return {wx / w, wy / w};
 }
 
-double Distance2(const InkPixel &p, const PicturePosition &c)
+double Distance2(const InkPixel &p, const PixelPointF &c)
 {
     const double dx = p.x - c.x, dy = p.y - c.y;
     return dx * dx + dy * dy;
 }
 
 // k centres over the pixels by weighted k-means, started from pixels far apart.
-std::vector<PicturePosition> SplitCentres(const std::vector<InkPixel> &pixels, int k)
+std::vector<PixelPointF> SplitCentres(const std::vector<InkPixel> &pixels, int k)
 {
-    std::vector<PicturePosition> centres;
+    std::vector<PixelPointF> centres;
     centres.push_back({double(pixels.front().x), double(pixels.front().y)});
     while (int(centres.size()) < k) {
         double best = -1;
-        PicturePosition far{};
+        PixelPointF far{};
         for (const InkPixel &p : pixels) {
             double nearest = std::numeric_limits<double>::infinity();
-            for (const PicturePosition &c : centres)
+            for (const PixelPointF &c : centres)
                 nearest = std::min(nearest, Distance2(p, c));
             if (nearest > best) {
                 best = nearest;
@@ -115,7 +115,7 @@ std::vector<PicturePosition> SplitCentres(const std::vector<InkPixel> &pixels, i
         for (std::size_t c = 0; c < std::size_t(k); ++c) {
             if (w[c] <= 0)
                 continue;
-            const PicturePosition next{wx[c] / w[c], wy[c] / w[c]};
+            const PixelPointF next{wx[c] / w[c], wy[c] / w[c]};
             moved = moved || std::abs(next.x - centres[c].x) > 1e-6 || std::abs(next.y - centres[c].y) > 1e-6;
             centres[c] = next;
         }
@@ -147,12 +147,12 @@ int MarkersInBlob(const BlobStats &b, double typicalPixels, double typicalAcross
 
 } // namespace
 
-PicturePosition MarkerCentre(CInkReader &ink, const CFrameRegion &region, const BlobStats &blob)
+PixelPointF MarkerCentre(CInkReader &ink, const CFrameRegion &region, const BlobStats &blob)
 {
     return WeightedCentre(CollectPixels(ink, region, blob));
 }
 
-std::vector<PicturePosition> FindMarkers(CInkReader &ink, const CFrameRegion &region, int minSize, int maxSize)
+std::vector<PixelPointF> FindMarkers(CInkReader &ink, const CFrameRegion &region, int minSize, int maxSize)
 {
     minSize = std::max(minSize, 1);
     maxSize = std::max(maxSize, minSize);
@@ -165,7 +165,7 @@ std::vector<PicturePosition> FindMarkers(CInkReader &ink, const CFrameRegion &re
             across.push_back(b.Across());
         }
     const double typicalPixels = Median(areas), typicalAcross = Median(across);
-    std::vector<PicturePosition> points;
+    std::vector<PixelPointF> points;
     for (const BlobStats &b : blobs) {
         if (b.Across() < minSize || b.Across() > 2 * maxSize || b.weight <= 0)
             continue;
@@ -178,7 +178,7 @@ std::vector<PicturePosition> FindMarkers(CInkReader &ink, const CFrameRegion &re
         const BlobPixels pixels = CollectPixels(ink, region, b);
         if (int(pixels.inside.size()) < k)
             continue;
-        for (const PicturePosition &c : SplitCentres(pixels.inside, k))
+        for (const PixelPointF &c : SplitCentres(pixels.inside, k))
             points.push_back(c);
     }
     return points;

@@ -20,8 +20,6 @@ QPointF Turned(QPointF p, QPointF about, double degrees)
     return about + QPointF(c * d.x() - s * d.y(), s * d.x() + c * d.y());
 }
 
-PixelPoint Rounded(QPointF p) { return {std::int16_t(std::lround(p.x())), std::int16_t(std::lround(p.y()))}; }
-
 // Picture positions have pixel centres on whole numbers; the painter has them at half.
 QPointF ToPainter(QPointF p) { return p + QPointF(0.5, 0.5); }
 
@@ -37,9 +35,10 @@ CDrawnPlot::CDrawnPlot(int width, int height, double degrees, bool yLog)
     m_origin = Turned(origin, centre, degrees);
     m_xAxis = (Turned(xLimit, centre, degrees) - m_origin) / 10.0;
     m_yAxis = (Turned(yLimit, centre, degrees) - m_origin) / (yLog ? 1.0 : 100.0);
-    m_calibration.originPixel = Rounded(m_origin);
-    m_calibration.xLimitPixel = Rounded(m_origin + 10.0 * m_xAxis);
-    m_calibration.yLimitPixel = Rounded(m_origin + (yLog ? 1.0 : 100.0) * m_yAxis);
+    auto exact = [](QPointF p) { return PixelPointF{p.x(), p.y()}; };
+    m_calibration.SetOrigin(exact(m_origin));
+    m_calibration.SetXLimit(exact(m_origin + 10.0 * m_xAxis));
+    m_calibration.SetYLimit(exact(m_origin + (yLog ? 1.0 : 100.0) * m_yAxis));
     m_calibration.originX = 0;
     m_calibration.xLimitValue = 10;
     m_calibration.originY = yLog ? 1 : 0;

@@ -19,7 +19,7 @@ class CDrawnPlot {
 public:
     // The frame's origin a tenth in from the left and bottom edges, its X and Y limits a tenth from
     // the right and top; X 0 ... 10, Y 0 ... 100 (a decade 1 ... 10 when yLog). The frame is
-    // turned by `degrees` about the picture's centre (its reference points then rounded).
+    // turned by `degrees` about the picture's centre; the calibration has its exact reference points.
     CDrawnPlot(int width, int height, double degrees = 0.0, bool yLog = false);
 
     // The picture position of graph values, and the graph values of a picture position.

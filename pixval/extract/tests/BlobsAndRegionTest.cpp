@@ -39,11 +39,11 @@ TEST_P(RegionTest, RowSpansHoldExactlyThePixelsInside)
     EXPECT_LT(inside, 120 * 90);
     // The origin's own pixel and the pixel beyond both limits are inside.
     EXPECT_TRUE(region->Contains(c.originPixel.x, c.originPixel.y));
-    const PicturePosition far = region->FromFrame(1.05, 1.05);
+    const PixelPointF far = region->FromFrame(1.05, 1.05);
     if (far.x > 0 && far.y > 0 && far.x < 119 && far.y < 89) {
         EXPECT_TRUE(region->Contains(far.x, far.y));
     }
-    const PicturePosition behind = region->FromFrame(-0.1, 0.5);
+    const PixelPointF behind = region->FromFrame(-0.1, 0.5);
     EXPECT_FALSE(region->Contains(behind.x, behind.y));
 }
 

@@ -64,7 +64,7 @@ TEST_P(CurveTest, GivesAPointOnTheCurveAtEachStep)
     EXPECT_GE(int(found.points.size()), c.minPoints ? c.minPoints : expected);
     EXPECT_LE(int(found.points.size()), c.maxPoints ? c.maxPoints : expected);
     double previousX = -1;
-    for (const PicturePosition &p : found.points) {
+    for (const PixelPointF &p : found.points) {
         const QPointF v = plot.ValuesAt({p.x, p.y});
         EXPECT_GE(v.x(), previousX);
         previousX = v.x();
@@ -108,7 +108,7 @@ TEST(Curve, SteepPartsAreFollowedNotHalved)
     options.color = kBlue.rgb() & 0xFFFFFF;
     const FindPointsResult found = FindPoints(dib, plot.Calibration(), options);
     int inRise = 0;
-    for (const PicturePosition &p : found.points) {
+    for (const PixelPointF &p : found.points) {
         const QPointF v = plot.ValuesAt({p.x, p.y});
         // Measured across the stroke: its distance to the curve, in pixels, along X.
         const double x = 5.1 + std::atanh(std::clamp((v.y() - 50) / 40, -0.999999, 0.999999)) / 6;

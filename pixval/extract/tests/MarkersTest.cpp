@@ -61,7 +61,7 @@ TEST_P(MarkersTest, FindsEveryMarkerOnceAtItsCentre)
     ASSERT_EQ(found.status, FindPointsStatus::Ok);
     ASSERT_EQ(found.points.size(), truth.size());
     std::vector<bool> taken(truth.size(), false);
-    for (const PicturePosition &p : found.points) {
+    for (const PixelPointF &p : found.points) {
         std::size_t best = 0;
         double nearest = 1e9;
         for (std::size_t i = 0; i < truth.size(); ++i) {
@@ -84,7 +84,7 @@ TEST_P(MarkersTest, GivesThePointsInXOrder)
     FindPointsOptions options;
     options.color = Ink(c.bits).rgb() & 0xFFFFFF;
     const FindPointsResult found = FindPoints(dib, plot.Calibration(), options);
-    const auto xOf = [&](const PicturePosition &p) {
+    const auto xOf = [&](const PixelPointF &p) {
         const QPointF o = plot.At(0, 0), u = plot.At(1, 0) - o, v = plot.At(0, 1) - o;
         const double dx = p.x - o.x(), dy = p.y - o.y();
         return (dx * v.y() - dy * v.x()) / (u.x() * v.y() - u.y() * v.x());
