@@ -45,6 +45,7 @@ CPixvalView::CPixvalView()
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterFindPointsCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -60,6 +61,7 @@ CPixvalView::CPixvalView()
 
 CPixvalView::~CPixvalView()
 {
+    CloseFindPoints();
     delete m_pPrompt.data();
     delete m_magnifier;
 }
@@ -104,6 +106,7 @@ void CPixvalView::OnDraw(CDC *pDC)
         if (exposed.intersects(DataMarkBounds(centre)))
             DrawDataMarker(pDC, centre);
     }
+    DrawFindPreview(pDC);
 }
 
 QRect CPixvalView::PictureArea() const
@@ -177,6 +180,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
         return;
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
+    CloseFindPoints();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
     m_reduced.Clear();
@@ -298,6 +302,10 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         return;
     const PixelPoint p = PictureAt(point);
     const PixelPointF at = PicturePositionAt(point);
+    if (m_colorPickArmed) {
+        TakePickedColor(at);
+        return;
+    }
     AxisCalibration &cal = doc->m_calibration;
     switch (m_step.Meaning(m_pPrompt != nullptr)) {
     case CalibrationStep::Click::Ignored:

@@ -7,6 +7,7 @@
 // Commands of the Edit menu.
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_EDIT_FIND_POINTS = 32774;
 
 // Commands of the View menu after the toolbar and status bar.
 inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
@@ -22,6 +23,7 @@ inline constexpr UINT ID_INDICATOR_POINTER = 32800;
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_PROMPT = 101;
+inline constexpr UINT IDD_FIND_POINTS = 112;
 
 // The program's own strings (string 2 is IDR_MAINFRAME, the template's string; string 6 is the
 // data table's IDS_CONFIRM_CLEAR_ALL).
@@ -29,6 +31,10 @@ inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+// Find Points.
+inline constexpr UINT IDS_FIND_POINTS_PICK = 40;
+inline constexpr UINT IDS_FIND_POINTS_TOO_MANY = 41;
+inline constexpr UINT IDS_FIND_POINTS_UNREADABLE = 42;
 
 // Registers the string table, menu, accelerators, toolbar bitmap, icon and About dialog.
 void RegisterPixvalResources();

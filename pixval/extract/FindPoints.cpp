@@ -34,6 +34,14 @@ double DefaultXStep(const AxisCalibration &c)
     return std::abs(XAxisUnits(c, c.xLimitValue) - XAxisUnits(c, c.originX)) / 50.0;
 }
 
+std::optional<std::uint32_t> PictureColorAt(const PackedDib &picture, PixelPoint pixel)
+{
+    const auto pixels = CDibPixels::Open(picture);
+    if (!pixels || pixel.x < 0 || pixel.y < 0 || pixel.x >= pixels->Width() || pixel.y >= pixels->Height())
+        return std::nullopt;
+    return pixels->Rgb(pixel.x, pixel.y);
+}
+
 std::uint32_t EstimateBackground(const PackedDib &picture)
 {
     const auto pixels = CDibPixels::Open(picture);

@@ -5,6 +5,7 @@
 #include "images/PackedDib.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 enum class FindMode { Markers, Curve };
@@ -33,6 +34,10 @@ double DefaultXStep(const AxisCalibration &calibration);
 // the X axis for the steps; its three reference points must be set.
 FindPointsResult FindPoints(const PackedDib &picture, const AxisCalibration &calibration,
                             const FindPointsOptions &options);
+
+// The colour of one pixel of the picture (0x00RRGGBB); nothing outside it or for a picture
+// whose pixels cannot be read.
+std::optional<std::uint32_t> PictureColorAt(const PackedDib &picture, PixelPoint pixel);
 
 // The background the ink is weighed against: the commonest colour among a sparse grid of the
 // picture's pixels.

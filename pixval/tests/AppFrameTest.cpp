@@ -103,7 +103,7 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
 {
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
-        {"&Axis Settings", "&Data", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
+        {"&Axis Settings", "&Data", "&Find Points...", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
          "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
@@ -131,6 +131,7 @@ TEST_F(AppFrame, OpeningTheMenusSetsEnablingAndTicks)
     EXPECT_TRUE(action(ID_FILE_NEW)->isEnabled());
     EXPECT_FALSE(action(ID_EDIT_AXIS_SETTINGS)->isEnabled()) << "greyed while no picture is loaded";
     EXPECT_TRUE(action(ID_EDIT_DATA)->isEnabled()) << "Data is always there";
+    EXPECT_FALSE(action(ID_EDIT_FIND_POINTS)->isEnabled()) << "greyed until the picture is calibrated";
     m_frame->OnIdleUpdateCmdUI();
     EXPECT_FALSE(m_frame->GetToolBar()->GetButton(5)->isEnabled()) << "the toolbar's Axis Settings is greyed too";
     EXPECT_TRUE(m_frame->GetToolBar()->GetButton(4)->isEnabled()) << "the toolbar's Data";
