@@ -7,29 +7,36 @@
 namespace {
 
 constexpr double kSample = 0.5; // pixels between samples along a line
-// An interpolated share of ink that counts as the curve: above what a grid line of grey next to
-// a dark ink holds, so grids do not make runs of their own.
+// An interpolated share of ink counted as the curve: above what a grid line of grey next to a
+// dark ink holds. A run must also hold a match of the ink itself, so a line of another colour
+// that merely lies on the way from the background to the ink (a grey frame) is no run.
 constexpr double kInkLevel = 0.4 * CColorMatch::kFullWeight;
+constexpr double kMatchLevel = 1.0;
 constexpr double kFringe = 3.0; // pixels either side of a run whose faint ink adds to its centre
 constexpr std::size_t kMaxCandidates = 32;
 constexpr double kThrough = 1.5; // pixels to either side where the curve must go on
 
-// The share of ink of one pixel: matching pixels by their weight, the faint edge around by its share.
-int PixelInk(CInkReader &ink, int x, int y)
-{
-    const int w = ink.WeightAt(x, y);
-    return w ? w : ink.ShareAt(x, y);
-}
+// Bilinear between the four pixels around a fractional position, of the match weight and of the
+// share of ink (matching pixels by their weight, the faint edge around by its share).
+struct Sample {
+    double match = 0.0;
+    double ink = 0.0;
+};
 
-// The share of ink at a fractional position, bilinear between the four pixels around it.
-double InkAt(CInkReader &ink, PixelPointF p)
+Sample SampleAt(CInkReader &ink, PixelPointF p)
 {
     const double fx = std::floor(p.x), fy = std::floor(p.y);
     const int x = int(fx), y = int(fy);
     const double ax = p.x - fx, ay = p.y - fy;
-    const double top = (1 - ax) * PixelInk(ink, x, y) + ax * PixelInk(ink, x + 1, y);
-    const double bottom = (1 - ax) * PixelInk(ink, x, y + 1) + ax * PixelInk(ink, x + 1, y + 1);
-    return (1 - ay) * top + ay * bottom;
+    Sample s;
+    const double corner[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+    for (int i = 0; i < 4; ++i) {
+        const int px = x + (i & 1), py = y + (i >> 1);
+        const int w = ink.WeightAt(px, py);
+        s.match += corner[i] * w;
+        s.ink += corner[i] * (w ? w : ink.ShareAt(px, py));
+    }
+    return s;
 }
 
 struct Run {
@@ -37,39 +44,40 @@ struct Run {
     double centre;
 };
 
-// The runs of ink along from + u * dir for u in [uLo, uHi], dir of unit length, each centred on
-// the ink it holds with its faint edges. A run that begins or ends where the line enters or
-// leaves the region is the frame's own line (an axis drawn in the ink), not the curve.
+// The runs of ink along from + u * dir for u in [uLo, uHi], dir of unit length, each
+// centred on the ink it holds with its faint edges. A run that begins or ends where the line
+// enters or leaves the region is the frame's own line (an axis drawn in the ink), not the curve.
 std::vector<Run> RunsAlong(CInkReader &ink, const CFrameRegion &region, PixelPointF from, PixelPointF dir, double uLo,
                            double uHi)
 {
-    std::vector<double> v;
+    std::vector<Sample> v;
     for (double u = uLo; u <= uHi + 1e-9; u += kSample) {
         const PixelPointF p{from.x + u * dir.x, from.y + u * dir.y};
-        v.push_back(region.Contains(p.x, p.y) ? InkAt(ink, p) : -1.0);
+        v.push_back(region.Contains(p.x, p.y) ? SampleAt(ink, p) : Sample{-1.0, 0.0});
     }
     std::vector<Run> runs;
     const std::size_t n = v.size(), fringe = std::size_t(kFringe / kSample);
     std::size_t previousEnd = 0;
     for (std::size_t i = 0; i < n;) {
-        if (v[i] < kInkLevel) {
+        if (v[i].ink < kInkLevel) {
             ++i;
             continue;
         }
         const std::size_t start = i;
-        while (i < n && v[i] >= kInkLevel)
-            ++i;
-        if (start == 0 || v[start - 1] < 0 || i == n || v[i] < 0)
+        double strongest = 0;
+        while (i < n && v[i].ink >= kInkLevel)
+            strongest = std::max(strongest, v[i++].match);
+        if (start == 0 || v[start - 1].match < 0 || i == n || v[i].match < 0 || strongest < kMatchLevel)
             continue;
         std::size_t lo = start, hi = i;
-        while (lo > previousEnd && start - lo < fringe && v[lo - 1] > 0 && v[lo - 1] < kInkLevel)
+        while (lo > previousEnd && start - lo < fringe && v[lo - 1].ink > 0 && v[lo - 1].ink < kInkLevel)
             --lo;
-        while (hi < n && hi - i < fringe && v[hi] > 0 && v[hi] < kInkLevel)
+        while (hi < n && hi - i < fringe && v[hi].ink > 0 && v[hi].ink < kInkLevel)
             ++hi;
         double w = 0, wu = 0;
         for (std::size_t k = lo; k < hi; ++k) {
-            w += v[k];
-            wu += v[k] * (uLo + double(k) * kSample);
+            w += v[k].ink;
+            wu += v[k].ink * (uLo + double(k) * kSample);
         }
         runs.push_back({uLo + double(start) * kSample, uLo + double(i - 1) * kSample, wu / w});
         previousEnd = hi;

@@ -56,7 +56,12 @@ TEST_P(CurveTest, GivesAPointOnTheCurveAtEachStep)
 
     FindPointsOptions options;
     options.mode = FindMode::Curve;
-    options.color = ink.rgb() & 0xFFFFFF;
+    // As Pick takes it, from the picture: JPEG pales the thin line.
+    const QPointF pick = plot.At(c.pieces.front().first + 0.5, c.f(c.pieces.front().first + 0.5));
+    options.color =
+        c.jpegQuality ? PictureColorAt(dib, {std::int16_t(std::lround(pick.x())), std::int16_t(std::lround(pick.y()))})
+                            .value_or(0)
+                      : ink.rgb() & 0xFFFFFF;
     options.tolerance = c.jpegQuality ? 35 : 20;
     const FindPointsResult found = FindPoints(dib, plot.Calibration(), options);
     ASSERT_EQ(found.status, FindPointsStatus::Ok);
