@@ -6,30 +6,14 @@
 #include "core/DataFileName.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
-#include "filewrite/TemporaryNames.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <new>
 #include <string>
-
-#include <sys/stat.h>
-
-namespace {
-
-// A file without write permission for anyone is read-only even for a user who could still write
-// it, as Save already treats it: Save As over it must not replace it either.
-bool MarkedReadOnly(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-} // namespace
 
 CPixvalDoc::CPixvalDoc() { RegisterCommands(); }
 
@@ -112,10 +96,13 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
         filewrite::WriteOptions options;
         options.links = filewrite::LinkPolicy::FollowUserLink;
         options.writeInPlaceWithoutTemporary = true;
+        // A file without write permission for anyone is read-only even for a user who could
+        // still write it, as Save already treats it: Save As over it must not replace it either.
+        options.refuseMarkedReadOnly = true;
         // A save killed between naming its new file and the rename left that file beside this one.
         // Only names of exactly that form go: the folder is the user's.
-        filewrite::RemoveStaleTemporaries(target, options.links, filewrite::StaleForms::OursOnly);
-        error = MarkedReadOnly(target) ? EACCES : filewrite::WriteWholeFile(target, text, options);
+        options.clearStale = filewrite::StaleForms::OursOnly;
+        error = filewrite::WriteWholeFile(target, text, options);
     } catch (const std::bad_alloc &) {
         const CMemoryException failure;
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);

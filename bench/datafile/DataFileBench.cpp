@@ -1,6 +1,8 @@
 // Saving a document of 32,767 points over its earlier file (formatting, the temporary file, sync
 // and rename) against writing the same text with write(2) and fsync(2) to a new file, in the
-// same run. Real time: most of either is waiting for the disk.
+// same run; and the whole Save command, as the user gives it, against the same safe procedure
+// written plainly (snprintf, a temporary file, fsync, rename, fsync of the folder). Real time:
+// most of either is waiting for the disk.
 #include "support/RatioReporter.h"
 #include "support/ScratchDir.h"
 
@@ -10,12 +12,17 @@
 #include "filewrite/AtomicFile.h"
 #include "tests/support/MakeCalibration.h"
 
+#include "framework/WinApp.h"
+
+#include <QGuiApplication>
 #include <QString>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,6 +72,64 @@ std::string FileBytes(const std::string &path)
         std::fclose(file);
     }
     return bytes;
+}
+
+// The plain safe save: every step the document's save must take, and nothing else.
+bool PlainSafeSave(const std::string &path, const std::vector<double> &x, const std::vector<double> &y)
+{
+    std::string text;
+    text.reserve(x.size() * 32);
+    char line[80];
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const int n = std::snprintf(line, sizeof line, "%g  %g\r\n", x[i], y[i]);
+        if (n <= 0 || n >= int(sizeof line))
+            return false;
+        text.append(line, std::size_t(n));
+    }
+    const std::string temporary = path + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0)
+        return false;
+    const int dir = ::open(g_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return synced;
+}
+
+void BM_PlainSafeSave(benchmark::State &state)
+{
+    const CPixvalDoc &doc = Document();
+    const std::string path = DataPath("plain-safe.txt");
+    for (auto _ : state) {
+        if (!PlainSafeSave(path, doc.m_xValues, doc.m_yValues)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+
+// File > Save of a document whose path names its own data file: the command's checks, the wait
+// cursor, the save, the title and the recent-file list.
+void BM_SaveCommand(benchmark::State &state)
+{
+    CPixvalDoc &doc = Document();
+    const QString path = QString::fromStdString(DataPath("command.txt"));
+    if (!doc.OnSaveDocument(path)) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    doc.SetPathName(path);
+    for (auto _ : state) {
+        doc.SetModifiedFlag(true);
+        if (!doc.DoFileSave() || doc.IsModified()) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
 }
 
 void BM_SaveDocument(benchmark::State &state)
@@ -126,11 +191,19 @@ BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatDataFileText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReplaceWithFormattedText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteAndSyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSafeSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The wait cursor is the application's; the plain writer's "%g" must not take the user's
+    // decimal comma.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication gui(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    CWinApp app(QStringLiteral("Pixval"));
     const ScratchDir dir("datafile-bench");
     if (!dir.IsValid())
         return 1;
@@ -140,7 +213,9 @@ int main(int argc, char **argv)
     CPixvalDoc &doc = Document();
     PlainWrite(DataPath("plain.txt"), doc);
     if (!doc.OnSaveDocument(QString::fromStdString(DataPath("saved.txt"))) ||
-        FileBytes(DataPath("plain.txt")) != FileBytes(DataPath("saved.txt"))) {
+        FileBytes(DataPath("plain.txt")) != FileBytes(DataPath("saved.txt")) ||
+        !PlainSafeSave(DataPath("plain-safe.txt"), doc.m_xValues, doc.m_yValues) ||
+        FileBytes(DataPath("plain-safe.txt")) != FileBytes(DataPath("saved.txt"))) {
         std::fprintf(stderr, "the saved file differs from the plain write\n");
         return 1;
     }
@@ -148,5 +223,6 @@ int main(int argc, char **argv)
 
     return RunWithRatios(argc, argv,
                          {{"BM_SaveDocument", "BM_WriteAndSyncNewFile", "within 1.5"},
-                          {"BM_ReplaceWithFormattedText", "BM_WriteAndSyncNewFile", "within 1.5"}});
+                          {"BM_ReplaceWithFormattedText", "BM_WriteAndSyncNewFile", "within 1.5"},
+                          {"BM_SaveCommand", "BM_PlainSafeSave", "at most 1.3"}});
 }

@@ -1,10 +1,11 @@
 #!/bin/sh
 # The desktop files that make install puts in place (and make uninstall takes away), and the
 # Debian package made from the same built tree: contents, control fields, validity, and an
-# install, a start and a removal in a scratch root.
-# Arguments: BUILD WORK VERSION PREFIX LIBDIR
+# install, a start and a removal in a scratch root. The package is kept in KEEP for the tests
+# that look at it further.
+# Arguments: BUILD WORK VERSION PREFIX LIBDIR KEEP
 set -u
-build=$1 work=$2 version=$3 prefix=$4 libdir=$5
+build=$1 work=$2 version=$3 prefix=$4 libdir=$5 keep=$6
 id=org.pixval.Pixval
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -71,6 +72,9 @@ fi
 set -- "$work"/pkg/pixval_*.deb
 [ $# -eq 1 ] && [ -f "$1" ] || { fail "cpack made no single pixval_*.deb: $*"; exit 1; }
 deb=$1
+rm -rf "$keep"
+mkdir -p "$keep"
+cp "$deb" "$keep/" || fail "could not keep the package in $keep"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = pixval ] || fail "Package is '$(field Package)'"

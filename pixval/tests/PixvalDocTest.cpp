@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -513,9 +514,9 @@ TEST_F(PixvalDocTest, WriteToAFullDeviceIsAFailure)
 // A small tmpfs that fills up while the data file is written; needs the right to mount.
 class FullFileSystem {
 public:
-    explicit FullFileSystem(const QString &dir) : m_dir(QFile::encodeName(dir))
+    explicit FullFileSystem(const QString &dir, const char *options = "size=16k") : m_dir(QFile::encodeName(dir))
     {
-        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") == 0;
+        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
         m_error = errno;
     }
     ~FullFileSystem()
@@ -552,6 +553,64 @@ TEST_F(PixvalDocTest, WriteToAFullFileSystemIsAFailure)
     ExpectFailedSaveKeptEverything(m_prompts, m_doc, path, QStringLiteral("G1.TXT"));
     EXPECT_EQ(m_doc.m_xValues.size(), 5003u);
     // The file saved before is whole and nothing is left beside it.
+    EXPECT_EQ(ReadAll(path), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("g1.txt")});
+}
+
+// Runs `body` in a child process as the user nobody; its exit code is the result.
+int AsNobody(const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The folder takes no new file from its user but the data file may be written: the save rewrites
+// the file where it stands. A text the disk has no room for is refused before the old file is
+// touched; one that fits replaces it exactly, also when it is shorter than the old text.
+TEST_F(PixvalDocTest, AnInPlaceSaveWithoutRoomKeepsTheOldFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small tmpfs and to become the user nobody";
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    const QString mountPoint = Path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    FullFileSystem fs(mountPoint, "size=64k,mode=0755");
+    if (!fs.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << fs.Error();
+    const QString path = mountPoint + QStringLiteral("/g1.txt");
+    QByteArray old;
+    for (int i = 0; old.size() < 8000; ++i)
+        old += QByteArray::number(i) + "  " + QByteArray::number(i * 3) + "\r\n";
+    WriteAll(path, old);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+
+    // About 70 KB of text: more than the whole file system holds.
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(m_doc.AddDataPoint({static_cast<std::int16_t>(i % 400), 17}));
+    const auto save = [this, &path] {
+        const bool saved = m_doc.OnSaveDocument(path);
+        const bool told = !m_prompts.MessageBoxes().empty() &&
+                          m_prompts.MessageBoxes().back().text == QStringLiteral("Failed to save document.");
+        return saved ? 0 : told ? 1 : 2;
+    };
+    EXPECT_EQ(AsNobody(save), 1) << "0: saved, 1: refused with the message, 2: refused without it";
+    const QByteArray after = ReadAll(path);
+    EXPECT_TRUE(after == old) << "the old file of " << old.size() << " bytes is now " << after.size() << " bytes";
+
+    CPixvalDoc shorter;
+    Calibrate(shorter);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(shorter.AddDataPoint({300, 225}));
+    EXPECT_EQ(AsNobody([&] { return shorter.OnSaveDocument(path) ? 0 : 1; }), 0);
     EXPECT_EQ(ReadAll(path), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("g1.txt")});

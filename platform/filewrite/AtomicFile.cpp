@@ -1,10 +1,14 @@
 #include "filewrite/AtomicFile.h"
 
+#include "filewrite/FolderChanges.h"
+#include "filewrite/RoomReservation.h"
 #include "filewrite/TargetPath.h"
 #include "filewrite/TemporaryNames.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -86,28 +90,29 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     m_error = 0;
     m_inPlace = false;
     m_replacing = false;
+    m_oldWritable = false;
     m_written = m_writtenBack = 0;
     if (path.empty())
         return m_error = ENOENT;
-    m_target = ResolveTarget(path, options.links);
-    m_base = NameOf(m_target);
-    if (m_base.empty() || m_base == "." || m_base == "..")
-        return m_error = EISDIR;
-    m_dirFd = ::open(DirectoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_dirFd < 0)
-        return Fail(errno);
-
     struct stat old {};
-    if (const int error = InspectOldFile(old))
+    bool exists = false;
+    if (const int error = OpenTarget(path, old, exists))
         return Fail(error);
+    if (const int error = exists ? InspectOldFile(old) : 0)
+        return Fail(error);
+    if (options.clearStale && FolderChangedSinceNoted(m_dirFd)) {
+        RemoveStaleTemporariesIn(m_dirFd, m_base, *options.clearStale);
+        NoteFolder(m_dirFd);
+    }
 
     const int created = CreateTemporary();
     if (created != 0) {
         const bool inPlace = options.writeInPlaceWithoutTemporary && m_replacing && NoRoomForTemporary(created) &&
-                             ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) == 0;
+                             (m_oldWritable || ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) == 0);
         if (!inPlace)
             return Fail(created);
-        m_fd = ::openat(m_dirFd, m_base.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        // Not truncated: the old contents stay until the room for the new ones is reserved.
+        m_fd = ::openat(m_dirFd, m_base.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0)
             return Fail(errno);
         m_inPlace = true;
@@ -116,6 +121,7 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     struct stat made {};
     if (::fstat(m_fd, &made) != 0)
         return Fail(errno);
+    m_oldSize = m_inPlace ? made.st_size : 0;
     m_mode = (options.mode ? *options.mode : m_replacing ? old.st_mode : made.st_mode) & kPermissions;
     if (options.executable)
         m_mode |= (m_mode & 0444) >> 2;
@@ -123,17 +129,47 @@ int AtomicFile::Begin(const std::string &path, const WriteOptions &options)
     return 0;
 }
 
-int AtomicFile::InspectOldFile(struct stat &old)
+int AtomicFile::OpenTarget(const std::string &path, struct stat &old, bool &exists)
 {
-    if (::fstatat(m_dirFd, m_base.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
+    // Each name is looked at once, from its folder: the user's own link at the name leads to the
+    // file it names (all links resolved), which is then looked at in its folder.
+    m_target = path;
+    for (;;) {
+        m_base = NameOf(m_target);
+        if (m_base.empty() || m_base == "." || m_base == "..")
+            return EISDIR;
+        m_dirFd = ::open(DirectoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_dirFd < 0)
+            return errno;
+        exists = ::fstatat(m_dirFd, m_base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists)
+            return errno == ENOENT ? 0 : errno;
+        if (m_options.links != LinkPolicy::FollowUserLink || !S_ISLNK(old.st_mode) || old.st_uid != ::geteuid() ||
+            m_target != path)
+            return 0;
+        const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+        // A link that names nothing is replaced like a file.
+        if (!resolved)
+            return 0;
+        m_target = resolved.get();
+        CloseDirectory();
+    }
+}
+
+int AtomicFile::InspectOldFile(const struct stat &old)
+{
     if (S_ISDIR(old.st_mode))
         return EISDIR;
     if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
         return EINVAL;
     m_replacing = S_ISREG(old.st_mode);
-    if (m_replacing && !m_options.replaceReadOnly && ::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
+    if (!m_replacing || m_options.replaceReadOnly)
+        return 0;
+    if (m_options.refuseMarkedReadOnly && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    if (::faccessat(m_dirFd, m_base.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
+    m_oldWritable = true;
     return 0;
 }
 
@@ -189,6 +225,11 @@ int AtomicFile::Write(const void *data, std::size_t size)
     if (m_fd < 0)
         return m_error = EBADF;
     const char *bytes = static_cast<const char *>(data);
+    // In place, nothing reaches the file before the whole length is known and its room reserved.
+    if (m_inPlace) {
+        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        return 0;
+    }
     if (m_buffer.size() + size > kBufferSize) {
         if (const int error = FlushBuffer())
             return Fail(error);
@@ -227,16 +268,13 @@ int AtomicFile::Commit()
         return m_error;
     if (m_fd < 0)
         return m_error = EBADF;
+    if (m_inPlace)
+        return CommitInPlace();
     if (const int error = FlushBuffer())
         return Fail(error);
     const bool sync = WillSync();
     if (sync && ::fsync(m_fd) != 0)
         return Fail(errno);
-    if (m_inPlace) {
-        const int closed = CloseChecked(std::exchange(m_fd, -1));
-        CloseDirectory();
-        return closed ? (m_error = closed) : 0;
-    }
     if (::fchmod(m_fd, m_mode) != 0)
         return Fail(errno);
     if (m_tempName.empty()) {
@@ -251,9 +289,30 @@ int AtomicFile::Commit()
     // The rename itself on disk; the file is in place whatever this says.
     if (sync)
         ::fsync(m_dirFd);
+    // The change is this process's own: the next write here need not look for stale files.
+    if (m_options.clearStale)
+        NoteFolder(m_dirFd);
     CloseDirectory();
     m_buffer.clear();
     return 0;
+}
+
+int AtomicFile::CommitInPlace()
+{
+    const off_t length = static_cast<off_t>(m_buffer.size());
+    if (const int error = ReserveRoom(m_fd, length))
+        return Fail(error);
+    // From here on the old contents are being overwritten: a failure cannot give them back.
+    if (const int error = FlushBuffer())
+        return Fail(error);
+    if (::fsync(m_fd) != 0)
+        return Fail(errno);
+    if (length < m_oldSize && (::ftruncate(m_fd, length) != 0 || ::fsync(m_fd) != 0))
+        return Fail(errno);
+    const int closed = CloseChecked(std::exchange(m_fd, -1));
+    CloseDirectory();
+    m_buffer.clear();
+    return closed ? (m_error = closed) : 0;
 }
 
 int WriteWholeFile(const std::string &path, std::string_view contents, const WriteOptions &options)

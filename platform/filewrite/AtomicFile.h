@@ -7,6 +7,12 @@
 // system allows it the temporary file has no name until it is complete, so that not even a
 // writer killed midway leaves one behind.
 //
+// Where the directory takes no new file and the caller allows it, the old file is rewritten where
+// it stands instead: the new contents are held until the commit, the room for them is reserved
+// first (a full disk refuses the write with the old file untouched), then they are written,
+// synced and the file cut to their length. A writer killed during that commit leaves a mixture:
+// only a second file could prevent it.
+//
 // Results are 0 or the errno value of the first failure, for the caller's own report.
 
 #include "filewrite/WriteOptions.h"
@@ -46,11 +52,15 @@ public:
 
 private:
     int Fail(int error);
+    int CommitInPlace();
     int FlushBuffer();
     int WriteOut(const char *data, std::size_t size);
     bool WillSync() const;
+    // Opens the target's folder and looks at what is at its name, following the user's link as
+    // the policy says; 0 or why the name cannot be reached.
+    int OpenTarget(const std::string &path, struct stat &old, bool &exists);
     // Whether an old file is replaced; 0 or why the name cannot be written.
-    int InspectOldFile(struct stat &old);
+    int InspectOldFile(const struct stat &old);
     int CreateTemporary();
     int NameUnnamedTemporary();
     void CloseDirectory();
@@ -64,7 +74,9 @@ private:
     int m_error = 0;
     bool m_replacing = false;
     bool m_inPlace = false;
+    bool m_oldWritable = false; // checked already
     mode_t m_mode = 0;
+    off_t m_oldSize = 0; // of the file rewritten in place
     off_t m_written = 0;
     off_t m_writtenBack = 0; // written out to the disk up to here
     std::vector<char> m_buffer;

@@ -88,25 +88,31 @@ bool IsStaleTemporary(std::string_view base, std::string_view name, StaleForms f
 void RemoveStaleTemporaries(const std::string &path, LinkPolicy links, StaleForms forms)
 {
     const std::string target = ResolveTarget(path, links);
-    const std::string base = NameOf(target);
     const int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
+    RemoveStaleTemporariesIn(dirFd, NameOf(target), forms);
+    ::close(dirFd);
+}
+
+void RemoveStaleTemporariesIn(int dirFd, std::string_view base, StaleForms forms)
+{
+    // The listing reads through a copy of the descriptor, which closedir closes; the copy shares
+    // the position, hence the rewind.
     const int listFd = ::dup(dirFd);
     DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
         if (listFd >= 0)
             ::close(listFd);
-        ::close(dirFd);
         return;
     }
+    ::rewinddir(dir);
     while (const dirent *entry = ::readdir(dir)) {
         // Removing a link removes the link only; a directory of that name is left alone.
         if (IsStaleTemporary(base, entry->d_name, forms))
             ::unlinkat(dirFd, entry->d_name, 0);
     }
     ::closedir(dir);
-    ::close(dirFd);
 }
 
 } // namespace filewrite

@@ -15,17 +15,14 @@ namespace filewrite {
 // bytes.
 std::string TemporaryName(std::string_view base);
 
-// Which names count as temporary files. Where the user keeps files of their own, only names of
-// exactly the form this writer makes; where an earlier version wrote "<name>.tmp<pid>" or other
-// "<name>.tmp<pid>-..." names into its own files' folder, those too.
-enum class StaleForms { OursOnly, AlsoEarlierForms };
-
 // Whether `name` is a temporary file of `base` whose writer no longer runs.
 bool IsStaleTemporary(std::string_view base, std::string_view name, StaleForms forms);
 
 // Removes the stale temporary files beside the file `path` names (its link followed as the
 // policy says). Best effort: what cannot be removed stays.
 void RemoveStaleTemporaries(const std::string &path, LinkPolicy links, StaleForms forms);
+// The same in the directory open as `dirFd`, for the file named `base` there.
+void RemoveStaleTemporariesIn(int dirFd, std::string_view base, StaleForms forms);
 
 // The random part of the names; tests replace it to plant files at the names that will be tried.
 using RandomPartSource = std::string (*)();

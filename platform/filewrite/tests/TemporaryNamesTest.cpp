@@ -1,10 +1,13 @@
 #include "FileFixture.h"
 
+#include "filewrite/AtomicFile.h"
 #include "filewrite/TargetPath.h"
 #include "filewrite/TemporaryNames.h"
 
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using filewrite::IsStaleTemporary;
@@ -109,6 +112,36 @@ TEST_F(StaleTemporaries, BesideTheFileTheUsersLinkNames)
     filewrite::RemoveStaleTemporaries(Path("PIXVAL.INI"), LinkPolicy::FollowUserLink,
                                       filewrite::StaleForms::AlsoEarlierForms);
     EXPECT_EQ(Names(Path("kept")), std::set<std::string>{"PIXVAL.INI"});
+}
+
+// A writer that clears stale files does so on its first write into a folder and afterwards only
+// when something else has changed the folder: an ordinary save does not list it.
+TEST_F(StaleTemporaries, AWriterLooksForThemOnlyInAFolderThatChanged)
+{
+    const std::string target = Path("data.txt");
+    const std::string stale = Path("data.txt.tmp" + std::to_string(DeadPid()) + "-k3j5x0q2abcd");
+    filewrite::WriteOptions options;
+    options.clearStale = filewrite::StaleForms::OursOnly;
+    const auto setFolderTime = [this](timespec when) {
+        const timespec times[2] = {{0, UTIME_OMIT}, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_dir.c_str(), times, 0), 0);
+    };
+    Put(stale, "half");
+    ASSERT_EQ(filewrite::WriteWholeFile(target, "1", options), 0);
+    EXPECT_FALSE(Exists(stale)) << "the first write into the folder";
+
+    // Put there without the folder's time showing it: the writer has no reason to look.
+    struct stat written {};
+    ASSERT_EQ(::stat(m_dir.c_str(), &written), 0);
+    Put(stale, "half");
+    setFolderTime(written.st_mtim);
+    ASSERT_EQ(filewrite::WriteWholeFile(target, "2", options), 0);
+    EXPECT_TRUE(Exists(stale)) << "the folder was listed although only this writer had changed it";
+
+    setFolderTime({written.st_mtim.tv_sec - 100, 0});
+    ASSERT_EQ(filewrite::WriteWholeFile(target, "3", options), 0);
+    EXPECT_FALSE(Exists(stale)) << "the folder changed behind the writer";
+    EXPECT_EQ(Read(target), "3");
 }
 
 TEST(TargetPath, DirectoryAndName)

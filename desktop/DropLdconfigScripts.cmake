@@ -1,0 +1,36 @@
+# Run by cpack once the package is made (CPACK_POST_BUILD_SCRIPTS). CPack gives a package
+# maintainer scripts that run ldconfig as soon as a shared object lies in a folder just below
+# /usr/lib, which grid.vbx does in a tree configured for /usr/local (/usr/lib/pixval/grid.vbx).
+# It is a module the digitizer loads by its path, no library of the system: such scripts are
+# taken out again (any other script stays), and the package is put together anew by dpkg-deb.
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+    if(NOT deb MATCHES "\\.deb$")
+        continue()
+    endif()
+    set(tree "${deb}.tree")
+    file(REMOVE_RECURSE "${tree}")
+    execute_process(COMMAND dpkg-deb -R "${deb}" "${tree}" RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "dpkg-deb could not unpack ${deb}")
+    endif()
+    set(dropped FALSE)
+    foreach(script postinst postrm)
+        set(path "${tree}/DEBIAN/${script}")
+        if(EXISTS "${path}")
+            file(STRINGS "${path}" lines)
+            list(FILTER lines EXCLUDE REGEX "^[ \t]*(#!/bin/sh|set -e|if \\[ \"\\$1\" = \"(configure|remove)\" \\]; then|ldconfig|fi|)[ \t]*$")
+            if(lines STREQUAL "")
+                file(REMOVE "${path}")
+                set(dropped TRUE)
+            endif()
+        endif()
+    endforeach()
+    if(dropped)
+        execute_process(COMMAND dpkg-deb --root-owner-group -b "${tree}" "${deb}"
+            OUTPUT_QUIET RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "dpkg-deb could not rebuild ${deb}")
+        endif()
+    endif()
+    file(REMOVE_RECURSE "${tree}")
+endforeach()
