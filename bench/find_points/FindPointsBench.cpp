@@ -23,12 +23,13 @@ struct Plot {
     AxisCalibration calibration;
 };
 
-// Four hundred discs 12 pixels across at 1600 (many overlapping a neighbour) over the grid, and a
+// The plot of that width, as drawn or saved as JPEG of quality 75 and read back (every colour a
+// little different). Four hundred discs 12 pixels across at 1600 (many overlapping a neighbour) over the grid, and a
 // curve of another colour.
-const Plot &PlotOf(int width)
+const Plot &PlotOf(int width, bool jpeg = false)
 {
-    static std::map<int, std::unique_ptr<Plot>> plots;
-    auto &slot = plots[width];
+    static std::map<std::pair<int, bool>, std::unique_ptr<Plot>> plots;
+    auto &slot = plots[{width, jpeg}];
     if (!slot) {
         CDrawnPlot plot(width, width * 3 / 4);
         const double scale = width / 1600.0;
@@ -38,7 +39,8 @@ const Plot &PlotOf(int width)
             plot.DrawMarker(MarkerShape::Disc, 12 * scale, plot.At(x, y), QColor(QRgb(kMarkerInk)));
         }
         plot.DrawCurve([](double x) { return 50 + 30 * std::cos(x); }, 0.1, 9.9, QColor(QRgb(kCurveInk)), 2 * scale);
-        slot = std::make_unique<Plot>(Plot{DibFromImage(plot.Image(), 24), plot.Calibration()});
+        const QImage image = jpeg ? JpegRoundTrip(plot.Image(), 75) : plot.Image();
+        slot = std::make_unique<Plot>(Plot{DibFromImage(image, 24), plot.Calibration()});
     }
     return *slot;
 }
@@ -61,9 +63,9 @@ void BM_SumPixels(benchmark::State &state)
     }
 }
 
-void Find(benchmark::State &state, FindMode mode, std::uint32_t ink)
+void Find(benchmark::State &state, FindMode mode, std::uint32_t ink, bool jpeg = false)
 {
-    const Plot &plot = PlotOf(int(state.range(0)));
+    const Plot &plot = PlotOf(int(state.range(0)), jpeg);
     FindPointsOptions options;
     options.mode = mode;
     options.color = ink;
@@ -78,10 +80,12 @@ void Find(benchmark::State &state, FindMode mode, std::uint32_t ink)
 
 void BM_FindMarkers(benchmark::State &state) { Find(state, FindMode::Markers, kMarkerInk); }
 void BM_FindCurve(benchmark::State &state) { Find(state, FindMode::Curve, kCurveInk); }
+void BM_FindMarkersJpeg(benchmark::State &state) { Find(state, FindMode::Markers, kMarkerInk, true); }
 
 BENCHMARK(BM_SumPixels)->Arg(4000)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMarkers)->Arg(4000)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindCurve)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindMarkersJpeg)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -92,7 +96,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios({{"BM_FindMarkers/4000", "BM_SumPixels/4000", "at most 8"},
-                          {"BM_FindMarkers/1600", "BM_SumPixels/1600", "at most 8"}});
+                          {"BM_FindMarkers/1600", "BM_SumPixels/1600", "at most 8"},
+                          {"BM_FindMarkersJpeg/1600", "BM_SumPixels/1600", "none; for comparison"}});
     const double preview = reporter.Seconds("BM_FindMarkers/1600");
     if (preview > 0)
         std::printf("time BM_FindMarkers/1600: %.1f ms (goal: under 50 ms)\n", preview * 1000);

@@ -1,5 +1,6 @@
 // Markers drawn at known positions: each found once, nothing else, within the stated distance.
 #include "extract/FindPoints.h"
+#include "images/NewDib.h"
 #include "tests/support/DrawnPlot.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,13 @@ TEST(Markers, PicturesThatCannotBeSearched)
     PackedDib cut = PackedDib::Allocate(dib.Size() - 100);
     std::copy(dib.Data(), dib.Data() + cut.Size(), cut.Data());
     EXPECT_EQ(FindPoints(cut, plot.Calibration(), options).status, FindPointsStatus::UnreadablePicture);
+
+    // Run-length coded rows are not read: two rows of four pixels of colour 1.
+    PackedDib rle = NewPackedDib(4, 2, 8, 2);
+    rle.Data()[16] = 1;
+    const std::uint8_t stream[] = {4, 1, 0, 0, 4, 1, 0, 1};
+    std::copy(std::begin(stream), std::end(stream), PackedDibBits(rle.Data()));
+    EXPECT_EQ(FindPoints(rle, plot.Calibration(), options).status, FindPointsStatus::UnreadablePicture);
 }
 
 } // namespace
