@@ -91,6 +91,9 @@ BENCHMARK(BM_FindMarkersJpeg)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // QPainter's text needs the application; no display is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
