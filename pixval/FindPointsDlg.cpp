@@ -54,7 +54,8 @@ const DialogTemplate &CFindPointsDlg::Template()
             Label(QStringLiteral("to"), QRect(138, 47, 10, 8)),
             Edit(IDC_FIND_MAX_SIZE, QRect(150, 45, 24, 12)),
             Radio(IDC_FIND_CURVE, QStringLiteral("&Curve, X step:"), QRect(8, 64, 100, 10)),
-            Edit(IDC_FIND_STEP, QRect(110, 63, 64, 12)),
+            Edit(IDC_FIND_STEP, QRect(110, 63, 40, 12)),
+            Label(QString(), QRect(154, 65, 40, 8), SS_LEFT, IDC_FIND_STEP_UNIT),
             Button(IDC_FIND_WHOLE, QStringLiteral("&Whole picture (else inside the frame)"), QRect(8, 84, 184, 10),
                    ControlKind::CheckBox),
             Label(QString(), QRect(8, 104, 184, 8), SS_LEFT, IDC_FIND_COUNT),
@@ -73,6 +74,9 @@ bool CFindPointsDlg::OnInitDialog()
     SetDlgItemText(IDC_FIND_MIN_SIZE, QString::number(m_options.minSize));
     SetDlgItemText(IDC_FIND_MAX_SIZE, QString::number(m_options.maxSize));
     SetDlgItemText(IDC_FIND_STEP, Number(m_options.xStep));
+    // On a log axis the steps are even on the axis: a step is a share of a decade.
+    const CPixvalDoc *doc = m_pView ? m_pView->GetDocument() : nullptr;
+    SetDlgItemText(IDC_FIND_STEP_UNIT, doc && doc->m_calibration.xLog ? QStringLiteral("decades") : QString());
     CheckDlgButton(IDC_FIND_MARKERS, 1);
     ShowSwatch();
     Refresh();

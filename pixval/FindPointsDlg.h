@@ -21,6 +21,7 @@ inline constexpr UINT IDC_FIND_MAX_SIZE = 207;
 inline constexpr UINT IDC_FIND_STEP = 208;
 inline constexpr UINT IDC_FIND_WHOLE = 209;
 inline constexpr UINT IDC_FIND_COUNT = 210;
+inline constexpr UINT IDC_FIND_STEP_UNIT = 211;
 
 class CFindPointsDlg : public CDialog {
     Q_OBJECT

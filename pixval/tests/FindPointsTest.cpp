@@ -79,8 +79,20 @@ TEST_F(FindPointsTest, OpensOnlyOnceCalibrated)
     EXPECT_EQ(d->GetDlgItemText(IDC_FIND_MIN_SIZE), QStringLiteral("2"));
     EXPECT_EQ(d->GetDlgItemText(IDC_FIND_MAX_SIZE), QStringLiteral("40"));
     EXPECT_EQ(d->GetDlgItemText(IDC_FIND_STEP), QStringLiteral("0.2"));
+    EXPECT_EQ(d->GetDlgItemText(IDC_FIND_STEP_UNIT), QString()) << "X is linear";
     EXPECT_TRUE(d->IsDlgButtonChecked(IDC_FIND_MARKERS));
     EXPECT_EQ(Open(), d) << "one dialog at a time";
+}
+
+TEST_F(FindPointsTest, OnALogXAxisTheStepIsInDecades)
+{
+    m_doc.m_calibration.xLog = 1;
+    m_doc.m_calibration.originX = 1;
+    m_doc.m_calibration.xLimitValue = 1000;
+    CFindPointsDlg *d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetDlgItemText(IDC_FIND_STEP), QStringLiteral("0.06"));
+    EXPECT_EQ(d->GetDlgItemText(IDC_FIND_STEP_UNIT), QStringLiteral("decades"));
 }
 
 TEST_F(FindPointsTest, ThePickedColourGivesThePreviewAndOkAddsThePointsInXOrder)
