@@ -1,5 +1,7 @@
 #include "PixvalDoc.h"
 
+#include "PdfPasswordDlg.h"
+#include "PictureMemoryQuestion.h"
 #include "Resources.h"
 
 #include "framework/File.h"
@@ -44,9 +46,28 @@ std::optional<PageChoice> AskForPdfPage(const QString &path, int pageCount)
     return choice;
 }
 
+// A PDF that opens only with a password is asked for it, three times at most; false when the
+// user cancelled or the last one given was wrong.
+bool UnlockPdf(PictureFile &picture)
+{
+    if (!picture.PdfLocked())
+        return true;
+    constexpr int kTries = 3;
+    for (int i = 0; i < kTries; ++i) {
+        CPdfPasswordDlg dialog(AfxGetMainWnd());
+        if (dialog.DoModal() != IDOK)
+            return false;
+        if (picture.UnlockPdf(dialog.m_password))
+            return true;
+    }
+    return false;
+}
+
 // For a PDF of several pages, the page and resolution to render; false when the user cancelled.
 bool ChoosePdfPage(PictureFile &picture, const QString &path)
 {
+    if (!UnlockPdf(picture))
+        return true; // still locked: Decode says so
     const int pages = picture.PdfPageCount();
     if (pages <= 1)
         return true;
@@ -54,6 +75,19 @@ bool ChoosePdfPage(PictureFile &picture, const QString &path)
     if (choice)
         picture.ChoosePage(choice->page, choice->dpi);
     return choice.has_value();
+}
+
+// A picture that needs more than 1 GiB is opened only when the user says so. One that cannot be
+// measured, or needs more than the memory allows, is left to Decode to refuse.
+bool ConfirmOpeningPicture(PictureFile &picture)
+{
+    PictureNeed need;
+    try {
+        need = picture.Need();
+    } catch (const CFileException &) {
+        return true; // raised again while the picture is read
+    }
+    return need.fault != PictureFault::None || ConfirmPictureMemory(need.bytes);
 }
 
 // The picture by the reader the path or the file's start chooses, with the reader's messages;
@@ -73,6 +107,8 @@ PackedDib ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
     PictureRead read = picture.Decode();
     if (read.fault == PictureFault::TooLarge)
         PictureMessage("DIB is too large");
+    else if (read.fault == PictureFault::FileTooLarge)
+        AfxMessageBox(IDS_PDF_TOO_LARGE, MB_OK | MB_ICONINFORMATION);
     return std::move(read.dib);
 }
 
@@ -93,6 +129,9 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     const bool bitmap = !pcx && picture.StartsWithBm();
     // The page of a PDF is asked for while the document is still as it was: Cancel keeps it so.
     if (!pcx && !bitmap && !ChoosePdfPage(picture, path))
+        return false;
+    // So is the question whether to take the memory a large picture needs: No keeps it as it was.
+    if (!pcx && !bitmap && !ConfirmOpeningPicture(picture))
         return false;
     DeleteContents();
     BeginWaitCursor();

@@ -2,6 +2,7 @@
 
 #include "MagnifierWnd.h"
 #include "OriginDlg.h"
+#include "PictureMemoryQuestion.h"
 #include "PixvalDoc.h"
 #include "PromptDlg.h"
 #include "Resources.h"
@@ -20,6 +21,7 @@
 #include "images/PaintPackedDibZoomed.h"
 #include "images/PackedDib.h"
 #include "images/PictureCheck.h"
+#include "images/PictureMemory.h"
 #include "images/framework/PaintPackedDibDC.h"
 
 #include <QContextMenuEvent>
@@ -413,8 +415,25 @@ void CPixvalView::OnEditPaste()
         return;
     BeginWaitCursor();
     const bool offered = IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP);
-    PackedDib block = IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib();
+    bool declined = false;
+    const auto approve = [this, &declined](std::uint64_t bytes) {
+        const PictureMemory::Verdict verdict = PictureMemory::Judge(bytes);
+        if (verdict == PictureMemory::Verdict::Fits)
+            return true;
+        EndWaitCursor();
+        if (verdict == PictureMemory::Verdict::TooLarge)
+            AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
+        BeginWaitCursor();
+        return !declined;
+    };
+    PackedDib block =
+        IsClipboardFormatAvailable(CF_DIB) ? GetClipboardPackedDib() : ClipboardBitmapToPackedDib(approve);
     CloseClipboard();
+    if (declined) {
+        EndWaitCursor();
+        return;
+    }
     // A block the painter could not show, or an offered picture that gave no block at all, is no
     // picture: the document stays as it is, and the user learns why nothing came. A picture that
     // is only too large goes on and is refused with its message.

@@ -5,12 +5,14 @@
 #include "images/ImageRows.h"
 #include "images/ImageToPackedDib.h"
 #include "images/NewDib.h"
+#include "images/PictureNeed.h"
 
 #include "clipboard/Clipboard.h"
 #include "gdi/Palette.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +36,7 @@ PackedDib GetClipboardPackedDib()
     return dib;
 }
 
-PackedDib ClipboardBitmapToPackedDib()
+PackedDib ClipboardBitmapToPackedDib(const ApproveMemory &approve)
 {
     if (!IsClipboardFormatAvailable(CF_BITMAP))
         return {};
@@ -42,7 +44,11 @@ PackedDib ClipboardBitmapToPackedDib()
     // pictures Load Bitmap opens, and a side above the largest is refused from the header.
     ImageDecoder::AllowLargestPicture();
     QSize tooLarge;
-    const QImage bitmap = GetClipboardBitmap(ImageDecoder::kLargestSide, &tooLarge);
+    const auto accept = [&approve](const QImageReader &reader) {
+        const QSize size = reader.size();
+        return !approve || approve(DecodedImageBytes(reader, size) + DibBytes(size.width(), size.height(), 8));
+    };
+    const QImage bitmap = GetClipboardBitmap(ImageDecoder::kLargestSide, &tooLarge, accept);
     if (tooLarge.isValid())
         return PackedDibHeaderOnly(tooLarge.width(), tooLarge.height(), 8);
     return BitmapToPackedDib(bitmap, 8, nullptr);

@@ -2,6 +2,9 @@
 
 #include "images/PackedDib.h"
 
+#include <cstdint>
+#include <functional>
+
 class QImage;
 class CPalette;
 
@@ -15,10 +18,15 @@ bool SetClipboardPackedDib(const PackedDib &dib);
 // A private copy of the clipboard's CF_DIB block; empty when none is offered.
 PackedDib GetClipboardPackedDib();
 
+// Whether to decode a picture that needs that many bytes at the peak (asked once its header is
+// read).
+using ApproveMemory = std::function<bool(std::uint64_t bytes)>;
+
 // The clipboard's CF_BITMAP (with its CF_PALETTE, which this platform never has) as an 8-bit
-// picture; empty when there is no bitmap or no memory. One whose header declares a side above
-// the largest a picture may have is not decoded: the block is a header declaring that size.
-PackedDib ClipboardBitmapToPackedDib();
+// picture; empty when there is no bitmap or no memory, or when `approve` refuses the memory its
+// decoding needs. One whose header declares a side above the largest a picture may have is not
+// decoded: the block is a header declaring that size.
+PackedDib ClipboardBitmapToPackedDib(const ApproveMemory &approve = {});
 
 // A bitmap as an 8-bit picture whose colour table is the palette (cut to 256 entries) and whose
 // pixels are the entries nearest to the bitmap's. Without a palette the picture's own colours

@@ -1,6 +1,7 @@
 #include "images/ImageDecoder.h"
 
 #include "images/ImageToPackedDib.h"
+#include "images/PrematureEndWatch.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -43,7 +44,9 @@ PictureRead ImageDecoder::Decode(QIODevice &device, const QByteArray &format)
     if (size.width() > kLargestSide || size.height() > kLargestSide)
         return PictureRead::Failed(PictureFault::TooLarge);
     QImage image;
-    if (!reader.read(&image))
-        return PictureRead::Failed(PictureFault::NotDecoded);
+    const PrematureEndWatch watch;
+    // A reader that took the header and then stopped met the data's end, or data it cannot read.
+    if (!reader.read(&image) || watch.Seen())
+        return PictureRead::Failed(PictureFault::DataCut);
     return ImageToPackedDib(image);
 }

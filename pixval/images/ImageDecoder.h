@@ -25,7 +25,7 @@ void AllowLargestPicture();
 // The picture of the device, from its start, in the given format: its size is read from the
 // header first, and a side above kLargestSide gives TooLarge with nothing decoded. JPEG pictures
 // are turned as their EXIF orientation says; of GIF and TIFF the first frame or page is taken.
-// NotDecoded when the format's reader does not take the bytes.
+// NotDecoded when the format's reader does not take the bytes, DataCut when it stops early.
 PictureRead Decode(QIODevice &device, const QByteArray &format);
 
 } // namespace ImageDecoder

@@ -21,6 +21,8 @@ void Quiet(const QString &, const QVariant &) {}
 // The most a band of a page takes while it is rendered.
 constexpr int kBandBytes = 256 * 1024 * 1024;
 
+int BandRows(int width) { return std::max(1, kBandBytes / (std::max(width, 1) * 4)); }
+
 } // namespace
 
 PdfPages::PdfPages() = default;
@@ -37,6 +39,10 @@ bool PdfPages::LooksLikePdf(QIODevice &device)
 PictureFault PdfPages::Load(QIODevice &device)
 {
     Poppler::setDebugErrorFunction(Quiet, QVariant());
+    m_document.reset();
+    m_locked = false;
+    if (device.size() > kLargestFile)
+        return PictureFault::FileTooLarge;
     if (!device.seek(0))
         return PictureFault::ReadError;
     // Held in memory: the reader fetches objects all over the file while it renders, and many
@@ -48,9 +54,14 @@ PictureFault PdfPages::Load(QIODevice &device)
     if (!m_document)
         return PictureFault::NotDecoded;
     if (m_document->isLocked()) {
-        m_document.reset();
+        m_locked = true;
         return PictureFault::Locked;
     }
+    return Ready();
+}
+
+PictureFault PdfPages::Ready()
+{
     if (m_document->numPages() < 1) {
         m_document.reset();
         return PictureFault::NotDecoded;
@@ -61,27 +72,72 @@ PictureFault PdfPages::Load(QIODevice &device)
     return PictureFault::None;
 }
 
-int PdfPages::PageCount() const { return m_document ? m_document->numPages() : 0; }
+bool PdfPages::Unlock(const QString &password)
+{
+    if (!m_document || !m_locked)
+        return false;
+    // Newer documents take the password as UTF-8, older ones as Latin-1.
+    const QByteArray utf8 = password.toUtf8(), latin1 = password.toLatin1();
+    m_document->unlock(utf8, utf8);
+    if (m_document->isLocked() && latin1 != utf8)
+        m_document->unlock(latin1, latin1);
+    if (m_document->isLocked())
+        return false;
+    m_locked = false;
+    return Ready() == PictureFault::None;
+}
+
+int PdfPages::PageCount() const { return m_document && !m_locked ? m_document->numPages() : 0; }
+
+QSize PdfPages::PagePixels(int page, int dpi) const
+{
+    if (!m_document || page < 1 || page > PageCount() || dpi < kMinDpi || dpi > kMaxDpi)
+        return {};
+    const std::unique_ptr<Poppler::Page> p = m_document->page(page - 1);
+    if (!p)
+        return {};
+    const QSizeF points = p->pageSizeF();
+    if (!(points.width() > 0 && points.height() > 0))
+        return {};
+    const double scale = dpi / 72.0, past = ImageDecoder::kLargestSide + 1.0;
+    return {int(std::min(std::ceil(points.width() * scale), past)),
+            int(std::min(std::ceil(points.height() * scale), past))};
+}
+
+PictureNeed PdfPages::Need(int page, int dpi) const
+{
+    PictureNeed need;
+    const QSize size = PagePixels(page, dpi);
+    if (size.isEmpty())
+        need.fault = PictureFault::NotDecoded;
+    else if (size.width() > ImageDecoder::kLargestSide || size.height() > ImageDecoder::kLargestSide)
+        need.fault = PictureFault::TooLarge;
+    if (need.fault != PictureFault::None)
+        return need;
+    need.width = size.width();
+    need.height = size.height();
+    const std::uint64_t w = std::uint64_t(size.width()), h = std::uint64_t(size.height());
+    // The renderer's own bitmap and the image it is copied into, four bytes a pixel each, of the
+    // page or of one band of a large page (then turned to three bytes and put into the whole);
+    // and the picture, three bytes a pixel at most.
+    const std::uint64_t rows = std::uint64_t(BandRows(size.width()));
+    need.bytes = DibBytes(size.width(), size.height(), 24);
+    need.bytes += h <= rows ? w * h * 8 : w * rows * 11 + w * h * 3;
+    return need;
+}
 
 PictureRead PdfPages::Render(int page, int dpi) const
 {
-    if (!m_document || page < 1 || page > PageCount() || dpi < kMinDpi || dpi > kMaxDpi)
-        return PictureRead::Failed(PictureFault::NotDecoded);
+    const PictureNeed need = Need(page, dpi);
+    if (need.fault != PictureFault::None)
+        return PictureRead::Failed(need.fault);
     const std::unique_ptr<Poppler::Page> p = m_document->page(page - 1);
     if (!p)
         return PictureRead::Failed(PictureFault::NotDecoded);
-    const QSizeF points = p->pageSizeF();
-    const double scale = dpi / 72.0;
-    if (!(points.width() > 0 && points.height() > 0))
-        return PictureRead::Failed(PictureFault::NotDecoded);
-    if (std::ceil(points.width() * scale) > ImageDecoder::kLargestSide ||
-        std::ceil(points.height() * scale) > ImageDecoder::kLargestSide)
-        return PictureRead::Failed(PictureFault::TooLarge);
-    const int width = static_cast<int>(std::ceil(points.width() * scale));
-    const int height = static_cast<int>(std::ceil(points.height() * scale));
+    const int width = need.width, height = need.height;
     // The renderer keeps a page at four bytes a pixel and fails past 2 GB (a large page at a high
     // resolution gives a blank picture of the wrong size): render bands and put them together.
-    const int bandRows = std::max(1, kBandBytes / (std::max(width, 1) * 4));
+    const int bandRows = BandRows(width);
     if (height <= bandRows) {
         const QImage image = p->renderToImage(dpi, dpi);
         if (image.isNull())

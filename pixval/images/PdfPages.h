@@ -1,6 +1,11 @@
 #pragma once
 
 #include "images/PictureFault.h"
+#include "images/PictureNeed.h"
+
+#include <QSize>
+
+#include <cstdint>
 
 #include <memory>
 
@@ -17,6 +22,8 @@ public:
     static constexpr int kDefaultDpi = 300;
     static constexpr int kMinDpi = 72;
     static constexpr int kMaxDpi = 1200;
+    // The largest file read: the reader holds the whole file while it renders.
+    static constexpr std::int64_t kLargestFile = std::int64_t{1} << 30;
 
     PdfPages();
     ~PdfPages();
@@ -28,14 +35,25 @@ public:
     // document in it.
     static bool LooksLikePdf(QIODevice &device);
 
-    // Reads the document's structure; NotDecoded for a broken one, Locked for an encrypted one.
+    // Reads the document's structure; NotDecoded for a broken one, FileTooLarge for a file above
+    // kLargestFile (nothing read), Locked for one that needs a password to open (kept for Unlock).
     PictureFault Load(QIODevice &device);
+    // Opens a locked document with the user's password; false (still locked) when it is wrong.
+    bool Unlock(const QString &password);
     int PageCount() const;
 
-    // Page 1 ... PageCount at dpi dots per inch, read from its size first: a side above
-    // 32,767 pixels gives TooLarge with nothing rendered.
+    // What rendering page 1 ... PageCount at dpi dots per inch takes, from the page's size: a
+    // side above 32,767 pixels gives TooLarge.
+    PictureNeed Need(int page, int dpi) const;
+    // That page rendered, after the same check on its size (TooLarge with nothing rendered).
     PictureRead Render(int page, int dpi) const;
 
 private:
+    // The page's size in pixels at dpi; empty when there is no such page, too large when a side
+    // is above the largest.
+    QSize PagePixels(int page, int dpi) const;
+    PictureFault Ready();
+
     std::unique_ptr<Poppler::Document> m_document;
+    bool m_locked = false;
 };

@@ -47,6 +47,10 @@ const char *PictureFaultText(PictureFault fault)
         return "more than 256 colours";
     case PictureFault::Locked:
         return "document is encrypted";
+    case PictureFault::FileTooLarge:
+        return "file too large to read";
+    case PictureFault::DataCut:
+        return "picture data ends early";
     }
     return "unknown fault";
 }

@@ -32,6 +32,8 @@ enum class PictureFault {
     NotDecoded,    // no reader took the file
     TooManyColors, // more than 256 colours where 8 bits with exact colours were asked for
     Locked,        // an encrypted PDF
+    FileTooLarge,  // a PDF file larger than its reader holds
+    DataCut,       // the picture's data ends, or its decoder stops, before its last row
 };
 
 // A short English phrase for the reason ("rows cut short"), for messages of tests and tools.

@@ -1,6 +1,7 @@
 #include "images/PictureFile.h"
 
 #include "images/ImageDecoder.h"
+#include "images/PictureMemory.h"
 
 PictureFile::PictureFile(ByteSource &source) : m_device(source) {}
 
@@ -24,26 +25,56 @@ int PictureFile::PdfPageCount()
     return m_pdfFault == PictureFault::None ? m_pdf.PageCount() : 0;
 }
 
+bool PictureFile::PdfLocked()
+{
+    PdfPageCount();
+    return m_pdfFault == PictureFault::Locked;
+}
+
+bool PictureFile::UnlockPdf(const QString &password)
+{
+    if (!PdfLocked() || !m_pdf.Unlock(password))
+        return false;
+    m_pdfFault = PictureFault::None;
+    m_need.reset();
+    return true;
+}
+
 void PictureFile::ChoosePage(int page, int dpi)
 {
     m_page = page;
     m_dpi = dpi;
+    m_need.reset();
+}
+
+PictureNeed PictureFile::Need()
+{
+    if (m_need)
+        return *m_need;
+    m_device.RethrowError();
+    for (const char *format : ImageDecoder::kFormats) {
+        const PictureNeed need = MeasurePicture(m_device, format);
+        m_device.RethrowError();
+        if (need.fault != PictureFault::NotDecoded) {
+            m_format = format;
+            return *(m_need = need);
+        }
+    }
+    PdfPageCount();
+    m_device.RethrowError();
+    m_format = nullptr;
+    m_need = m_pdfFault != PictureFault::None ? PictureNeed{m_pdfFault} : m_pdf.Need(m_page, m_dpi);
+    return *m_need;
 }
 
 PictureRead PictureFile::Decode()
 {
-    m_device.RethrowError();
-    for (const char *format : ImageDecoder::kFormats) {
-        PictureRead read = ImageDecoder::Decode(m_device, format);
-        m_device.RethrowError();
-        if (read.fault != PictureFault::NotDecoded)
-            return read;
-    }
-    PdfPageCount();
-    m_device.RethrowError();
-    if (m_pdfFault != PictureFault::None)
-        return PictureRead::Failed(m_pdfFault);
-    PictureRead read = m_pdf.Render(m_page, m_dpi);
+    const PictureNeed need = Need();
+    if (need.fault != PictureFault::None)
+        return PictureRead::Failed(need.fault);
+    if (PictureMemory::Judge(need.bytes) == PictureMemory::Verdict::TooLarge)
+        return PictureRead::Failed(PictureFault::TooLarge);
+    PictureRead read = m_format != nullptr ? ImageDecoder::Decode(m_device, m_format) : m_pdf.Render(m_page, m_dpi);
     m_device.RethrowError();
     return read;
 }

@@ -2,7 +2,10 @@
 
 #include "images/PdfPages.h"
 #include "images/PictureFault.h"
+#include "images/PictureNeed.h"
 #include "images/SourceDevice.h"
+
+#include <optional>
 
 // The open operation's view of a picture file that is not a PCX file: whether it is a bitmap
 // file, whether it is a PDF of several pages (asked before the document changes), and the
@@ -18,13 +21,23 @@ public:
     // The number of pages when the file is a PDF that opens (0 otherwise, and for an encrypted
     // or broken one).
     int PdfPageCount();
+    // Whether the file is a PDF that opens only with a password; UnlockPdf opens it with one
+    // (false when it is wrong).
+    bool PdfLocked();
+    bool UnlockPdf(const QString &password);
     // The page and resolution Decode renders, when the file is a PDF; page 1 at 300 dots per
     // inch unless chosen.
     void ChoosePage(int page, int dpi);
 
-    // The picture of the first format that decodes the file; TooLarge (with nothing decoded)
-    // when its header gives a side above 32,767 pixels, NotDecoded or Locked when nothing
-    // decodes it. Raises the source's file error.
+    // What decoding the picture takes, from the header of the first format that takes the file
+    // (a PDF's page at the chosen resolution), with nothing decoded: TooLarge when a side is above
+    // 32,767 pixels, DataCut when the file ends before the picture, NotDecoded or Locked when no
+    // format takes it. Raises the source's file error.
+    PictureNeed Need();
+
+    // The picture of that format; its Need's fault, or TooLarge (with nothing decoded) when it
+    // needs more than half the memory available, DataCut when the decoder stops early. Raises the
+    // source's file error.
     PictureRead Decode();
 
 private:
@@ -34,4 +47,6 @@ private:
     PictureFault m_pdfFault = PictureFault::NotDecoded;
     int m_page = 1;
     int m_dpi = PdfPages::kDefaultDpi;
+    std::optional<PictureNeed> m_need;
+    const char *m_format = nullptr; // of Qt's readers; none for a PDF
 };

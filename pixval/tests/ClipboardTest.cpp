@@ -5,6 +5,7 @@
 
 #include "clipboard/Clipboard.h"
 #include "framework/testing/ScriptedPrompts.h"
+#include "tests/support/AvailableMemory.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -382,6 +383,44 @@ TEST_F(ClipboardTest, PastedPicturesAsLargeAsLoadedOnesArrive)
     ASSERT_EQ(PackedDibColorCount(h), 1);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(h + 40), 4), QByteArray("\xb4\x77\x1f\x00", 4));
     ExpectPasted({8200, 8200});
+}
+
+// A pasted picture is judged by the memory it needs before it is decoded, as an opened one: more
+// than half of what is available is refused, above a gigabyte the user is asked, and either way
+// the document stays as it was, not even asked to be saved.
+TEST_F(ClipboardTest, PastedPicturesAreJudgedByTheMemoryTheyNeed)
+{
+    // 20,000 x 20,000 pixels claimed: decoded at 4 bytes a pixel, kept at one, about 1.9 GB.
+    const QByteArray png = PngClaiming(Png(Qt::red, {4, 4}), 20000, 20000);
+    const QString question = QStringLiteral("This picture needs 1908 MB of memory. Open it anyway?");
+    struct Case {
+        const char *name;
+        std::uint64_t available;
+        int answer;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"refused", 2 * AvailableMemory::kGiB, 0, {QStringLiteral("DIB is too large")}},
+        {"declined", 64 * AvailableMemory::kGiB, IDNO, {question}},
+        // Taken: decoded, and found to hold no rows.
+        {"taken", 64 * AvailableMemory::kGiB, IDYES, {question, QStringLiteral("Couldn't load DIB")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        m_doc.SetModifiedFlag();
+        const AvailableMemory memory(c.available);
+        ScriptedPrompts prompts;
+        if (c.answer != 0)
+            prompts.QueueMessageBoxAnswer(c.answer);
+        Offer({}, png);
+        m_view.SendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(prompts.MessageTexts(), c.messages);
+        ASSERT_FALSE(m_doc.m_picture.IsEmpty());
+        EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
+        EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+        EXPECT_TRUE(m_doc.IsModified());
+    }
 }
 
 // A pasted picture goes through the same check as a file: too large is refused with its

@@ -2,6 +2,7 @@
 // ImageMagick and gnuplot, opened through the document's open operation and compared pixel for
 // pixel with what ImageMagick (for PDF pages, Poppler's pdftoppm) makes of them.
 #include "PixvalDoc.h"
+#include "PdfPasswordDlg.h"
 #include "PixvalView.h"
 #include "Resources.h"
 #include "ViewTestPictures.h"
@@ -12,16 +13,20 @@
 #include "framework/testing/ScriptedPrompts.h"
 #include "images/PaintPackedDib.h"
 #include "images/PictureFile.h"
+#include "tests/support/AvailableMemory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -62,11 +67,14 @@ convert g.ppm -colors 40 -type Palette -depth 8 PNG8:palette.png
 convert photo.ppm -colorspace Gray -depth 8 grey.png
 convert -size 30x20 xc:none -fill '#d62728' -draw 'rectangle 3,3 20,15' -fill '#2ca02c80' -draw 'circle 20,10 26,10' alpha.png
 convert photo.ppm -quality 92 photo.jpg
+convert photo.ppm -quality 92 -interlace JPEG progressive.jpg
 convert photo.ppm -quality 92 -orient RightTop turned.jpg
 convert g.ppm -colors 32 frame1.gif
 convert -delay 20 frame1.gif photo.ppm -colors 64 anim.gif
 convert photo.ppm g.ppm pages.tif
 convert photo.ppm -define webp:lossless=true photo.webp
+convert photo.ppm -quality 80 lossy.webp
+convert photo.ppm photo.tif
 for f in rgb palette grey; do convert $f.png -depth 8 $f.ref.ppm; done
 convert alpha.png -background white -alpha remove -depth 8 alpha.ref.ppm
 convert photo.jpg -depth 8 photo.jpg.ref.ppm
@@ -87,6 +95,7 @@ gnuplot plot.gp
 pdftoppm -r 300 -png one.pdf one.ref
 pdftoppm -r 72 -f 2 -l 2 -png three.pdf three.ref
 qpdf --encrypt secret secret 256 -- one.pdf locked.pdf
+qpdf --encrypt 'open sesame' owner 256 -- three.pdf userlocked.pdf
 python3 -c "
 import struct, zlib
 w, h = 8200, 8200
@@ -295,6 +304,36 @@ QByteArray GifOnScreen(quint16 width, quint16 height)
     return gif;
 }
 
+// The JPEG with its frame claiming the given size: what data it has is far too little for it.
+QByteArray JpegClaiming(QByteArray jpeg, quint16 width, quint16 height)
+{
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const int marker = quint8(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            jpeg[at + 5] = char(height >> 8);
+            jpeg[at + 6] = char(height);
+            jpeg[at + 7] = char(width >> 8);
+            jpeg[at + 8] = char(width);
+            return jpeg;
+        }
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return {};
+}
+
+// An extended WebP whose canvas is the given size, holding the picture of a simple one.
+QByteArray WebpOnCanvas(const QByteArray &webp, quint32 width, quint32 height)
+{
+    const auto le = [](quint32 v, int bytes) {
+        QByteArray b;
+        for (int i = 0; i < bytes; ++i)
+            b.append(char(v >> (8 * i)));
+        return b;
+    };
+    const QByteArray chunks = "VP8X" + le(10, 4) + le(0, 4) + le(width - 1, 3) + le(height - 1, 3) + webp.mid(12);
+    return "RIFF" + le(quint32(chunks.size() + 4), 4) + "WEBP" + chunks;
+}
+
 // A PDF of one empty page of the given size in points.
 QByteArray PdfPage(int width, int height)
 {
@@ -323,7 +362,11 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
     const QByteArray png = Contents(Files::Get().Path(QStringLiteral("rgb.png")));
     const QByteArray pdf = Contents(Files::Get().Path(QStringLiteral("one.pdf")));
     const QByteArray locked = Contents(Files::Get().Path(QStringLiteral("locked.pdf")));
+    const QByteArray jpeg = Contents(Files::Get().Path(QStringLiteral("photo.jpg")));
+    const QByteArray webp = Contents(Files::Get().Path(QStringLiteral("photo.webp")));
     ASSERT_FALSE(png.isEmpty());
+    ASSERT_FALSE(jpeg.isEmpty());
+    ASSERT_FALSE(webp.isEmpty());
     ASSERT_FALSE(pdf.isEmpty());
     ASSERT_FALSE(locked.isEmpty());
     const QString pcx = AfxLoadString(IDS_PCX_UNSUPPORTED);
@@ -335,7 +378,6 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
     };
     using F = PictureFault;
     const Case cases[] = {
-        {"cut.png", png.left(png.size() / 2), {kCouldNotLoad}, F::NotDecoded},
         {"table.png", QByteArray("x,y\n1,2\n3,4\n"), {kCouldNotLoad}, F::NotDecoded},
         // Bytes that a reader guessing the format takes for a WBMP picture of 8 x 1 pixels.
         {"notes.png",
@@ -355,6 +397,11 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         // One pixel of a frame on the largest screen a GIF can declare: the picture would be the
         // screen's size, more than any reader may allocate.
         {"screen.gif", GifOnScreen(65535, 65535), {kTooLarge, kCouldNotLoad}, F::TooLarge},
+        // Sizes the decoders themselves refuse, read from the header first.
+        {"huge.jpg", JpegClaiming(jpeg, 65535, 65535), {kTooLarge, kCouldNotLoad}, F::TooLarge},
+        {"canvas.webp", WebpOnCanvas(webp, 16777215, 16777215), {kTooLarge, kCouldNotLoad}, F::TooLarge},
+        // A few kilobytes claiming 30,000 x 30,000 pixels: too little data for so many blocks.
+        {"bomb.jpg", JpegClaiming(jpeg, 30000, 30000), {kCouldNotLoad}, F::DataCut},
         // A PNG inside a folder named like a PCX file goes to the PCX reader, as any such path.
         {"X.PCX/plot.png", png, {pcx, kCouldNotLoad}, F::None},
     };
@@ -362,6 +409,8 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
         SCOPED_TRACE(c.name);
         Reset();
         ScriptedPrompts prompts;
+        if (c.why == F::Locked) // its password is asked for, and not given
+            prompts.QueueDialogAction([](CDialog &d) { d.EndDialog(IDCANCEL); });
         const QString path = Write(QString::fromLatin1(c.name), c.bytes);
         EXPECT_FALSE(m_doc.OnOpenDocument(path));
         EXPECT_EQ(prompts.MessageTexts(), c.messages);
@@ -384,12 +433,226 @@ TEST_F(OpenFormatsTest, FilesThatDoNotOpenSayWhyAndLoseNothing)
     EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{32767, 42}));
 }
 
+// The question's text, and the megabytes it says.
+bool IsMemoryQuestion(const QString &text, long *megabytes)
+{
+    static const QString head = QStringLiteral("This picture needs "),
+                         tail = QStringLiteral(" MB of memory. Open it anyway?");
+    if (!text.startsWith(head) || !text.endsWith(tail))
+        return false;
+    bool ok = false;
+    *megabytes = text.mid(head.size(), text.size() - head.size() - tail.size()).toLong(&ok);
+    return ok;
+}
+
+// What a picture needs (its DIB and the decoder's memory) against the memory available: more than
+// half is refused, above a gigabyte the user is asked, No the default, and No leaves the document
+// as it was. The pictures only claim their sizes: nothing large is decoded here.
+TEST_F(OpenFormatsTest, PicturesAreJudgedByTheMemoryTheyNeedBeforeDecoding)
+{
+    const QByteArray png = Contents(Files::Get().Path(QStringLiteral("rgb.png")));
+    const QByteArray grey = Contents(Files::Get().Path(QStringLiteral("grey.png")));
+    ASSERT_FALSE(png.isEmpty());
+    ASSERT_FALSE(grey.isEmpty());
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        std::uint64_t available;
+        int answer;        // to the question, when one is asked
+        long leastMb;      // the question's megabytes at least (the DIB alone), 0 when none is asked
+        QStringList after; // the messages after the question
+        bool unchanged;
+    };
+    // 20,000 x 20,000 pixels: a DIB of 1,144 MB at 3 bytes a pixel, or 381 MB at one.
+    const QByteArray large = PngClaiming(png, 20000, 20000), largeGrey = PngClaiming(grey, 20000, 20000);
+    const Case cases[] = {
+        {"refused.png", large, 4 * AvailableMemory::kGiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
+        {"grey refused.png", largeGrey, 512 * kMiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
+        // Within the memory, below a gigabyte: decoded without a word (and found cut).
+        {"grey.png", largeGrey, 64 * AvailableMemory::kGiB, 0, 0, {kCouldNotLoad}, false},
+        {"no.png", large, 64 * AvailableMemory::kGiB, IDNO, 1144, {}, true},
+        {"yes.png", large, 64 * AvailableMemory::kGiB, IDYES, 1144, {kCouldNotLoad}, false},
+        {"default.png", large, 64 * AvailableMemory::kGiB, IDCANCEL, 1144, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        const AvailableMemory memory(c.available);
+        ScriptedPrompts prompts;
+        if (c.answer != 0)
+            prompts.QueueMessageBoxAnswer(c.answer);
+        EXPECT_FALSE(m_doc.OnOpenDocument(Write(QString::fromLatin1(c.name), c.bytes)));
+        QStringList texts = prompts.MessageTexts();
+        if (c.leastMb > 0) {
+            ASSERT_FALSE(texts.isEmpty());
+            long megabytes = 0;
+            EXPECT_TRUE(IsMemoryQuestion(texts.takeFirst(), &megabytes))
+                << prompts.MessageTexts().join('|').toStdString();
+            EXPECT_GE(megabytes, c.leastMb);
+            EXPECT_LE(megabytes, 4 * c.leastMb);
+            EXPECT_EQ(prompts.MessageBoxes()[0].type & 0xF0F, UINT(MB_YESNO | MB_DEFBUTTON2));
+        }
+        EXPECT_EQ(texts, c.after);
+        EXPECT_EQ(Unchanged(), c.unchanged);
+        EXPECT_EQ(c.unchanged, !Emptied());
+    }
+}
+
+// A PDF's page is judged at the resolution chosen for it, before it is rendered.
+TEST_F(OpenFormatsTest, APdfPageIsJudgedAtTheChosenResolution)
+{
+    const QString path = Write(QStringLiteral("posters.pdf"), PdfPage(7864, 3940));
+    const QString two = m_dir.filePath(QStringLiteral("two.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"), {QStringLiteral("--empty"), QStringLiteral("--pages"), path,
+                                                         path, QStringLiteral("--"), two}),
+              0);
+    const AvailableMemory memory(64 * AvailableMemory::kGiB);
+    {
+        // 32,767 x 16,417 pixels at 300 dots per inch: asked, and No keeps the document.
+        ScriptedPrompts prompts;
+        prompts.QueuePageChoice({2, 300});
+        prompts.QueueMessageBoxAnswer(IDNO);
+        EXPECT_FALSE(m_doc.OnOpenDocument(two));
+        long megabytes = 0;
+        ASSERT_EQ(prompts.MessageTexts().size(), 1);
+        EXPECT_TRUE(IsMemoryQuestion(prompts.MessageTexts()[0], &megabytes));
+        EXPECT_GE(megabytes, 32767L * 16417 * 3 >> 20);
+        EXPECT_TRUE(Unchanged());
+    }
+    // 7,864 x 3,940 pixels at 72: rendered without a question.
+    ScriptedPrompts prompts;
+    prompts.QueuePageChoice({2, 72});
+    ASSERT_TRUE(m_doc.OnOpenDocument(two));
+    EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+    EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{7864, 3940}));
+}
+
+// A PDF protected by a user password asks for it in its dialog, three times at most; Cancel, or
+// three wrong ones, end as before, with the document's message.
+TEST_F(OpenFormatsTest, AProtectedPdfAsksForItsPassword)
+{
+    const QString path = Files::Get().Path(QStringLiteral("userlocked.pdf"));
+    struct Case {
+        const char *name;
+        std::vector<const char *> typed; // nullptr: Cancel
+        bool opened;
+    };
+    const Case cases[] = {
+        {"right at once", {"open sesame"}, true},
+        {"right the third time", {"sesame", "", "open sesame"}, true},
+        {"three wrong", {"sesame", "open", "Open Sesame"}, false},
+        {"cancelled", {nullptr}, false},
+        {"cancelled after a wrong one", {"sesame", nullptr}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ScriptedPrompts prompts;
+        for (const char *typed : c.typed)
+            prompts.QueueDialogAction([typed](CDialog &d) {
+                EXPECT_EQ(d.GetTemplateId(), IDD_PDF_PASSWORD);
+                auto *edit = qobject_cast<QLineEdit *>(d.GetDlgItem(IDC_PDF_PASSWORD));
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+                const QList<QLabel *> labels = d.findChildren<QLabel *>();
+                EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel *l) {
+                    return l->text() == QStringLiteral("The PDF file is protected. Password:");
+                }));
+                if (typed == nullptr) {
+                    d.EndDialog(IDCANCEL);
+                    return;
+                }
+                edit->setText(QString::fromLatin1(typed));
+                d.OnOK();
+            });
+        if (c.opened)
+            prompts.QueuePageChoice({2, 72});
+        EXPECT_EQ(m_doc.OnOpenDocument(path), c.opened);
+        EXPECT_EQ(prompts.DialogsRun(), int(c.typed.size()));
+        EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+        if (c.opened) {
+            // Then its pages, as any PDF of several pages.
+            EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+            ASSERT_EQ(prompts.PageDialogs().size(), 1u);
+            EXPECT_EQ(prompts.PageDialogs()[0].pageCount, 3);
+            EXPECT_EQ(LargestDifference(Painted(m_doc.m_picture), Reference(QStringLiteral("three.ref"))), 0);
+        } else {
+            EXPECT_EQ(prompts.MessageTexts(), QStringList{kCouldNotLoad});
+            EXPECT_TRUE(prompts.PageDialogs().empty());
+            EXPECT_TRUE(Emptied());
+        }
+    }
+}
+
+// A PDF file above a gigabyte is not read at all: the reader would hold all of it.
+TEST_F(OpenFormatsTest, APdfFileAboveAGigabyteIsRefusedUnread)
+{
+    const QString path = Write(QStringLiteral("huge.pdf"), PdfPage(100, 100));
+    ASSERT_TRUE(QFile::resize(path, (qint64(1) << 30) + 1)); // sparse: nothing written
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(m_doc.OnOpenDocument(path));
+    EXPECT_EQ(prompts.MessageTexts(),
+              (QStringList{QStringLiteral("The PDF file is larger than 1 GB and cannot be opened."), kCouldNotLoad}));
+    EXPECT_TRUE(Emptied());
+    PathSource source;
+    ASSERT_EQ(source.Open(path.toStdString()), PathSource::OpenResult::Opened);
+    EXPECT_EQ(PictureFile(source).Decode().fault, PictureFault::FileTooLarge);
+    // Just below, the same page opens.
+    ASSERT_TRUE(QFile::resize(path, qint64(1) << 30));
+    EXPECT_TRUE(m_doc.OnOpenDocument(path));
+}
+
+// A picture whose data ends before its last row is no picture of the plot: refused as a cut
+// bitmap file is, whichever format it is in and wherever it is cut.
+TEST_F(OpenFormatsTest, CutPicturesOfEachFormatDoNotOpen)
+{
+    // The end marker of the format put back after the cut (the end-of-picture marker, the IEND
+    // chunk, the trailer) hides the cut from the file's structure: the decoder has to notice.
+    const struct {
+        const char *name;
+        int endBytes;
+    } files[] = {{"rgb.png", 12},   {"palette.png", 12}, {"photo.jpg", 2},  {"progressive.jpg", 2},
+                 {"frame1.gif", 1}, {"photo.tif", 0},    {"photo.webp", 0}, {"lossy.webp", 0}};
+    for (const auto &[name, endBytes] : files) {
+        const QByteArray whole = Contents(Files::Get().Path(QString::fromLatin1(name)));
+        ASSERT_GT(whole.size(), 100) << name;
+        std::vector<QByteArray> cuts;
+        for (const double kept : {0.5, 0.75, 0.95}) {
+            cuts.push_back(whole.left(qsizetype(whole.size() * kept)));
+            if (endBytes > 0)
+                cuts.push_back(cuts.back() + whole.right(endBytes));
+        }
+        for (const QByteArray &bytes : cuts) {
+            SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(bytes.size()) + " of " +
+                         std::to_string(whole.size()) + " bytes");
+            Reset();
+            ScriptedPrompts prompts;
+            const QString path = Write(QStringLiteral("cut-") + QString::fromLatin1(name), bytes);
+            EXPECT_FALSE(m_doc.OnOpenDocument(path));
+            EXPECT_EQ(prompts.MessageTexts(), QStringList{kCouldNotLoad});
+            MemorySource source({reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
+            PictureFile file(source);
+            EXPECT_EQ(file.Decode().fault, PictureFault::DataCut);
+            EXPECT_TRUE(Emptied());
+            EXPECT_EQ(Contents(path), bytes);
+            EXPECT_FALSE(m_app.m_pRecentFileList->Paths().contains(path));
+        }
+        // Whole, the same file opens.
+        ScriptedPrompts prompts;
+        EXPECT_TRUE(m_doc.OnOpenDocument(Files::Get().Path(QString::fromLatin1(name)))) << name;
+    }
+}
+
 TEST_F(OpenFormatsTest, APageOfMoreThanTwoGigabytesAtFourBytesAPixelOpensWhole)
 {
-    // 32,767 x 16,417 pixels at 300 dots per inch: past what the renderer holds in one piece.
+    // 32,767 x 16,417 pixels at 300 dots per inch: past what the renderer holds in one piece, and
+    // more than a gigabyte, so asked about first.
+    const AvailableMemory memory(64 * AvailableMemory::kGiB);
     ScriptedPrompts prompts;
+    prompts.QueueMessageBoxAnswer(IDYES);
     ASSERT_TRUE(m_doc.OnOpenDocument(Write(QStringLiteral("poster.pdf"), PdfPage(7864, 3940))));
-    EXPECT_TRUE(prompts.MessageTexts().isEmpty());
+    EXPECT_EQ(prompts.MessageTexts().size(), 1);
     EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{32767, 16417}));
 }
 

@@ -269,7 +269,7 @@ QByteArray GetClipboardData(unsigned format)
     }
 }
 
-QImage GetClipboardBitmap(int largestSide, QSize *tooLarge)
+QImage GetClipboardBitmap(int largestSide, QSize *tooLarge, const std::function<bool(const QImageReader &)> &accept)
 {
     Watch &w = TheWatch();
     if (!w.open)
@@ -296,5 +296,7 @@ QImage GetClipboardBitmap(int largestSide, QSize *tooLarge)
             *tooLarge = size;
         return {};
     }
+    if (accept && !accept(reader))
+        return {};
     return reader.read();
 }

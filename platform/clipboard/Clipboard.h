@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <limits>
+
+class QImageReader;
 
 class QObject;
 
@@ -38,5 +41,7 @@ bool SetClipboardData(unsigned format, const QByteArray &data);
 QByteArray GetClipboardData(unsigned format);
 // CF_BITMAP: the picture decoded, turned as its EXIF orientation says; a null image when none
 // is offered. A picture whose header declares a side above largestSide is not decoded: a null
-// image, its declared size in *tooLarge.
-QImage GetClipboardBitmap(int largestSide = std::numeric_limits<int>::max(), QSize *tooLarge = nullptr);
+// image, its declared size in *tooLarge. Nor is one that `accept` refuses when it is shown the
+// reader that has read the header (a picture the clipboard holds decoded is not asked about).
+QImage GetClipboardBitmap(int largestSide = std::numeric_limits<int>::max(), QSize *tooLarge = nullptr,
+                          const std::function<bool(const QImageReader &)> &accept = {});
