@@ -97,18 +97,34 @@ void CFindPointsDlg::ShowSwatch()
             QStringLiteral("background-color: %1; border: 1px solid black;").arg(QColor(QRgb(m_options.color)).name()));
 }
 
-void CFindPointsDlg::ReadFields()
+UINT CFindPointsDlg::ReadFields()
 {
+    UINT bad = 0;
+    auto fail = [&bad](UINT id) {
+        if (!bad)
+            bad = id;
+    };
     if (const auto t = FieldNumber(*this, IDC_FIND_TOLERANCE); t && *t >= 0 && *t <= 100)
         m_options.tolerance = *t;
-    if (const auto v = DdxParseInt(GetDlgItemText(IDC_FIND_MIN_SIZE).toStdString()); v && *v > 0)
-        m_options.minSize = *v;
-    if (const auto v = DdxParseInt(GetDlgItemText(IDC_FIND_MAX_SIZE).toStdString()); v && *v > 0)
-        m_options.maxSize = *v;
+    else
+        fail(IDC_FIND_TOLERANCE);
+    const auto least = DdxParseShort(GetDlgItemText(IDC_FIND_MIN_SIZE).toStdString());
+    const auto most = DdxParseShort(GetDlgItemText(IDC_FIND_MAX_SIZE).toStdString());
+    if (least && *least > 0)
+        m_options.minSize = *least;
+    else
+        fail(IDC_FIND_MIN_SIZE);
+    if (most && *most > 0 && (!least || *most >= *least))
+        m_options.maxSize = *most;
+    else
+        fail(IDC_FIND_MAX_SIZE);
     if (const auto s = FieldNumber(*this, IDC_FIND_STEP); s && *s > 0)
         m_options.xStep = *s;
+    else
+        fail(IDC_FIND_STEP);
     m_options.mode = IsDlgButtonChecked(IDC_FIND_CURVE) ? FindMode::Curve : FindMode::Markers;
     m_options.wholePicture = IsDlgButtonChecked(IDC_FIND_WHOLE) != 0;
+    return bad;
 }
 
 void CFindPointsDlg::Refresh()
@@ -169,6 +185,11 @@ void CFindPointsDlg::OnControlNotify(UINT id, UINT code)
 
 void CFindPointsDlg::OnOK()
 {
+    if (const UINT bad = ReadFields()) {
+        AfxMessageBox(AfxLoadString(IDS_FIND_POINTS_BAD_FIELD), MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(bad));
+        return;
+    }
     Refresh();
     if (m_pView && m_pView->AppendFoundPoints(m_points))
         DestroyWindow();

@@ -46,8 +46,9 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // Reads the fields; a field that is no number keeps its last value.
-    void ReadFields();
+    // Reads the fields into the options; a field that holds no fitting number keeps its last
+    // value and is given back (the first of them), 0 when all fit.
+    UINT ReadFields();
     void Refresh();
     void ShowSwatch();
 

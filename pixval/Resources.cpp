@@ -26,6 +26,9 @@ void RegisterStrings()
         {IDS_FIND_POINTS_TOO_MANY,
          "The %1 points found would pass the limit of 32767 points a document holds.  No points were added."},
         {IDS_FIND_POINTS_UNREADABLE, "Points cannot be found on this picture: its pixels are compressed."},
+        {IDS_FIND_POINTS_BAD_FIELD,
+         "Please enter a tolerance from 0 to 100, marker sizes from 1 to 32767 pixels (the smaller first) and an X "
+         "step above 0."},
         {IDS_PICTURE_MEMORY, "This picture needs %1 MB of memory. Open it anyway?"},
         {IDS_PDF_TOO_LARGE, "The PDF file is larger than 1 GB and cannot be opened."},
         {AFX_IDS_APP_TITLE, "PIXVAL Windows Application"},

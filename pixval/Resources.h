@@ -35,6 +35,7 @@ inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 inline constexpr UINT IDS_FIND_POINTS_PICK = 40;
 inline constexpr UINT IDS_FIND_POINTS_TOO_MANY = 41;
 inline constexpr UINT IDS_FIND_POINTS_UNREADABLE = 42;
+inline constexpr UINT IDS_FIND_POINTS_BAD_FIELD = 43;
 inline constexpr UINT IDS_PICTURE_MEMORY = 60;
 inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 

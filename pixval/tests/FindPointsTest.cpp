@@ -165,6 +165,27 @@ TEST_F(FindPointsTest, SettingsChangeThePreviewAsTheyAreTyped)
     }
 }
 
+TEST_F(FindPointsTest, OkWithASettingThatIsNoFittingNumberSaysSoAndAddsNothing)
+{
+    CFindPointsDlg *d = Open();
+    ASSERT_NE(d, nullptr);
+    PickInk(*d);
+    for (const auto &[id, text] : std::vector<std::pair<UINT, QString>>{
+             {IDC_FIND_TOLERANCE, "101"}, {IDC_FIND_MIN_SIZE, "0"}, {IDC_FIND_MAX_SIZE, "1"}, {IDC_FIND_STEP, "x"}}) {
+        const QString before = d->GetDlgItemText(id);
+        SetField(*d, id, text);
+        EXPECT_EQ(m_view->FindPreview().size(), 4u) << "the preview keeps the last fitting value";
+        m_prompts.QueueMessageBoxAnswer(IDOK);
+        Press(*d, IDOK);
+        EXPECT_TRUE(m_doc.m_xValues.empty()) << id;
+        EXPECT_EQ(d->focusWidget(), d->GetDlgItem(id)) << id;
+        SetField(*d, id, before);
+    }
+    ASSERT_EQ(m_prompts.MessageTexts().size(), 4);
+    EXPECT_TRUE(m_prompts.MessageTexts()[0].startsWith(QStringLiteral("Please enter a tolerance from 0 to 100")));
+    EXPECT_EQ(m_view->FindPointsDialog(), d);
+}
+
 TEST_F(FindPointsTest, PointsThatWouldPassTheLimitAreRefusedAllTogether)
 {
     for (std::size_t i = 0; i < kMaxDataPoints - 3; ++i)
