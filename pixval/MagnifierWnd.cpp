@@ -63,7 +63,7 @@ void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint po
     update();
 }
 
-void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const AxisCalibration *complete)
+void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const ReferenceFrame *complete)
 {
     ShowAt(picture, WholePixel(at), pointer);
     m_text = QString::fromStdString(MagnifierText(at, complete));

@@ -5,7 +5,7 @@
 // Magnifier command is ticked, calls ShowAt on every pointer move over the picture and hides it
 // when the pointer leaves the picture.
 
-#include "core/AxisCalibration.h"
+#include "core/ReferenceFrame.h"
 #include "core/PixelPoint.h"
 #include "gdi/ReducedDibCache.h"
 
@@ -33,7 +33,7 @@ public:
     void ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint pointer);
     // The same around the pixel holding `at`, its text the graph values of `at` while the
     // calibration is complete (null otherwise).
-    void ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const AxisCalibration *complete);
+    void ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const ReferenceFrame *complete);
 
     PixelPoint Pixel() const { return m_pixel; }
     QString Text() const { return m_text; }

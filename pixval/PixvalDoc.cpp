@@ -33,7 +33,7 @@ bool CPixvalDoc::AddDataPoint(PixelPoint p) { return AddDataPointAt(PixelCentre(
 
 bool CPixvalDoc::AddDataPointAt(PixelPointF p)
 {
-    const GraphValue v = m_calibration.PixelToValue(p);
+    const GraphValue v = FrameInUse().frame.PixelToValue(p);
     const AppendResult result =
         AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, m_clickedPoints, v.x, v.y,
                         std::optional<PixelPoint>(WholePixel(p)), std::optional<PixelPointF>(p));
@@ -52,10 +52,10 @@ void CPixvalDoc::RebuildPixelPoints()
     const std::size_t count = std::min(m_xValues.size(), m_yValues.size());
     m_pixelPoints.reserve(count);
     m_clickedPoints.reserve(count);
-    const AxisCalibration::Terms terms = m_calibration.ConversionTerms();
+    const ReferenceFrame frame = FrameInUse().frame;
     for (std::size_t i = 0; i < count; ++i) {
-        m_pixelPoints.push_back(m_calibration.ValueToPixel(terms, m_xValues[i], m_yValues[i]));
-        m_clickedPoints.push_back(m_calibration.ValueToPosition(terms, m_xValues[i], m_yValues[i]));
+        m_pixelPoints.push_back(frame.ValueToPixel(m_xValues[i], m_yValues[i]));
+        m_clickedPoints.push_back(frame.ValueToPixelF(m_xValues[i], m_yValues[i]));
     }
 }
 
@@ -67,6 +67,7 @@ void CPixvalDoc::DeleteContents()
     m_calibration.yLog = 0;
     m_pixelPoints.clear();
     m_clickedPoints.clear();
+    m_referencePoints.clear();
     m_savedPath.clear();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/AxisCalibration.h"
+#include "core/FrameFit.h"
 #include "core/PixelPoint.h"
+#include "core/ReferenceFrame.h"
 #include "framework/Document.h"
 #include "gdi/Palette.h"
 #include "images/PackedDib.h"
@@ -44,6 +46,15 @@ public:
     // were edited.
     void RebuildPixelPoints();
 
+    // The frame every conversion goes through: the calibration itself while no reference point
+    // was added, else the chosen fit over all reference points, as far as the points allow it.
+    ChosenFrame FrameInUse() const;
+    // The calibration's three points, then the added ones.
+    std::vector<ReferencePoint> AllReferencePoints() const;
+    // Converts every data point again from its clicked position with the frame in use, sets the
+    // modified flag and repaints.
+    void RecomputePoints();
+
     void DeleteContents() override;
 
     // Opening a picture file: the PCX reader for a path holding ".PCX", the bitmap reader for a
@@ -85,6 +96,10 @@ public:
     // Parallel to m_pixelPoints: where each point was clicked, with the fraction a zoomed click
     // keeps; after Edit Data, the position its values give. Kept in memory only.
     std::vector<std::optional<PixelPointF>> m_clickedPoints;
+    // Reference points beyond the calibration's three, and the fit chosen over them. A new
+    // calibration drops the points.
+    std::vector<ReferencePoint> m_referencePoints;
+    FrameKind m_frameChoice = FrameKind::Affine;
 
 private:
     void RegisterCommands();

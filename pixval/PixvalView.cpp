@@ -5,6 +5,7 @@
 #include "PictureMemoryQuestion.h"
 #include "PixvalDoc.h"
 #include "PromptDlg.h"
+#include "ReferencePointsDlg.h"
 #include "Resources.h"
 #include "XLimitDlg.h"
 #include "YLimitDlg.h"
@@ -47,6 +48,7 @@ CPixvalView::CPixvalView()
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterReferencePointCommands();
     RegisterFindPointsCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
@@ -65,6 +67,7 @@ CPixvalView::~CPixvalView()
 {
     CloseFindPoints();
     delete m_pPrompt.data();
+    delete m_referencePointsWnd.data();
     delete m_magnifier;
 }
 
@@ -99,6 +102,7 @@ void CPixvalView::OnDraw(CDC *pDC)
     reference(m_step.OriginMarked(), cal.originPixel);
     reference(m_step.XLimitMarked(), cal.xLimitPixel);
     reference(m_step.YLimitMarked(), cal.yLimitPixel);
+    DrawAddedReferencePoints(pDC);
     const std::size_t count = std::min(doc->m_xValues.size(), doc->m_pixelPoints.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<PixelPoint> &p = doc->m_pixelPoints[i];
@@ -178,11 +182,18 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     (void)sender;
     (void)hintObject;
     update();
-    if (hint == HINT_DATA_CHANGED)
+    if (hint == HINT_DATA_CHANGED) {
+        if (m_referencePointsWnd)
+            m_referencePointsWnd->Refresh();
         return;
+    }
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
     CloseFindPoints();
+    // A new calibration starts: the window over the old one's points goes.
+    DisarmReferencePoint();
+    if (m_referencePointsWnd)
+        m_referencePointsWnd->DestroyWindow();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
     m_reduced.Clear();
@@ -308,11 +319,18 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         TakePickedColor(at);
         return;
     }
+    // An added reference point takes the click as it is, with its fraction and never snapped.
+    if (m_referenceArmed && Calibrated()) {
+        TakeAddedReferencePoint(at);
+        return;
+    }
     AxisCalibration &cal = doc->m_calibration;
     switch (m_step.Meaning(m_pPrompt != nullptr)) {
     case CalibrationStep::Click::Ignored:
         break;
     case CalibrationStep::Click::Origin:
+        // A new calibration: points added to the old one no longer belong to the picture's frame.
+        doc->m_referencePoints.clear();
         TakeReferencePoint(cal.originPixel, cal.originClicked, at);
         if (AskOriginValues())
             ShowStepPrompt(IDS_PROMPT_XAXIS);

@@ -27,6 +27,7 @@ class CDC;
 class CFindPointsDlg;
 class CMagnifierWnd;
 class CPixvalDoc;
+class CReferencePointsDlg;
 
 inline constexpr COLORREF kReferenceMarkColor = RGB(255, 0, 0);
 inline constexpr COLORREF kDataMarkColor = RGB(0, 0, 255);
@@ -86,6 +87,16 @@ public:
     // The pointer pane's text: "x, y" over the picture, with the graph values once calibrated.
     QString Readout() const { return m_readout; }
 
+    // Edit > Reference Points: the modeless Reference Points window, once calibrated.
+    void OnEditReferencePoints();
+    void OnUpdateEditReferencePoints(CCmdUI *pCmdUI);
+    CReferencePointsDlg *ReferencePointsWindow() const;
+    // The window's Add: the next right click on the picture is a new reference point, until
+    // Escape. The status bar says so meanwhile.
+    void ArmReferencePoint();
+    void DisarmReferencePoint();
+    bool ReferencePointArmed() const { return m_referenceArmed; }
+
     // The step prompt on screen, none while no step is awaited.
     CPromptDlg *Prompt() const { return m_pPrompt; }
 
@@ -119,6 +130,12 @@ protected:
 
 private:
     void RegisterViewCommands();
+    void RegisterReferencePointCommands();
+    // An armed click: the Reference Point dialog over the values the frame gives there, and on
+    // OK the point added.
+    void TakeAddedReferencePoint(PixelPointF at);
+    void DrawAddedReferencePoints(CDC *pDC) const;
+    void SetStatusMessage(UINT stringId);
     void RegisterFindPointsCommands();
     void CloseFindPoints();
     void TakePickedColor(PixelPointF at);
@@ -150,6 +167,8 @@ private:
     void ToggleMagnifier();
 
     QPointer<CPromptDlg> m_pPrompt;
+    QPointer<CReferencePointsDlg> m_referencePointsWnd;
+    bool m_referenceArmed = false;
     CalibrationStep m_step;
     int m_zoomStep = ActualSizeStep();
     int m_wheelZoom = 0; // Ctrl+wheel turned since the last zoom step, in eighths of a degree

@@ -7,7 +7,6 @@
 
 #include "core/PointLists.h"
 #include "framework/DC.h"
-#include "framework/FrameWnd.h"
 #include "framework/StringTable.h"
 #include "framework/UserPrompts.h"
 
@@ -58,15 +57,13 @@ void CPixvalView::FindPointsClosed()
 void CPixvalView::ArmColorPick()
 {
     m_colorPickArmed = true;
-    if (CFrameWnd *frame = GetParentFrame())
-        frame->SetMessageText(IDS_FIND_POINTS_PICK);
+    SetStatusMessage(IDS_FIND_POINTS_PICK);
 }
 
 void CPixvalView::TakePickedColor(PixelPointF at)
 {
     m_colorPickArmed = false;
-    if (CFrameWnd *frame = GetParentFrame())
-        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    SetStatusMessage(AFX_IDS_IDLEMESSAGE);
     const CPixvalDoc *doc = GetDocument();
     if (!doc || !m_findPoints)
         return;

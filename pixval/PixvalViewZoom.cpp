@@ -92,7 +92,8 @@ void CPixvalView::DrawAxisGrid(CDC *pDC) const
     QPainter *painter = pDC->GetPainter();
     if (!doc || !painter)
         return;
-    const AxisGridLines lines = MakeAxisGrid(doc->m_calibration, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
+    const AxisGridLines lines =
+        MakeAxisGrid(doc->m_calibration, doc->FrameInUse().frame, doc->m_pictureSize.cx, doc->m_pictureSize.cy);
     const Zoom zoom = GetZoom();
     const double f = zoom.Factor();
     // A picture pixel's centre is where its marks are centred.
@@ -122,7 +123,9 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         return;
     }
     const PixelPointF position = PicturePositionAt(at);
-    const AxisCalibration *complete = Calibrated() ? &doc->m_calibration : nullptr;
+    const std::optional<ReferenceFrame> frame =
+        Calibrated() ? std::optional<ReferenceFrame>(doc->FrameInUse().frame) : std::nullopt;
+    const ReferenceFrame *complete = frame ? &*frame : nullptr;
     SetReadout(QString::fromStdString(PointerReadout(position, complete)));
     if (m_magnifierOn) {
         if (!m_magnifier)
@@ -185,6 +188,13 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
     const QPoint at = GetScrollPosition();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!m_referenceArmed) {
+            CScrollView::keyPressEvent(event);
+            return;
+        }
+        DisarmReferencePoint();
+        break;
     case Qt::Key_Left:
         ScrollBy({-line.width(), 0});
         break;

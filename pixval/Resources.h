@@ -7,6 +7,7 @@
 // Commands of the Edit menu.
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_EDIT_REFERENCE_POINTS = 32773;
 inline constexpr UINT ID_EDIT_FIND_POINTS = 32774;
 
 // Commands of the View menu after the toolbar and status bar.
@@ -36,6 +37,8 @@ inline constexpr UINT IDS_FIND_POINTS_PICK = 40;
 inline constexpr UINT IDS_FIND_POINTS_TOO_MANY = 41;
 inline constexpr UINT IDS_FIND_POINTS_UNREADABLE = 42;
 inline constexpr UINT IDS_FIND_POINTS_BAD_FIELD = 43;
+// The status bar while the next right click adds a reference point.
+inline constexpr UINT IDS_REFERENCE_POINT_ARMED = 50;
 inline constexpr UINT IDS_PICTURE_MEMORY = 60;
 inline constexpr UINT IDS_PDF_TOO_LARGE = 61;
 

@@ -9,6 +9,8 @@
 #include "OriginDlg.h"
 #include "PixvalApp.h"
 #include "PromptDlg.h"
+#include "ReferencePointDlg.h"
+#include "ReferencePointsDlg.h"
 #include "Resources.h"
 #include "XLimitDlg.h"
 #include "YLimitDlg.h"
@@ -116,10 +118,13 @@ TEST_F(HelpContexts, TheMainWindowAndEveryDialogThatF1CanFindHasATopic)
     CAxisSettingsDlg settings(nullptr);
     CEditDataDlg editData(xs, ys, nullptr);
     CChangeDataDlg changeData(nullptr);
+    CReferencePointsDlg referencePoints(nullptr);
+    CReferencePointDlg referencePoint(0, 0);
     CFindPointsDlg findPoints(nullptr);
     std::vector<UINT> resources = {IDR_MAINFRAME};
-    for (const CDialog *dialog : std::initializer_list<const CDialog *>{&about, &prompt, &origin, &xLimit, &yLimit,
-                                                                        &settings, &editData, &changeData, &findPoints})
+    for (const CDialog *dialog :
+         std::initializer_list<const CDialog *>{&about, &prompt, &origin, &xLimit, &yLimit, &settings, &editData,
+                                                &changeData, &referencePoints, &referencePoint, &findPoints})
         resources.push_back(dialog->GetTemplateId());
     for (UINT id : resources) {
         const auto topic = m_help.Topic(HID_BASE_RESOURCE + id);

@@ -86,6 +86,11 @@ std::vector<double> AxisGridValues(double originValue, double limitValue, bool l
 
 AxisGridLines MakeAxisGrid(const AxisCalibration &c, int pictureWidth, int pictureHeight)
 {
+    return MakeAxisGrid(c, ReferenceFrame(c), pictureWidth, pictureHeight);
+}
+
+AxisGridLines MakeAxisGrid(const AxisCalibration &c, const ReferenceFrame &frame, int pictureWidth, int pictureHeight)
+{
     AxisGridLines grid;
     // With a zero range every line of that axis is the same and the other axis has no direction.
     if (pictureWidth <= 0 || pictureHeight <= 0 || c.originX == c.xLimitValue || c.originY == c.yLimitValue)
@@ -94,10 +99,10 @@ AxisGridLines MakeAxisGrid(const AxisCalibration &c, int pictureWidth, int pictu
     // way round: the two ends of the frame are far apart, so the rounding of a placed pixel
     // hardly turns the line.
     auto constantX = [&](double x) {
-        return std::pair{c.ValueToPixel(x, c.originY), c.ValueToPixel(x, c.yLimitValue)};
+        return std::pair{frame.ValueToPixel(x, c.originY), frame.ValueToPixel(x, c.yLimitValue)};
     };
     auto constantY = [&](double y) {
-        return std::pair{c.ValueToPixel(c.originX, y), c.ValueToPixel(c.xLimitValue, y)};
+        return std::pair{frame.ValueToPixel(c.originX, y), frame.ValueToPixel(c.xLimitValue, y)};
     };
     grid.constantX =
         Lines(AxisGridValues(c.originX, c.xLimitValue, c.xLog != 0), constantX, pictureWidth, pictureHeight);

@@ -5,6 +5,7 @@
 // are computed) and draws them under the marks, mapping each end point with the zoom.
 
 #include "core/AxisCalibration.h"
+#include "core/ReferenceFrame.h"
 
 #include <vector>
 
@@ -27,3 +28,7 @@ std::vector<double> AxisGridValues(double originValue, double limitValue, bool l
 // clipped to it; a line that misses the picture, or whose two placed points coincide, is left
 // out. A calibration with a zero range on either axis gets no lines.
 AxisGridLines MakeAxisGrid(const AxisCalibration &calibration, int pictureWidth, int pictureHeight);
+// The same values placed by a frame fitted over more reference points. Its lines stay straight:
+// a projective map takes lines to lines.
+AxisGridLines MakeAxisGrid(const AxisCalibration &calibration, const ReferenceFrame &frame, int pictureWidth,
+                           int pictureHeight);

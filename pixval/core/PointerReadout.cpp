@@ -2,7 +2,7 @@
 
 #include "crt/CrtNumbers.h"
 
-std::string PointerReadout(PixelPoint p, const AxisCalibration *complete)
+std::string PointerReadout(PixelPoint p, const ReferenceFrame *complete)
 {
     return PointerReadout(PixelCentre(p), complete);
 }
@@ -15,7 +15,7 @@ std::string PixelText(PixelPointF at)
     return crt::FormatD(p.x) + ", " + crt::FormatD(p.y);
 }
 
-std::string ValuesText(PixelPointF at, const AxisCalibration &complete)
+std::string ValuesText(PixelPointF at, const ReferenceFrame &complete)
 {
     const GraphValue v = complete.PixelToValue(at);
     return "X " + crt::FormatG(v.x) + "  Y " + crt::FormatG(v.y);
@@ -23,7 +23,7 @@ std::string ValuesText(PixelPointF at, const AxisCalibration &complete)
 
 } // namespace
 
-std::string PointerReadout(PixelPointF at, const AxisCalibration *complete)
+std::string PointerReadout(PixelPointF at, const ReferenceFrame *complete)
 {
     std::string text = PixelText(at);
     if (complete != nullptr)
@@ -31,7 +31,7 @@ std::string PointerReadout(PixelPointF at, const AxisCalibration *complete)
     return text;
 }
 
-std::string MagnifierText(PixelPointF at, const AxisCalibration *complete)
+std::string MagnifierText(PixelPointF at, const ReferenceFrame *complete)
 {
     return complete != nullptr ? ValuesText(at, *complete) : PixelText(at);
 }

@@ -4,6 +4,8 @@
 #include "pixval/MainFrame.h"
 #include "pixval/PixvalDoc.h"
 #include "pixval/PixvalApp.h"
+#include "pixval/PixvalView.h"
+#include "pixval/ReferencePointsDlg.h"
 #include "pixval/Resources.h"
 #include "pixval/ResourcesImages.h"
 
@@ -103,7 +105,8 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
 {
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
-        {"&Axis Settings", "&Data", "&Find Points...", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
+        {"&Axis Settings", "&Reference Points...", "&Data", "&Find Points...", "", "&Copy Bitmap\tCtrl+C",
+         "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
          "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
@@ -328,6 +331,39 @@ TEST_F(AppFrame, PointerPaneShowsThePixelUnderThePointer)
     EXPECT_EQ(status->GetPaneText(1), QStringLiteral("12, 34")) << "the key panes' update leaves it";
     QTest::mouseMove(view, QPoint(100, 34)); // right of the picture
     EXPECT_EQ(status->GetPaneText(1), QString());
+}
+
+TEST_F(AppFrame, AnArmedReferencePointIsAnnouncedInTheStatusBar)
+{
+    OfferPicture(QSize(64, 48));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    auto *view = dynamic_cast<CPixvalView *>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    emit Popups()[1]->aboutToShow();
+    EXPECT_FALSE(m_frame->ActionFor(ID_EDIT_REFERENCE_POINTS)->isEnabled()) << "greyed until calibrated";
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction([](CDialog &d) { d.OnOK(); }); // Origin X and Y: 0, 0
+    prompts.QueueDialogAction([](CDialog &d) {
+        d.SetDlgItemText(104, QStringLiteral("10"));
+        d.OnOK();
+    });
+    prompts.QueueDialogAction([](CDialog &d) {
+        d.SetDlgItemText(105, QStringLiteral("10"));
+        d.OnOK();
+    });
+    prompts.QueueDialogAction([](CDialog &d) { d.OnOK(); }); // Plot Axes Settings
+    for (QPoint at : {QPoint(5, 40), QPoint(60, 40), QPoint(5, 5)})
+        QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
+    emit Popups()[1]->aboutToShow();
+    ASSERT_TRUE(m_frame->ActionFor(ID_EDIT_REFERENCE_POINTS)->isEnabled());
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_REFERENCE_POINTS));
+    CReferencePointsDlg *window = view->ReferencePointsWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(qobject_cast<QPushButton *>(window->GetDlgItem(IDC_REFPOINTS_ADD)), Qt::LeftButton);
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("Right-click a point whose values you know"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->ReferencePointArmed());
+    EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
 }
 
 TEST_F(AppFrame, LockIndicatorsFollowTheProvider)

@@ -40,6 +40,14 @@ inline int StepOf(Zoom z)
     return ActualSizeStep();
 }
 
+// A pointer move as Qt delivers it: the widget position rounded, the window position exact.
+inline void MoveTo(CPixvalView &view, QPointF at)
+{
+    QMouseEvent event(QEvent::MouseMove, at.toPoint(), at, view.mapToGlobal(at).toPoint(), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
 inline void SetField(CDialog &d, UINT id, const QString &text)
 {
     auto *edit = qobject_cast<QLineEdit *>(d.GetDlgItem(id));

@@ -25,14 +25,6 @@ bool Enabled(CPixvalView &view, UINT id)
     return ui.m_bEnabled;
 }
 
-// A pointer move as Qt delivers it: the widget position rounded, the window position exact.
-void MoveTo(CPixvalView &view, QPointF at)
-{
-    QMouseEvent event(QEvent::MouseMove, at.toPoint(), at, view.mapToGlobal(at).toPoint(), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
-}
-
 void Wheel(CPixvalView &view, QPointF at, int delta, Qt::KeyboardModifiers modifiers)
 {
     QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,

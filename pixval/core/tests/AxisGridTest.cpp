@@ -1,10 +1,12 @@
 #include "core/AxisGrid.h"
+#include "core/FrameFit.h"
 #include "core/PointerReadout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -185,13 +187,34 @@ TEST(AxisGrid, ShearedFrameLinesRunAlongTheOtherAxis)
     EXPECT_NEAR(y50.x1 == 0 ? y50.y1 : y50.y2, 225 + 20.0 * 110 / 400, 1e-9);
 }
 
+// A perspective frame fitted over a keystone (the top edge from (100, 60) to (682, 60), the bottom
+// one from (100, 500) to (700, 500)) places each line through the frame's own positions of its
+// values: X = 10 along the right edge, X = 5 through the two edges' middles.
+TEST(AxisGrid, APerspectiveFramesLinesFollowTheKeystone)
+{
+    const AxisCalibration c = Frame({100, 500}, {700, 500}, {100, 60}, 0, 10, 0, 100);
+    const std::vector<ReferencePoint> added = {{PixelPointF{682, 60}, 10, 100}};
+    const ReferenceFrame frame = ChooseFrame(c, added, FrameKind::Perspective, PictureSize{800, 600}).frame;
+    ASSERT_EQ(frame.Kind(), FrameKind::Perspective);
+    const AxisGridLines grid = MakeAxisGrid(c, frame, 800, 600);
+    ASSERT_EQ(grid.constantX.size(), 11u);
+    auto distance = [](const GridLine &l, double x, double y) {
+        const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        return std::fabs(dx * (y - l.y1) - dy * (x - l.x1)) / std::hypot(dx, dy);
+    };
+    for (auto [line, x, y] : {std::tuple{10, 700.0, 500.0}, {10, 682.0, 60.0}, {5, 400.0, 500.0}, {5, 391.0, 60.0}})
+        EXPECT_LT(distance(grid.constantX[std::size_t(line)], x, y), 0.5) << line << " at " << x << ", " << y;
+    // The calibration alone would have drawn X = 10 upright through (700, 60).
+    EXPECT_GT(distance(MakeAxisGrid(c, 800, 600).constantX[10], 682, 60), 15);
+}
+
 TEST(PointerReadout, PixelsAndWithACompleteCalibrationTheValues)
 {
-    const AxisCalibration thirds = Frame({100, 400}, {500, 400}, {100, 100}, 0, 10, 0, 100);
-    const AxisCalibration large = Frame({100, 400}, {500, 400}, {100, 100}, 0, 1e7, -1e-5, 0);
+    const ReferenceFrame thirds(Frame({100, 400}, {500, 400}, {100, 100}, 0, 10, 0, 100));
+    const ReferenceFrame large(Frame({100, 400}, {500, 400}, {100, 100}, 0, 1e7, -1e-5, 0));
     struct Case {
         PixelPoint p;
-        const AxisCalibration *c;
+        const ReferenceFrame *c;
         const char *text;
     };
     const Case cases[] = {

@@ -10,16 +10,17 @@ ScriptedPrompts::FailureReporter g_reporter = nullptr;
 
 void ScriptedPrompts::SetFailureReporter(FailureReporter reporter) { g_reporter = reporter; }
 
-ScriptedPrompts::ScriptedPrompts(std::source_location made) : m_previous(UserPrompts::Install(this)), m_made(made) {}
+ScriptedPrompts::ScriptedPrompts(const char *file, int line)
+    : m_previous(UserPrompts::Install(this)), m_file(file), m_line(line)
+{
+}
 
 ScriptedPrompts::~ScriptedPrompts()
 {
     UserPrompts::Install(m_previous);
     if (!g_reporter)
         return;
-    const auto report = [this](const char *complaint) {
-        g_reporter(complaint, m_made.file_name(), int(m_made.line()));
-    };
+    const auto report = [this](const char *complaint) { g_reporter(complaint, m_file, m_line); };
     if (!m_allowUnused && UnusedAnswers() != 0)
         report("the prompt script has answers or dialog actions that were never used");
     if (!m_allowUnused && m_actionsSkipped != 0)

@@ -17,7 +17,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <vector>
 
 class ScriptedPrompts : public UserPrompts {
@@ -25,7 +24,8 @@ public:
     using DialogAction = std::function<void(CDialog &)>;
     using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 
-    explicit ScriptedPrompts(std::source_location made = std::source_location::current());
+    // Where the script was made, for its complaints (clang 14 has no std::source_location).
+    explicit ScriptedPrompts(const char *file = __builtin_FILE(), int line = __builtin_LINE());
     ~ScriptedPrompts() override;
     ScriptedPrompts(const ScriptedPrompts &) = delete;
     ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
@@ -70,7 +70,8 @@ public:
 
 private:
     UserPrompts *m_previous = nullptr;
-    std::source_location m_made;
+    const char *m_file;
+    int m_line;
     std::vector<MessageBoxRequest> m_boxes;
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<PageChoiceRequest> m_pageDialogs;
