@@ -7,7 +7,10 @@ the picture and sends wheel clicks (down and up again, so every click really scr
 prints the client's CPU time per click (user + system, less what the program uses idle over the
 same time) and, for scale, the X server's.
 
-    python3 bench/wheel_cpu.py [--build build] [--clicks 200] [--delay-ms 40]
+With --quarter it measures pixval alone, at actual size and at zoom 1/4 (two Ctrl+- steps), and
+prints the one against the other: scrolling a reduced view should cost no more than at 1.
+
+    python3 bench/wheel_cpu.py [--build build] [--clicks 200] [--delay-ms 40] [--quarter]
 """
 
 import argparse
@@ -110,7 +113,7 @@ def window_of(s, proc, timeout=30.0):
     raise E2eError(f"no window of {proc.args[0]}")
 
 
-def pixval_run(s, picture, clicks, delay_ms, xpid):
+def pixval_run(s, picture, clicks, delay_ms, xpid, zoom_out=0):
     app = s.start(s.program("pixval"))
     win = s.wait_window("^Pixval - Untitled$", proc=app)
     s.key("ctrl+o", window=win)
@@ -119,8 +122,15 @@ def pixval_run(s, picture, clicks, delay_ms, xpid):
     # Menu, toolbar and status bar take about 80 pixels of the height.
     s.xdotool("windowsize", "--sync", win, 1600, 1080, check=False)
     s.focus(win)
+    for _ in range(zoom_out):
+        s.key("ctrl+minus", window=win)
+        time.sleep(0.5)
     s.move(win, 800, 540)
     return measure(s, app.pid, xpid, clicks, delay_ms)
+
+
+def pixval_quarter_run(s, picture, clicks, delay_ms, xpid):
+    return pixval_run(s, picture, clicks, delay_ms, xpid, zoom_out=2)
 
 
 def g3data_run(s, picture, clicks, delay_ms, xpid):
@@ -140,6 +150,7 @@ def main(argv):
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     ap.add_argument("--clicks", type=int, default=200)
     ap.add_argument("--delay-ms", type=int, default=40)
+    ap.add_argument("--quarter", action="store_true", help="pixval at 1/4 against pixval at 1")
     args = ap.parse_args(argv)
     os.environ["PIXVAL_BIN_DIR"] = os.path.abspath(os.path.join(args.build, "bin"))
     pixval_e2e.SCREEN = "1920x1200x24"
@@ -147,15 +158,21 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="wheel-cpu-") as folder:
         picture = os.path.join(folder, "big.bmp")
         write_picture(picture)
-        for name, run in (("pixval", pixval_run), ("g3data", g3data_run)):
+        runs = ((("pixval", pixval_run), ("pixval at 1/4", pixval_quarter_run)) if args.quarter else
+                (("pixval", pixval_run), ("g3data", g3data_run)))
+        for name, run in runs:
             with Session(wm=True, timeout=600) as s:
                 xpid = next(p.pid for n, p in s._procs if n == "Xvfb")
                 results[name] = run(s, picture, args.clicks, args.delay_ms, xpid)
     for name, (client, server) in results.items():
         print(f"{name}: {client:.2f} ms client CPU per wheel click ({server:.2f} ms X server), "
               f"{args.clicks} clicks")
-    ratio = results["pixval"][0] / results["g3data"][0] if results["g3data"][0] > 0 else float("inf")
-    print(f"ratio pixval / g3data = {ratio:.2f} (goal: at most 1.0)")
+    if args.quarter:
+        ours, reference, goal = "pixval at 1/4", "pixval", "1.3"
+    else:
+        ours, reference, goal = "pixval", "g3data", "1.0"
+    ratio = results[ours][0] / results[reference][0] if results[reference][0] > 0 else float("inf")
+    print(f"ratio {ours} / {reference} = {ratio:.2f} (goal: at most {goal})")
     return 0
 
 

@@ -43,6 +43,10 @@ CPixvalView::CPixvalView()
     setPalette(colours);
     // Each exposed pixel is painted once: the picture where it lies, the background around it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The content stays where it is when the view is resized: a resize paints only what it
+    // uncovers. (Qt on X11 still repaints a whole window whose own size changes: its backing
+    // store keeps no pixels across that.)
+    setAttribute(Qt::WA_StaticContents);
     RegisterCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     RegisterUpdate(ID_EDIT_COPY, [this](CCmdUI *ui) { OnUpdateEditCopy(ui); });
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });

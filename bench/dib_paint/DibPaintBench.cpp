@@ -1,16 +1,22 @@
 // Painting a 1920 x 1080 exposed area of a large picture straight from its block, at 1, 8 and
 // 24 bits, against Qt drawing an already converted RGB32 image of that area; and the same for a
-// 2000 x 2000 picture, whose cost should match.
+// 2000 x 2000 picture, whose cost should match. Areas of 1 to 16 megapixels converted on one
+// thread and on the thread pool, to show where the threads start to pay.
 #include "support/RatioReporter.h"
 
 #include "images/PaintPackedDib.h"
 #include "images/PaintPackedDibZoomed.h"
+
+#include "gdi/DevicePixels.h"
+#include "gdi/DibFormat.h"
+#include "gdi/DibRowSource.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #include <map>
@@ -125,8 +131,9 @@ void Paint(benchmark::State &state, int side, std::uint16_t bits)
     }
 }
 
-// The first paint at 1/2, every tile reduced anew, of the RLE plot and of an uncompressed
-// picture of the same size: an RLE picture's reduction should cost about what the other's does.
+// The first paint at 1/2, the reduced copy of the whole picture made anew, of the RLE plot and of
+// an uncompressed picture of the same size: an RLE picture's reduction should cost about what the
+// other's does.
 void ReduceHalf(benchmark::State &state, bool rle)
 {
     const PackedDib &dib = rle ? RlePlot() : Picture(8000, 8);
@@ -136,6 +143,26 @@ void ReduceHalf(benchmark::State &state, bool rle)
         QPainter p(&target);
         PaintPackedDibZoomed(p, QPoint(0, 0), dib, 1, 2, cache);
     }
+}
+
+// An area of the 8000 x 8000 8-bit picture converted into an image's own rows at actual size, on
+// the calling thread alone or in bands on Qt's thread pool: where the threads start to pay.
+void DeviceArea(benchmark::State &state, bool threads)
+{
+    const PackedDib &dib = Picture(8000, 8);
+    const int width = 2000, height = int(state.range(0) * 1024 * 1024 / width);
+    QImage target(width, height, QImage::Format_RGB32);
+    const auto bytes = dib.Bytes();
+    const auto info = bytes.first(PackedDibBitsOffset(dib.Data()));
+    const auto bits = bytes.subspan(info.size());
+    const auto format = gdi::ParseDibFormat(info);
+    const gdi::DeviceTarget device{&target, 1, QPointF(-1000, -1000), QRegion(target.rect())};
+    const gdi::DeviceAxis axis{1, -1000, 0, 1, 1};
+    for (auto _ : state) {
+        gdi::DibRowSource rows(*format, info, bits, 0, 8000);
+        gdi::PaintDevicePixels(device, axis, axis, 0, 8000, 0, 8000, rows, threads ? 0 : SIZE_MAX);
+    }
+    state.counters["megapixels"] = double(width) * height / 1e6;
 }
 
 void Converted(benchmark::State &state)
@@ -172,5 +199,15 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Reduce8000_rle8_half", ReduceHalf, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Reduce8000_8bit_half", ReduceHalf, false)->Unit(benchmark::kMillisecond);
     ratios.push_back({"Reduce8000_rle8_half", "Reduce8000_8bit_half", "at most 3"});
+    for (bool threads : {false, true}) {
+        const std::string name = threads ? "DeviceAreaThreaded" : "DeviceAreaOneThread";
+        auto *b = benchmark::RegisterBenchmark(name.c_str(), DeviceArea, threads);
+        b->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    }
+    for (int mp : {1, 2, 4, 8, 16}) {
+        const std::string arg = "/" + std::to_string(mp) + "/real_time";
+        ratios.push_back({"DeviceAreaThreaded" + arg, "DeviceAreaOneThread" + arg,
+                          "below 1 where the threads pay (painting uses them from 4 megapixels)"});
+    }
     return RunWithRatios(argc, argv, ratios);
 }

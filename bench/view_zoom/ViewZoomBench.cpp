@@ -2,7 +2,8 @@
 // picture in a 1600 x 1000 view, each against a plain QScrollArea showing the same picture held
 // as a QImage (8-bit indexed, as QImage reads it; and, for comparison, a converted RGB32 copy,
 // also under the view's own flat scroll bars); painting the whole view at 4x against actual size (and the
-// memory each zoom step leaves behind); the magnifier per pointer move.
+// memory each zoom step leaves behind); a wheel click at 1/4 against one at actual size; the
+// magnifier per pointer move.
 #include "support/RatioReporter.h"
 
 #include "MagnifierWnd.h"
@@ -21,6 +22,7 @@
 #include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstring>
@@ -244,6 +246,30 @@ void ZoomedRepaint(benchmark::State &state, int step)
     state.counters["tiles_MiB"] = double(f.zoomView->CacheBytes()) / (1024.0 * 1024.0);
 }
 
+// One wheel click over the digitizing view at a zoom step, down and back up: the view moves its
+// pixels and paints the strip the click uncovers.
+void ViewWheelClick(benchmark::State &state, Zoom z)
+{
+    Fixture &f = TheFixture();
+    int step = 0;
+    while (ZoomAt(step) != z)
+        ++step;
+    f.view->ZoomTo(step, QPointF(0, 0));
+    f.view->ScrollToPosition({f.view->HorizontalBar()->maximum() / 2, f.view->VerticalBar()->maximum() / 2});
+    QApplication::processEvents();
+    const QPointF at(kView.width() / 2.0, kView.height() / 2.0);
+    int direction = -1;
+    for (auto _ : state) {
+        QWheelEvent wheel(at, f.view->mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.view.get(), &wheel);
+        QApplication::processEvents();
+        direction = -direction;
+    }
+    f.view->ZoomTo(ActualSizeStep(), QPointF(0, 0));
+    QApplication::processEvents();
+}
+
 // One pointer move: the magnifier follows to the next pixel and paints.
 void MagnifierPointerMove(benchmark::State &state)
 {
@@ -270,6 +296,8 @@ int main(int argc, char **argv)
     cpu(benchmark::RegisterBenchmark("QScrollAreaIndexedFullRepaint", IndexedFullRepaint));
     cpu(benchmark::RegisterBenchmark("QScrollAreaConvertedFullRepaint", ConvertedFullRepaint));
     cpu(benchmark::RegisterBenchmark("ViewFullRepaint", ViewFullRepaint));
+    cpu(benchmark::RegisterBenchmark("ViewWheelClick@1", ViewWheelClick, Zoom{1, 1}));
+    cpu(benchmark::RegisterBenchmark("ViewWheelClick@1:4", ViewWheelClick, Zoom{1, 4}));
     for (int step = 0; step < kZoomStepCount; ++step) {
         const Zoom z = ZoomAt(step);
         const std::string name =
@@ -283,6 +311,8 @@ int main(int argc, char **argv)
                           {"ViewScrollStep", "QScrollAreaConvertedFlatBarsScrollStep",
                            "none: a converted copy under the same scroll bars", false, true},
                           {"ViewFullRepaint", "QScrollAreaIndexedFullRepaint", "at most 1.0", false, true},
-                          {"ViewFullRepaint", "QScrollAreaConvertedFullRepaint", "none: a converted copy", false, true},
+                          {"ViewFullRepaint", "QScrollAreaConvertedFullRepaint",
+                           "at most 1.2: a blit of an already converted copy", false, true},
+                          {"ViewWheelClick@1:4", "ViewWheelClick@1", "at most 1.3", false, true},
                           {"ZoomedRepaint@4", "ZoomedRepaint@1", "at most 1.5", false, true}});
 }

@@ -143,6 +143,64 @@ TEST_P(ViewPaintingCases, ScrolledViewShowsWhatAFreshPaintShows)
     ScrollAndCheck(Qt::Vertical, 1);
 }
 
+// Growing the view inside its window paints only the strips it uncovers, unless the larger view
+// moves the scroll position, which moves everything it shows: then all of it is painted.
+TEST_F(ViewPainting, ResizePaintsOnlyWhatItUncovers)
+{
+    struct Resize {
+        const char *name;
+        bool toTheEnd; // scrolled as far as it goes, so the larger view scrolls back
+    };
+    for (const Resize &c : {Resize{"scrolled to the middle", false}, Resize{"scrolled to the end", true}}) {
+        // A view inside a window, as the program's is.
+        QWidget window;
+        window.resize(640, 480);
+        CPixvalDoc doc;
+        auto *view = new CPixvalView;
+        view->setParent(&window);
+        view->setGeometry(0, 0, 320, 240);
+        doc.AddView(view);
+        window.show();
+        doc.m_picture = PatternPicture(1000, 800);
+        doc.PreparePicture();
+        doc.UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
+        view->OnInitialUpdate();
+        view->ScrollToPosition(c.toTheEnd ? QPoint(100000, 100000) : QPoint(300, 200));
+        // The windows settle first: a change of the active window repaints the whole view.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::processEvents();
+        const QPoint before = view->GetScrollPosition();
+        const QRect oldClient = view->ClientRect();
+
+        auto &screen = *static_cast<QImage *>(window.backingStore()->paintDevice());
+        {
+            QPainter painter(&screen);
+            painter.fillRect(view->geometry(), QColor(kPoison));
+        }
+        view->resize(400, 300);
+        QApplication::processEvents();
+        ASSERT_EQ(view->GetScrollPosition() != before, c.toTheEnd) << c.name;
+
+        const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = screen.copy(view->geometry()).convertToFormat(QImage::Format_RGB32);
+        const QRect client = view->ClientRect();
+        int repainted = 0, wrong = 0;
+        for (int y = 0; y < client.height(); ++y)
+            for (int x = 0; x < client.width(); ++x) {
+                const bool poisoned = shown.pixel(x, y) == kPoison;
+                if (oldClient.contains(x, y) && !c.toTheEnd) {
+                    repainted += poisoned ? 0 : 1;
+                } else if (shown.pixel(x, y) != fresh.pixel(x, y)) {
+                    ++wrong;
+                }
+            }
+        EXPECT_EQ(repainted, 0) << c.name << ": pixels the view showed before were painted again";
+        EXPECT_EQ(wrong, 0) << c.name << ": pixels unlike a fresh paint";
+        doc.RemoveView(view);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ZoomsAndSizes, ViewPaintingCases,
                          ::testing::Values(Case{"ActualSize", {1000, 800}, {1, 1}, true},
                                            Case{"Twice", {1000, 800}, {2, 1}, true},

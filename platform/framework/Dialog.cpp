@@ -118,7 +118,9 @@ bool CDialog::Create(QWidget *parent)
     setModal(false);
     if (m_createPosition) {
         move(*m_createPosition);
-        winId();
+        // create(), not winId(): asking a window for its id makes every sibling and the parent
+        // native windows, and a native view is painted whole on every resize.
+        create();
         windowHandle()->setFramePosition(*m_createPosition);
     }
     show();

@@ -164,11 +164,20 @@ void CScrollView::paintEvent(QPaintEvent *event)
 void CScrollView::resizeEvent(QResizeEvent *event)
 {
     CView::resizeEvent(event);
-    // A resize paints the whole view anyway.
+    // A view of static contents has only what the resize uncovers painted, and the corner
+    // between the old bars. When the new range moves the scroll position, everything shown
+    // moves, and all of it is painted.
+    const QPoint before = GetScrollPosition();
+    const QRect oldClient(0, 0, event->oldSize().width() - (!m_vBar->isHidden() ? m_barWidth : 0),
+                          event->oldSize().height() - (!m_hBar->isHidden() ? m_barHeight : 0));
     m_resetting = true;
     UpdateBars();
     m_resetting = false;
     m_shown = GetScrollPosition();
+    if (m_shown != before)
+        update();
+    else if (event->oldSize().isValid())
+        update(QRegion(QRect(QPoint(0, 0), event->oldSize())).subtracted(oldClient));
 }
 
 void CScrollView::wheelEvent(QWheelEvent *event)

@@ -1,14 +1,12 @@
 #include "gdi/DibPainter.h"
 
+#include "gdi/DevicePixels.h"
 #include "gdi/DibFormat.h"
+#include "gdi/DibRowSource.h"
 
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -46,23 +44,6 @@ QList<QRgb> ColorTable(const Source &s, int entries)
     QList<QRgb> table(entries);
     ReadColorTable(s.info, s.f, table.data(), std::size_t(entries));
     return table;
-}
-
-// A channel of fewer than 8 bits widened by repeating its bits (5 bits 11000 give 11000110), as
-// other decoders and Qt's own 16-bit formats do.
-std::uint8_t Scale(std::uint32_t v, int bits)
-{
-    if (bits <= 0)
-        return 0;
-    if (bits >= 8)
-        return std::uint8_t(v >> (bits - 8));
-    int pos = 8 - bits;
-    std::uint32_t r = v << pos;
-    while (pos > 0) {
-        pos -= bits;
-        r |= pos >= 0 ? v << pos : v >> -pos;
-    }
-    return std::uint8_t(r);
 }
 
 bool IsMask(const ChannelMask &m, std::uint32_t mask) { return m.mask == mask; }
@@ -121,9 +102,9 @@ void ConvertMasks(const Source &s, const Plan &plan, std::uint64_t firstRow, std
             }
             const std::uint32_t px =
                 plan.kind == Kind::Masks16 ? ReadU16(row + 2 * std::size_t(x)) : ReadU32(row + 4 * std::size_t(x));
-            const std::uint8_t r = Scale((px & f.red.mask) >> f.red.shift, f.red.bits);
-            const std::uint8_t g = Scale((px & f.green.mask) >> f.green.shift, f.green.bits);
-            const std::uint8_t b = Scale((px & f.blue.mask) >> f.blue.shift, f.blue.bits);
+            const std::uint8_t r = ScaleChannel((px & f.red.mask) >> f.red.shift, f.red.bits);
+            const std::uint8_t g = ScaleChannel((px & f.green.mask) >> f.green.shift, f.green.bits);
+            const std::uint8_t b = ScaleChannel((px & f.blue.mask) >> f.blue.shift, f.blue.bits);
             out[i] = 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
         }
     }
@@ -298,180 +279,19 @@ void DrawSampled(QPainter &painter, const QRectF &dest, const QRect &source, dou
     painter.drawImage(QPointF(left, top), out);
 }
 
-std::uint32_t FromMasks(const DibFormat &f, std::uint32_t px)
+// Draws at `zoom` device pixels per picture pixel (a whole number) on whole device pixels, each
+// taking the picture pixel under its top-left corner; false when the painter's device cannot be
+// written into directly.
+bool DrawOnDevicePixels(QPainter &painter, const QRect &dest, const QRect &source, int zoom, const Source &s,
+                        std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1)
 {
-    const std::uint8_t r = Scale((px & f.red.mask) >> f.red.shift, f.red.bits);
-    const std::uint8_t g = Scale((px & f.green.mask) >> f.green.shift, f.green.bits);
-    const std::uint8_t b = Scale((px & f.blue.mask) >> f.blue.shift, f.blue.bits);
-    return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
-}
-
-// The pixels [left, left + width) of one uncompressed row as opaque 0xFFRRGGBB.
-void ConvertRow(const DibFormat &f, const std::uint32_t *__restrict table, const std::uint8_t *__restrict row,
-                std::uint32_t left, std::uint32_t width, std::uint32_t *__restrict out)
-{
-    switch (f.bitCount) {
-    case 1: {
-        std::uint32_t i = 0, x = left;
-        for (; i < width && (x & 7) != 0; ++i, ++x)
-            out[i] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
-        for (; i + 8 <= width; i += 8, x += 8) {
-            const std::uint8_t b = row[x >> 3];
-            for (int k = 0; k < 8; ++k)
-                out[i + std::uint32_t(k)] = table[(b >> (7 - k)) & 1];
-        }
-        for (; i < width; ++i, ++x)
-            out[i] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
-        break;
-    }
-    case 4:
-        for (std::uint32_t i = 0, x = left; i < width; ++i, ++x)
-            out[i] = table[(x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4];
-        break;
-    case 8:
-        for (std::uint32_t i = 0; i < width; ++i)
-            out[i] = table[row[left + i]];
-        break;
-    case 16:
-        for (std::uint32_t i = 0, x = left; i < width; ++i, ++x)
-            out[i] = FromMasks(f, ReadU16(row + 2 * std::size_t(x)));
-        break;
-    case 24: {
-        // Four bytes at a time but for the last pixel, whose fourth byte may lie past the rows.
-        const std::uint8_t *p = row + 3 * std::size_t(left);
-        std::uint32_t i = 0;
-        for (; i + 1 < width; ++i, p += 3) {
-            std::uint32_t v;
-            std::memcpy(&v, p, 4);
-            out[i] = 0xFF000000u | v;
-        }
-        if (i < width)
-            out[i] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
-        break;
-    }
-    default:
-        if (f.compression == BI_RGB) {
-            for (std::uint32_t i = 0; i < width; ++i)
-                out[i] = 0xFF000000u | (ReadU32(row + 4 * std::size_t(left + i)) & 0xFFFFFFu);
-        } else {
-            for (std::uint32_t i = 0; i < width; ++i)
-                out[i] = FromMasks(f, ReadU32(row + 4 * std::size_t(left + i)));
-        }
-        break;
-    }
-}
-
-// Copies a converted row into the device with stores that bypass the cache: the device's rows
-// are not read again while painting, and this halves the memory traffic of a large area.
-void StoreRow(std::uint32_t *out, const std::uint32_t *from, std::uint32_t width)
-{
-    std::uint32_t i = 0;
-    for (; i < width && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0; ++i)
-        out[i] = from[i];
-#if defined(__SSE2__)
-    for (; i + 4 <= width; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(out + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
-#endif
-    for (; i < width; ++i)
-        out[i] = from[i];
-}
-
-// The device's own pixels when the painter draws on an opaque-capable raster image under a
-// whole-pixel translation: the picture is then converted straight into them, which costs no
-// more than drawing a converted image would.
-QImage *DirectTarget(QPainter &painter, QPoint &offset)
-{
-    QPaintEngine *engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster)
-        return nullptr;
-    QPaintDevice *device = engine->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return nullptr;
-    auto *target = static_cast<QImage *>(device);
-    if ((target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied) ||
-        target->devicePixelRatio() != 1.0 || painter.opacity() != 1.0 ||
-        (painter.compositionMode() != QPainter::CompositionMode_SourceOver &&
-         painter.compositionMode() != QPainter::CompositionMode_Source))
-        return nullptr;
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return nullptr;
-    offset = QPoint(int(t.dx()), int(t.dy()));
-    return target;
-}
-
-// Each pixel of `from` repeated `zoom` times into `count` pixels of `to`, the first one
-// `skip` times fewer (the part of its square left of the area drawn).
-void Widen(const std::uint32_t *from, int skip, int zoom, std::uint32_t *to, int count)
-{
-    int i = 0;
-    for (int n = zoom - skip; i < count; n = zoom, ++from) {
-        const std::uint32_t v = *from;
-        for (const int end = std::min(i + n, count); i < end; ++i)
-            to[i] = v;
-    }
-}
-
-// Draws at `zoom` device pixels per picture pixel (a whole number): each picture line is
-// converted once and its widened copy stored into the zoom device rows it covers.
-bool DrawDirect(QPainter &painter, const QRect &dest, const QRect &source, int zoom, const Source &s, std::int64_t x0,
-                std::int64_t x1, std::int64_t y0, std::int64_t y1)
-{
-    QPoint offset;
-    QImage *target = DirectTarget(painter, offset);
-    if (target == nullptr)
+    const auto target = DirectDeviceTarget(painter);
+    if (!target)
         return false;
-    QRegion region(target->rect());
-    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
-        region &= system;
-    if (painter.hasClipping())
-        region &= painter.clipRegion().translated(offset);
-    // The part of the destination the source lines and columns [x0, x1) x [y0, y1) cover.
-    const QRect covered(int(dest.left() + (x0 - source.left()) * zoom), int(dest.top() + (y0 - source.top()) * zoom),
-                        int((x1 - x0) * zoom), int((y1 - y0) * zoom));
-    region &= covered.translated(offset);
-    std::uint32_t table[256];
-    ReadColorTable(s.info, s.f, table, 256);
-    std::vector<std::uint8_t> indices;
-    std::vector<std::uint32_t> line, wide;
-    for (const QRect &r : region) {
-        // r's place inside the covered area, and the picture columns and lines under it.
-        const int cl = r.left() - offset.x() - covered.left(), ct = r.top() - offset.y() - covered.top();
-        const auto left = std::uint32_t(x0 + cl / zoom);
-        const auto width = std::uint32_t(x0 + (cl + r.width() - 1) / zoom + 1) - left;
-        const auto top = std::uint32_t(y0 + ct / zoom);
-        const auto rows = std::uint32_t(y0 + (ct + r.height() - 1) / zoom + 1) - top;
-        if (s.f.IsRle()) {
-            indices.resize(std::size_t(width) * rows);
-            const auto firstRow = std::uint32_t(MemoryRow(s.f, top + rows - 1));
-            DecodeRleRows(s.bits, s.f, firstRow, rows, left, width, indices.data());
-        }
-        line.resize(width);
-        wide.resize(std::size_t(r.width()));
-        const std::uint32_t *stored = zoom == 1 ? line.data() : wide.data();
-        std::int64_t converted = -1;
-        for (int k = 0; k < r.height(); ++k) {
-            const auto y = std::uint32_t(std::int64_t(y0) + (ct + k) / zoom);
-            if (y != converted) {
-                if (s.f.IsRle()) {
-                    const std::uint8_t *from = indices.data() + std::size_t(rows - 1 - (y - top)) * width;
-                    for (std::uint32_t i = 0; i < width; ++i)
-                        line[i] = table[from[i]];
-                } else {
-                    ConvertRow(s.f, table, RowPointer(s, MemoryRow(s.f, y)), left, width, line.data());
-                }
-                if (zoom != 1)
-                    Widen(line.data(), cl % zoom, zoom, wide.data(), r.width());
-                converted = y;
-            }
-            auto *out = reinterpret_cast<std::uint32_t *>(target->scanLine(r.top() + k)) + r.left();
-            StoreRow(out, stored, std::uint32_t(r.width()));
-        }
-    }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
+    const DeviceAxis ax{target->scale, target->offset.x(), double(dest.left()) - double(source.left()) * zoom, zoom, 1};
+    const DeviceAxis ay{target->scale, target->offset.y(), double(dest.top()) - double(source.top()) * zoom, zoom, 1};
+    DibRowSource rows(s.f, s.info, s.bits, s.firstMemoryRow, s.rowsHeld);
+    PaintDevicePixels(*target, ax, ay, x0, x1, y0, y1, rows);
     return true;
 }
 
@@ -510,7 +330,7 @@ void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Sour
     if (x0 >= x1 || y0 >= y1)
         return;
     if (const int zoom = WholeZoom(dest, source);
-        zoom > 0 && DrawDirect(painter, dest.toRect(), source, zoom, s, x0, x1, y0, y1))
+        zoom > 0 && DrawOnDevicePixels(painter, dest.toRect(), source, zoom, s, x0, x1, y0, y1))
         return;
     if (sx > 1.0 || sy > 1.0) {
         DrawSampled(painter, dest, source, sx, sy, reach, s, x0, x1, y0, y1);

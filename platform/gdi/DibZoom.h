@@ -2,10 +2,11 @@
 
 // A whole DIB painted at a zoom of num / den screen pixels per picture pixel, its top-left corner
 // at origin (the painter's logical coordinates): above 1 (den 1) every picture pixel is a sharp
-// square, at 1 the picture as it stands, below 1 (num 1) reduced with smoothing through the
-// cache. Only what the painter can reach is converted, so the cost follows the area shown and
-// memory does not grow with the zoom. The view calls it from its paint with the scroll offset
-// already in the painter.
+// square, at 1 the picture as it stands, below 1 (num 1) sampled through the cache. Wherever the
+// painter's device can be written into, each device pixel shows the picture pixel under its
+// top-left corner, the one a click there gives. Only what the painter can reach is converted, so the cost follows the
+// area shown and memory does not grow with the zoom. The view calls it from its paint with the scroll offset already in
+// the painter.
 
 #include "gdi/ReducedDibCache.h"
 

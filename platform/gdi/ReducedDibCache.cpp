@@ -1,7 +1,9 @@
 #include "gdi/ReducedDibCache.h"
 
+#include "gdi/DevicePixels.h"
 #include "gdi/DibFormat.h"
 #include "gdi/DibPainter.h"
+#include "gdi/DibRowSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,66 +12,89 @@ namespace gdi {
 
 namespace {
 
-// Picture pixels read at once for a tile: a few megabytes, whatever the factor.
-constexpr std::size_t kReadPixels = std::size_t(1) << 20;
+// The lines of a copy as DeviceRowSource gives them: picture column x is copy column x / factor.
+class CopyRowSource : public DeviceRowSource {
+public:
+    explicit CopyRowSource(const ReducedDibCache::Copy &copy) : m_copy(copy) {}
 
-// One reduced tile: for each screen line, the factor picture lines under it are taken and every
-// screen pixel gets the average of the pixels of its block the picture holds; a pixel with
-// none stays transparent.
-QImage ReduceTile(std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info, int factor, int tx, int ty,
-                  int width, int height)
-{
-    const int sx0 = tx * ReducedDibCache::kTile * factor, sy0 = ty * ReducedDibCache::kTile * factor;
-    const int outW = std::min(ReducedDibCache::kTile, (width - sx0 + factor - 1) / factor);
-    const int outH = std::min(ReducedDibCache::kTile, (height - sy0 + factor - 1) / factor);
-    QImage tile(std::max(outW, 1), std::max(outH, 1), QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    const int srcW = std::min(outW * factor, width - sx0);
-    // The picture lines are read for many screen lines at once: an RLE picture is decoded from
-    // the start of its stream on every read, so one read per screen line would walk the stream
-    // hundreds of times for each tile.
-    const int linesPerRead = int(std::clamp<std::size_t>(
-        kReadPixels / (std::size_t(std::max(srcW, 1)) * std::size_t(factor)), 1, std::size_t(std::max(outH, 1))));
-    std::vector<std::uint32_t> lines(std::size_t(srcW) * std::size_t(factor) * std::size_t(linesPerRead));
-    std::vector<std::uint32_t> sums(std::size_t(outW) * 4);
-    bool opaque = outW > 0 && outH > 0;
-    for (int j = 0; j < outH; ++j) {
-        const int inRead = j % linesPerRead;
-        if (inRead == 0) {
-            std::fill(lines.begin(), lines.end(), 0u);
-            ReadDibPixels(info, bits, sx0, sy0 + j * factor, srcW, std::min(linesPerRead, outH - j) * factor,
-                          lines.data(), std::size_t(srcW));
-        }
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int k = 0; k < factor; ++k) {
-            const std::uint32_t *line =
-                lines.data() + (std::size_t(inRead) * std::size_t(factor) + std::size_t(k)) * std::size_t(srcW);
-            for (int x = 0; x < srcW; ++x) {
-                const std::uint32_t px = line[x];
-                if ((px >> 24) == 0)
-                    continue;
-                std::uint32_t *s = sums.data() + std::size_t(x / factor) * 4;
-                s[0] += (px >> 16) & 0xFF;
-                s[1] += (px >> 8) & 0xFF;
-                s[2] += px & 0xFF;
-                s[3] += 1;
+    void Prepare(std::span<const std::int64_t> xs, std::int64_t, std::int64_t) override
+    {
+        m_columns.resize(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            m_columns[i] = std::uint32_t(xs[i] / m_copy.factor);
+        m_contiguous = !xs.empty() && m_columns.back() - m_columns.front() + 1 == m_columns.size();
+    }
+
+    std::unique_ptr<DeviceRowSource> Clone() const override { return std::make_unique<CopyRowSource>(*this); }
+
+    void Row(std::int64_t y, std::uint32_t *out) override
+    {
+        const std::size_t at = std::size_t(y / m_copy.factor) * std::size_t(m_copy.width);
+        const std::size_t n = m_columns.size();
+        if (!m_copy.indices.empty()) {
+            const std::uint8_t *line = m_copy.indices.data() + at;
+            if (m_contiguous) {
+                ConvertIndices(m_copy.table, line + m_columns.front(), n, out);
+                return;
             }
-        }
-        auto *out = reinterpret_cast<std::uint32_t *>(tile.scanLine(j));
-        for (int i = 0; i < outW; ++i) {
-            const std::uint32_t *s = sums.data() + std::size_t(i) * 4;
-            const std::uint32_t n = s[3];
-            if (n == 0) {
-                opaque = false;
-                continue;
-            }
-            out[i] = 0xFF000000u | (((s[0] + n / 2) / n) << 16) | (((s[1] + n / 2) / n) << 8) | ((s[2] + n / 2) / n);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = m_copy.table[line[m_columns[i]]];
+        } else {
+            const std::uint32_t *line = m_copy.pixels.data() + at;
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = line[m_columns[i]];
         }
     }
-    // A tile the picture covers whole is drawn as a plain copy, without blending.
-    if (opaque)
-        tile.reinterpretAsFormat(QImage::Format_RGB32);
-    return tile;
+
+private:
+    const ReducedDibCache::Copy &m_copy;
+    std::vector<std::uint32_t> m_columns;
+    bool m_contiguous = false;
+};
+
+void MakeCopy(ReducedDibCache::Copy &copy, DibRowSource &rows)
+{
+    std::vector<std::int64_t> xs(std::size_t(copy.width));
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = std::int64_t(i) * copy.factor;
+    rows.Prepare(xs, rows.HeldFrom(), rows.HeldTo());
+    const auto w = std::size_t(copy.width);
+    if (rows.Indexed()) {
+        copy.indices.assign(w * std::size_t(copy.height), 0);
+        std::copy_n(rows.Table(), 256, copy.table);
+    } else {
+        copy.pixels.assign(w * std::size_t(copy.height), 0);
+    }
+    for (int j = 0; j < copy.height; ++j) {
+        const std::int64_t y = std::int64_t(j) * copy.factor;
+        if (y < rows.HeldFrom() || y >= rows.HeldTo())
+            continue;
+        if (rows.Indexed())
+            rows.IndexRow(y, copy.indices.data() + std::size_t(j) * w);
+        else
+            rows.Row(y, copy.pixels.data() + std::size_t(j) * w);
+    }
+}
+
+// The copy's factor for painting at 1 / factor on a device of `scale` device pixels per logical
+// pixel: the picture pixels a device pixel spans when that is a whole number of 2 or more, else 0.
+int CopyFactor(int factor, double scale)
+{
+    if (scale != std::floor(scale) || scale < 1 || factor % int(scale) != 0)
+        return 0;
+    const int g = factor / int(scale);
+    return g >= 2 ? g : 0;
+}
+
+// Whether every device column (or line) in [from, to) shows a picture pixel that is a multiple of g.
+bool OnMultiples(const DeviceAxis &axis, std::int64_t from, std::int64_t to, int g)
+{
+    for (std::int64_t d = from; d < to; ++d) {
+        const std::int64_t p = axis.PictureAt(d);
+        if (((p % g) + g) % g != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -78,9 +103,16 @@ ReducedDibCache::ReducedDibCache(std::size_t byteLimit) : m_limit(byteLimit) {}
 
 void ReducedDibCache::Clear()
 {
-    m_entries.clear();
-    m_index.clear();
+    m_copies.clear();
     m_bytes = 0;
+}
+
+std::vector<int> ReducedDibCache::Factors() const
+{
+    std::vector<int> factors;
+    for (const Copy &c : m_copies)
+        factors.push_back(c.factor);
+    return factors;
 }
 
 void ReducedDibCache::Follow(std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info)
@@ -94,26 +126,48 @@ void ReducedDibCache::Follow(std::span<const std::uint8_t> bits, std::span<const
     m_info.assign(info.begin(), info.end());
 }
 
-const QImage &ReducedDibCache::Tile(const Key &key, std::span<const std::uint8_t> bits,
-                                    std::span<const std::uint8_t> info, int width, int height)
+const ReducedDibCache::Copy &ReducedDibCache::CopyFor(int factor, std::span<const std::uint8_t> bits,
+                                                      std::span<const std::uint8_t> info)
 {
-    if (auto it = m_index.find(key); it != m_index.end()) {
-        m_entries.splice(m_entries.begin(), m_entries, it->second);
-        return m_entries.front().image;
+    for (auto it = m_copies.begin(); it != m_copies.end(); ++it)
+        if (it->factor == factor) {
+            m_copies.splice(m_copies.begin(), m_copies, it);
+            return m_copies.front();
+        }
+    const auto f = ParseDibFormat(info);
+    Copy copy;
+    copy.factor = factor;
+    copy.width = (f->width + factor - 1) / factor;
+    copy.height = int((std::int64_t(f->AbsHeight()) + factor - 1) / factor);
+    DibRowSource rows(*f, info, bits, 0, f->AbsHeight());
+    MakeCopy(copy, rows);
+    // The oldest copies go first; the newest always stays, so a paint can draw it.
+    while (!m_copies.empty() && m_bytes + copy.Bytes() > m_limit) {
+        m_bytes -= m_copies.back().Bytes();
+        m_copies.pop_back();
     }
-    const auto [factor, tx, ty] = key;
-    QImage image = ReduceTile(bits, info, factor, tx, ty, width, height);
-    const auto size = std::size_t(image.sizeInBytes());
-    // The oldest tiles go first; the newest always stays, so a paint can draw it.
-    while (!m_entries.empty() && m_bytes + size > m_limit) {
-        m_bytes -= std::size_t(m_entries.back().image.sizeInBytes());
-        m_index.erase(m_entries.back().key);
-        m_entries.pop_back();
+    m_bytes += copy.Bytes();
+    m_copies.push_front(std::move(copy));
+    return m_copies.front();
+}
+
+int ReducedDibCache::PaintThroughImage(QPainter &painter, QPoint origin, int factor, std::span<const std::uint8_t> bits,
+                                       std::span<const std::uint8_t> info, int width, int height)
+{
+    const QSize reduced((width + factor - 1) / factor, (height + factor - 1) / factor);
+    const QRect reach = (PaintableArea(painter) & QRectF(origin, QSizeF(reduced))).toAlignedRect();
+    if (reach.isEmpty())
+        return height;
+    QImage image(reach.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) // no memory for it: nothing is drawn, and no painter on it is tried
+        return height;
+    image.fill(Qt::transparent);
+    {
+        QPainter direct(&image);
+        Paint(direct, origin - reach.topLeft(), factor, bits, info);
     }
-    m_entries.push_front(Entry{key, std::move(image)});
-    m_index[key] = m_entries.begin();
-    m_bytes += size;
-    return m_entries.front().image;
+    painter.drawImage(reach.topLeft(), image);
+    return height;
 }
 
 int ReducedDibCache::Paint(QPainter &painter, QPoint origin, int factor, std::span<const std::uint8_t> bits,
@@ -124,20 +178,26 @@ int ReducedDibCache::Paint(QPainter &painter, QPoint origin, int factor, std::sp
         return 0;
     Follow(bits, info);
     const int width = f->width, height = int(f->AbsHeight());
-    const int reducedW = (width + factor - 1) / factor, reducedH = (height + factor - 1) / factor;
-    const QRectF reach = PaintableArea(painter) & QRectF(origin, QSizeF(reducedW, reducedH));
-    if (reach.isEmpty())
-        return height;
-    const int tx0 = int(std::floor((reach.left() - origin.x()) / kTile));
-    const int tx1 = int(std::ceil((reach.right() - origin.x()) / kTile));
-    const int ty0 = int(std::floor((reach.top() - origin.y()) / kTile));
-    const int ty1 = int(std::ceil((reach.bottom() - origin.y()) / kTile));
-    for (int ty = std::max(ty0, 0); ty < ty1; ++ty)
-        for (int tx = std::max(tx0, 0); tx < tx1; ++tx) {
-            // A copy shares the pixels and keeps them should a later tile push this one out.
-            const QImage tile = Tile({factor, tx, ty}, bits, info, width, height);
-            painter.drawImage(QPoint(origin.x() + tx * kTile, origin.y() + ty * kTile), tile);
-        }
+    const auto target = DirectDeviceTarget(painter);
+    if (!target)
+        return PaintThroughImage(painter, origin, factor, bits, info, width, height);
+    const DeviceAxis ax{target->scale, target->offset.x(), double(origin.x()), 1, factor};
+    const DeviceAxis ay{target->scale, target->offset.y(), double(origin.y()), 1, factor};
+    DibRowSource rows(*f, info, bits, 0, std::uint32_t(height));
+    const QRect bounds = target->region.boundingRect();
+    const std::int64_t left = std::max<std::int64_t>(bounds.left(), ax.FirstDeviceAt(0));
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t(bounds.left()) + bounds.width(), ax.FirstDeviceAt(width));
+    const std::int64_t top = std::max<std::int64_t>(bounds.top(), ay.FirstDeviceAt(rows.HeldFrom()));
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t(bounds.top()) + bounds.height(), ay.FirstDeviceAt(rows.HeldTo()));
+    const int g = CopyFactor(factor, target->scale);
+    if (g != 0 && OnMultiples(ax, left, right, g) && OnMultiples(ay, top, bottom, g)) {
+        CopyRowSource copy(CopyFor(g, bits, info));
+        PaintDevicePixels(*target, ax, ay, 0, width, rows.HeldFrom(), rows.HeldTo(), copy);
+    } else {
+        PaintDevicePixels(*target, ax, ay, 0, width, rows.HeldFrom(), rows.HeldTo(), rows);
+    }
     return height;
 }
 

@@ -59,8 +59,9 @@ TEST(PaintPackedDibZoomed, BothHeaderKindsAtTwoAndAtAHalf)
             QPainter p(&canvas);
             EXPECT_EQ(PaintPackedDibZoomed(p, QPoint(0, 0), dib, 1, 2, cache), 2);
         }
-        EXPECT_EQ(canvas.pixel(0, 0), qRgb(60, 0, 0)) << core; // (20 + 40 + 80 + 100) / 4
-        EXPECT_EQ(canvas.pixel(1, 0), qRgb(90, 0, 0)) << core; // (60 + 120) / 2
+        // Each screen pixel shows the picture pixel under its corner: top line entries 1 and 3.
+        EXPECT_EQ(canvas.pixel(0, 0), qRgb(20, 0, 0)) << core;
+        EXPECT_EQ(canvas.pixel(1, 0), qRgb(60, 0, 0)) << core;
         EXPECT_EQ(canvas.pixel(2, 0), qRgb(255, 255, 255)) << core;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -122,78 +124,144 @@ TEST(DibZoom, EnlargedPaintStaysInsideTheClip)
         }
 }
 
-TEST(DibZoom, ReductionAveragesEachBlock)
+struct ReduceCase {
+    int factor;
+    double ratio;  // device pixels per logical pixel
+    QPoint origin; // the picture's corner
+    QPoint scroll; // the painter's translation, negated
+};
+
+// Each device pixel shows the picture pixel under its top-left corner, floor((d / ratio + scroll -
+// origin) * factor), with no blend of its neighbours; past the picture nothing is drawn.
+TEST(DibZoom, ReductionShowsThePixelUnderEachDevicePixel)
 {
-    // 5 x 3 at 1/2: blocks of 2 x 2, the last column and line hold fewer pixels.
-    const Picture8 pic(5, 3);
-    gdi::ReducedDibCache cache;
-    QImage canvas(4, 3, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    {
-        QPainter p(&canvas);
-        EXPECT_EQ(gdi::PaintDibZoomed(p, QPoint(1, 0), 1, 2, pic.bits, pic.info, cache), 3);
-    }
-    // Each channel is averaged and rounded on its own: red carries the index, blue 255 - index.
-    auto average = [&](int x0, int y0, bool inverse) {
-        int sum = 0, n = 0;
-        for (int y = y0; y < std::min(y0 + 2, 3); ++y)
-            for (int x = x0; x < std::min(x0 + 2, 5); ++x, ++n)
-                sum += inverse ? 255 - Picture8::Index(x, y) : Picture8::Index(x, y);
-        return (sum + n / 2) / n;
+    const ReduceCase cases[] = {
+        {2, 1, {1, 0}, {0, 0}},   {4, 1, {0, 1}, {1, 0}},   {8, 1, {0, 0}, {0, 0}},
+        {2, 2, {1, 1}, {0, 0}},   {4, 2, {0, 0}, {1, 1}},   {8, 2, {2, 0}, {0, 0}},
+        {2, 1.5, {0, 0}, {1, 0}}, {4, 1.5, {1, 0}, {0, 1}}, {2, 1.25, {0, 0}, {0, 0}},
     };
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(canvas.pixel(1 + i, j), qRgb(average(2 * i, 2 * j, false), 0, average(2 * i, 2 * j, true)))
-                << i << "," << j;
-    EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(canvas.pixel(1, 2), qRgb(255, 255, 255));
-}
-
-// Blocks mixing two colours come out between them: the reduction is smoothed, not sampled.
-TEST(DibZoom, ReductionIsSmoothAtEveryFactor)
-{
-    for (int factor : {2, 4, 8}) {
-        Picture8 pic(64, 64);
-        const int row = 64;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                pic.bits[std::size_t(y * row + x)] = (x + y) % 2 == 0 ? 0 : 200; // a checkerboard
+    const Picture8 pic(13, 11); // odd sizes: the last column and line are partly covered
+    for (const ReduceCase &c : cases) {
         gdi::ReducedDibCache cache;
-        QImage canvas(64 / factor, 64 / factor, QImage::Format_RGB32);
-        {
-            QPainter p(&canvas);
-            gdi::PaintDibZoomed(p, QPoint(0, 0), 1, factor, pic.bits, pic.info, cache);
-        }
-        for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x)
-                ASSERT_EQ(canvas.pixel(x, y), Picture8::Colour(100)) << "1/" << factor << " at " << x << "," << y;
-    }
-}
-
-TEST(DibZoom, CacheStaysUnderItsLimitAndStillPaintsEveryTile)
-{
-    // 1200 x 900 at 1/2 takes 3 x 2 tiles; the store holds two.
-    const Picture8 pic(1200, 900);
-    const std::size_t tileBytes = std::size_t(gdi::ReducedDibCache::kTile) * gdi::ReducedDibCache::kTile * 4;
-    gdi::ReducedDibCache cache(2 * tileBytes);
-    QImage canvas(600, 450, QImage::Format_RGB32);
-    for (int pass = 0; pass < 2; ++pass) {
+        QImage canvas(int(std::ceil(12 * c.ratio)), int(std::ceil(10 * c.ratio)), QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(c.ratio);
         canvas.fill(Qt::white);
         {
             QPainter p(&canvas);
-            gdi::PaintDibZoomed(p, QPoint(0, 0), 1, 2, pic.bits, pic.info, cache);
+            p.translate(-c.scroll);
+            EXPECT_EQ(gdi::PaintDibZoomed(p, c.origin, 1, c.factor, pic.bits, pic.info, cache), 11);
         }
-        EXPECT_LE(cache.Bytes(), 2 * tileBytes);
-        EXPECT_GT(cache.Bytes(), 0u);
-        for (QPoint at : {QPoint(0, 0), QPoint(300, 10), QPoint(599, 449), QPoint(257, 300)}) {
-            // Picture pixel (2x, 2y) and its block have indices 16 * 2y + 2x + {0, 1, 16, 17}.
-            const int mean = (4 * Picture8::Index(2 * at.x(), 2 * at.y()) + 34 + 2) / 4;
-            const QRgb got = canvas.pixel(at);
-            if (Picture8::Index(2 * at.x(), 2 * at.y()) <= 238) { // no wrap of the index inside the block
-                EXPECT_EQ(qRed(got), mean) << "pass " << pass << " at " << at.x() << "," << at.y();
+        for (int j = 0; j < canvas.height(); ++j)
+            for (int i = 0; i < canvas.width(); ++i) {
+                const auto at = [&](int d, int scroll, int origin) {
+                    return int(std::floor((d / c.ratio + scroll - origin) * c.factor));
+                };
+                const int x = at(i, c.scroll.x(), c.origin.x()), y = at(j, c.scroll.y(), c.origin.y());
+                const bool inside = x >= 0 && y >= 0 && x < 13 && y < 11;
+                ASSERT_EQ(canvas.pixel(i, j), inside ? pic.At(x, y) : qRgb(255, 255, 255))
+                    << "1/" << c.factor << " at ratio " << c.ratio << ", device pixel " << i << "," << j;
             }
-            EXPECT_NE(got, qRgb(255, 255, 255)) << "pass " << pass;
+    }
+}
+
+// A painter whose device cannot be written into (here a transformed one) gets the same pixels.
+TEST(DibZoom, ReductionThroughAnImageOnAnyPainter)
+{
+    const Picture8 pic(12, 8);
+    gdi::ReducedDibCache cache;
+    QImage canvas(8, 6, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        p.setOpacity(0.999); // not plain opaque drawing: no direct writes
+        gdi::PaintDibZoomed(p, QPoint(1, 1), 1, 2, pic.bits, pic.info, cache);
+    }
+    for (int j = 1; j < 5; ++j)
+        for (int i = 1; i < 7; ++i) {
+            const QRgb got = canvas.pixel(i, j), want = pic.At(2 * (i - 1), 2 * (j - 1));
+            EXPECT_LE(std::abs(qRed(got) - qRed(want)) + std::abs(qBlue(got) - qBlue(want)), 2) << i << "," << j;
         }
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(7, 5), qRgb(255, 255, 255));
+}
+
+// Once a factor's copy is made, painting at that factor reads the copy, not the picture: a
+// change to the picture's pixels in place is not seen until the cache is cleared. The copies stay
+// under the limit but for the newest, and 8-bit pictures are copied as one byte a pixel.
+TEST(DibZoom, CacheKeepsACopyPerFactorWithinItsLimit)
+{
+    Picture8 pic(1200, 900);
+    const std::size_t half = 600 * 450, quarter = 300 * 225;
+    gdi::ReducedDibCache cache(half + quarter - 1);
+    QImage canvas(300, 200, QImage::Format_RGB32);
+    auto paint = [&](int factor) {
+        QPainter p(&canvas);
+        p.translate(-100, -50); // a scroll position
+        gdi::PaintDibZoomed(p, QPoint(0, 0), 1, factor, pic.bits, pic.info, cache);
+    };
+    paint(2);
+    EXPECT_EQ(cache.Factors(), std::vector<int>{2});
+    EXPECT_EQ(cache.Bytes(), half);
+    EXPECT_EQ(canvas.pixel(10, 20), pic.At(220, 140));
+    std::fill(pic.bits.begin(), pic.bits.end(), std::uint8_t(7));
+    paint(2);
+    EXPECT_EQ(canvas.pixel(10, 20), Picture8::Colour(Picture8::Index(220, 140))) << "the picture was read again";
+    paint(4); // both copies do not fit: the older goes
+    EXPECT_EQ(cache.Factors(), std::vector<int>{4});
+    EXPECT_EQ(cache.Bytes(), quarter);
+    EXPECT_EQ(canvas.pixel(10, 20), Picture8::Colour(7));
+
+    gdi::ReducedDibCache small(1000); // a copy larger than the limit is still kept, alone
+    {
+        QPainter p(&canvas);
+        gdi::PaintDibZoomed(p, QPoint(0, 0), 1, 2, pic.bits, pic.info, small);
+    }
+    EXPECT_EQ(small.Factors(), std::vector<int>{2});
+    EXPECT_EQ(small.Bytes(), half);
+}
+
+// The same picture as RLE8 (runs of two, one run a pixel pair) paints as its uncompressed rows
+// do, at every kind of step and on a scaled device, whether through a reduced copy or not.
+TEST(DibZoom, RlePicturesPaintAsTheirRowsDo)
+{
+    const Picture8 plain(37, 29);
+    Bytes info = plain.info, rle;
+    Put(info, 16, 1, 4); // BI_RLE8
+    const int row = (37 + 3) & ~3;
+    for (int memoryRow = 0; memoryRow < 29; ++memoryRow) {
+        for (int x = 0; x < 37; x += 2) {
+            const int n = std::min(2, 37 - x);
+            rle.push_back(std::uint8_t(n));
+            rle.push_back(plain.bits[std::size_t(memoryRow * row + x)]);
+            if (n == 2 && plain.bits[std::size_t(memoryRow * row + x + 1)] != rle.back()) {
+                rle.back() = plain.bits[std::size_t(memoryRow * row + x)];
+                rle[rle.size() - 2] = 1;
+                rle.push_back(1);
+                rle.push_back(plain.bits[std::size_t(memoryRow * row + x + 1)]);
+            }
+        }
+        rle.insert(rle.end(), {0, 0});
+    }
+    rle.back() = 1; // the last end of line becomes the end of the picture
+    struct Step {
+        int num, den;
+        double ratio;
+    };
+    for (const Step &c :
+         {Step{1, 1, 1.0}, Step{3, 1, 1.0}, Step{1, 2, 1.0}, Step{1, 4, 2.0}, Step{1, 2, 1.5}, Step{2, 1, 1.5}}) {
+        auto paint = [&](const Bytes &bits, const Bytes &header) {
+            QImage canvas(90, 90, QImage::Format_RGB32);
+            canvas.setDevicePixelRatio(c.ratio);
+            canvas.fill(Qt::white);
+            gdi::ReducedDibCache cache;
+            QPainter p(&canvas);
+            EXPECT_EQ(gdi::PaintDibZoomed(p, QPoint(1, 2), c.num, c.den, bits, header, cache), 29);
+            p.end();
+            return canvas;
+        };
+        const QImage a = paint(plain.bits, plain.info), b = paint(rle, info);
+        EXPECT_EQ(a, b) << c.num << "/" << c.den << " at ratio " << c.ratio;
+        EXPECT_NE(a.pixel(10, 10), qRgb(255, 255, 255));
     }
 }
 
