@@ -52,7 +52,7 @@ endfunction()
 
 function(pixval_check_dependency_rules)
     set(system "^(pixval_|install_)")
-    foreach(piece platform_crt platform_dos platform_gdi platform_clipboard platform_clipboard_formats
+    foreach(piece platform_crt platform_log platform_dos platform_gdi platform_clipboard platform_clipboard_formats
                   platform_keystate platform_framework platform_filewrite platform_dde platform_progman
                   platform_help platform_vbx progman winhelp grid)
         pixval_forbid_links(${piece} "${system}" "a platform piece never uses the system's code")
@@ -61,6 +61,7 @@ function(pixval_check_dependency_rules)
     pixval_forbid_links(pixval_core "${widgets}|^platform_framework" "the core is plain C++ without windows")
     pixval_forbid_links(pixval_images "^Qt6::Widgets$|^platform_framework" "the readers need no widgets")
     pixval_forbid_links(platform_dde "${widgets}" "the DDE library and the menu service need no GUI")
+    pixval_forbid_links(platform_log "${widgets}|^platform_" "every piece and both programs may log through it")
     pixval_forbid_links(progman "${widgets}" "the menu service runs without a display")
     foreach(plain platform_crt platform_dos platform_filewrite platform_clipboard_formats)
         pixval_forbid_links(${plain} "^Qt6::" "it is plain C++")

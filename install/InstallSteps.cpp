@@ -7,6 +7,7 @@
 #include "filewrite/AtomicFile.h"
 #include "filewrite/TemporaryNames.h"
 #include "framework/File.h"
+#include "log/IoLog.h"
 
 #include <sys/stat.h>
 
@@ -43,6 +44,18 @@ bool SourceHas(InstallForm &form, const QString &fileName)
 }
 
 QString Upper(const QString &path) { return QString::fromStdString(dos::AnsiUpper(Local(path))); }
+
+// Logs why a file of the installation was not copied; false, for the caller to return.
+bool CopyFailed(const QString &path, const char *reason, int error = 0)
+{
+    LogIoFailure("copy", path, reason, error);
+    return false;
+}
+
+bool CopyFailed(const CFileException &error)
+{
+    return CopyFailed(error.m_strFileName, CFileException::CauseName(error.m_cause), int(error.m_lOsError));
+}
 
 } // namespace
 
@@ -133,10 +146,12 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
     const auto sourceHost = dos::Runtime().HostPath(Local(JoinPath(form.m_sourcePath, fileName)));
     const auto targetHost = dos::Runtime().HostPath(Local(JoinPath(form.m_destPath, fileName)));
     if (!sourceHost || !targetHost)
-        return false;
+        return CopyFailed(JoinPath(sourceHost ? form.m_destPath : form.m_sourcePath, fileName),
+                          "the DOS path names no host file");
     CFile source;
-    if (!source.Open(QString::fromStdString(*sourceHost), CFile::modeRead | CFile::shareDenyWrite))
-        return false;
+    CFileException openError;
+    if (!source.Open(QString::fromStdString(*sourceHost), CFile::modeRead | CFile::shareDenyWrite, &openError))
+        return CopyFailed(openError);
     // The copy goes to a new file beside the target and replaces it only once it is whole: a
     // failed or killed copy leaves the old installation as it was. A link at the target name is
     // replaced, never written through. A copied program stays runnable: the new file gets the
@@ -148,27 +163,33 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
     options.executable = IsExecutable(*sourceHost);
     // A copy killed between naming its new file and the rename left that file beside the target.
     filewrite::RemoveStaleTemporaries(*targetHost, options.links, filewrite::StaleForms::OursOnly);
+    const QString targetName = QString::fromStdString(*targetHost);
     filewrite::AtomicFile target;
-    if (SameFile(*sourceHost, *targetHost) || target.Begin(*targetHost, options) != 0) {
+    if (SameFile(*sourceHost, *targetHost)) {
         source.Abort();
-        return false;
+        return CopyFailed(targetName, "the target is the source");
+    }
+    if (const int error = target.Begin(*targetHost, options); error != 0) {
+        source.Abort();
+        return CopyFailed(targetName, nullptr, error);
     }
     try {
         std::vector<char> buffer(kCopyBlock);
         UINT read = 0;
         do {
             read = source.Read(buffer.data(), kCopyBlock);
-            if (target.Write(buffer.data(), read) != 0)
-                CFileException::ThrowCause(CFileException::diskFull, QString::fromStdString(*targetHost));
+            if (const int error = target.Write(buffer.data(), read); error != 0)
+                CFileException::ThrowErrno(error, targetName);
         } while (read == kCopyBlock);
         source.Close();
-    } catch (const CException &) {
+    } catch (const CFileException &error) {
         // A read or write error (a full disk) fails this file and with it the installation.
         target.Discard();
         source.Abort();
-        return false;
+        return CopyFailed(error);
     }
-    return target.Commit() == 0;
+    const int error = target.Commit();
+    return error == 0 || CopyFailed(targetName, nullptr, error);
 }
 
 bool CopyInstallFiles(InstallForm &form)

@@ -1,13 +1,12 @@
 #include "MagnifierWnd.h"
 
+#include "core/MagnifierPlacement.h"
 #include "core/PointerReadout.h"
 #include "images/PaintPackedDibZoomed.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace {
 
@@ -38,14 +37,9 @@ CMagnifierWnd::~CMagnifierWnd() = default;
 
 QPoint CMagnifierWnd::PlaceNear(QPoint pointer, QSize size, const QRect &screen)
 {
-    int x = pointer.x() + kGap, y = pointer.y() + kGap;
-    if (x + size.width() > screen.right() + 1)
-        x = pointer.x() - kGap - size.width();
-    if (y + size.height() > screen.bottom() + 1)
-        y = pointer.y() - kGap - size.height();
-    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    return {x, y};
+    const WindowPosition at = PlaceBesidePointer(pointer.x(), pointer.y(), size.width(), size.height(),
+                                                 {screen.left(), screen.top(), screen.width(), screen.height()});
+    return {at.x, at.y};
 }
 
 void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPoint pixel, QPoint pointer)

@@ -23,7 +23,6 @@ public:
     static constexpr int kScale = 8; // screen pixels per picture pixel
     static constexpr int kLoupe = kSpan * kScale;
     static constexpr int kTextHeight = 20;
-    static constexpr int kGap = 24; // from the pointer to the window
 
     explicit CMagnifierWnd(QWidget *owner = nullptr);
     ~CMagnifierWnd() override;
@@ -38,8 +37,8 @@ public:
     PixelPoint Pixel() const { return m_pixel; }
     QString Text() const { return m_text; }
 
-    // The window's top-left for a window of `size` beside `pointer`: below and to the right,
-    // moved to the other side of the pointer where the screen's area ends.
+    // The window's top-left for a window of `size` beside `pointer` within the screen's area (in
+    // logical pixels, whatever the scale factor), clear of the pointer's surroundings.
     static QPoint PlaceNear(QPoint pointer, QSize size, const QRect &screen);
 
 protected:

@@ -13,8 +13,8 @@ const UINT CMainFrame::kToolbarButtons[12] = {
     ID_SEPARATOR, ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_APP_ABOUT, ID_CONTEXT_HELP,
 };
 
-const UINT CMainFrame::kIndicators[5] = {ID_SEPARATOR, ID_INDICATOR_POINTER, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
-                                         ID_INDICATOR_SCRL};
+const UINT CMainFrame::kIndicators[6] = {ID_SEPARATOR,      ID_INDICATOR_POINTER, ID_INDICATOR_ZOOM,
+                                         ID_INDICATOR_CAPS, ID_INDICATOR_NUM,     ID_INDICATOR_SCRL};
 
 namespace {
 
@@ -59,7 +59,7 @@ int CMainFrame::OnCreate()
     if (!m_wndToolBar.Create(this, AFX_IDW_TOOLBAR) || !m_wndToolBar.LoadBitmap(IDR_MAINFRAME) ||
         !m_wndToolBar.SetButtons(kToolbarButtons, 12))
         return -1;
-    if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR) || !m_wndStatusBar.SetIndicators(kIndicators, 5))
+    if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR) || !m_wndStatusBar.SetIndicators(kIndicators, 6))
         return -1;
     CStatusBar::SetKeyStateProvider(IndicatorOn);
     SetControlBars(&m_wndToolBar, &m_wndStatusBar);

@@ -23,10 +23,10 @@ public:
     // Where the CAP, NUM and SCRL panes read the key states; the window system's by default.
     static void SetLockKeyProvider(std::shared_ptr<keystate::LockKeyProvider> provider);
 
-    // The twelve toolbar slots (0: a separator) and the five status-bar panes: the messages, the
-    // pointer's position and the three lock keys.
+    // The twelve toolbar slots (0: a separator) and the six status-bar panes: the messages, the
+    // pointer's position, the zoom and the three lock keys.
     static const UINT kToolbarButtons[12];
-    static const UINT kIndicators[5];
+    static const UINT kIndicators[6];
 
 private:
     CToolBar m_wndToolBar;

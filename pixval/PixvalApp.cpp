@@ -14,6 +14,8 @@
 #include "clipboard/Clipboard.h"
 #include "vbx/Vbx.h"
 
+#include <QGuiApplication>
+
 UINT VBN_KEYDOWN = 0;
 UINT VBN_DBLCLICK = 0;
 UINT VBN_KEYPRESS = 0;
@@ -49,6 +51,7 @@ CPixvalApp::CPixvalApp()
 
 bool CPixvalApp::InitInstance()
 {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings(4);
     EnableVBX();

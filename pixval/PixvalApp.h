@@ -16,6 +16,9 @@ void RegisterVbxEvents();
 
 // The grid control's module file; loadable or the program does not start.
 inline constexpr const char *kGridControlFile = "grid.vbx";
+// The desktop entry's name without ".desktop": a Wayland compositor matches the windows to the
+// entry and its icon by it (on X11 the entry's StartupWMClass does that).
+inline constexpr const char *kDesktopFileName = "org.pixval.Pixval";
 // The filter of the Load Bitmap dialog, blanks around the bars kept as written.
 inline constexpr const char *kLoadBitmapFilter =
     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | "

@@ -2,16 +2,17 @@
 
 #include "Resources.h"
 
-#include "core/DataFile.h"
 #include "core/DataFileName.h"
 #include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
+#include "log/IoLog.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <string>
 
@@ -27,6 +28,8 @@ void CPixvalDoc::RegisterCommands()
     RegisterUpdate(ID_EDIT_AXIS_SETTINGS, [this](CCmdUI *ui) { OnUpdateAxisSettings(ui); });
     RegisterCommand(ID_EDIT_DATA, [this] { OnEditData(); });
     RegisterUpdate(ID_EDIT_DATA, [this](CCmdUI *ui) { OnUpdateEditData(ui); });
+    RegisterCommand(ID_EDIT_COPY_ALL_DATA, [this] { OnEditCopyAllData(); });
+    RegisterUpdate(ID_EDIT_COPY_ALL_DATA, [this](CCmdUI *ui) { OnUpdateEditCopyAllData(ui); });
 }
 
 bool CPixvalDoc::AddDataPoint(PixelPoint p) { return AddDataPointAt(PixelCentre(p)); }
@@ -42,6 +45,20 @@ bool CPixvalDoc::AddDataPointAt(PixelPointF p)
         return false;
     }
     SetModifiedFlag();
+    return true;
+}
+
+bool CPixvalDoc::RemoveDataPoint(std::size_t i)
+{
+    if (i >= std::min({m_xValues.size(), m_yValues.size(), m_pixelPoints.size()}))
+        return false;
+    const auto at = [i](auto &list) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+    m_xValues.erase(at(m_xValues));
+    m_yValues.erase(at(m_yValues));
+    m_pixelPoints.erase(at(m_pixelPoints));
+    if (i < m_clickedPoints.size())
+        m_clickedPoints.erase(at(m_clickedPoints));
+    SetModifiedFlag(!m_xValues.empty());
     return true;
 }
 
@@ -69,6 +86,7 @@ void CPixvalDoc::DeleteContents()
     m_clickedPoints.clear();
     m_referencePoints.clear();
     m_savedPath.clear();
+    m_savedFormat = SaveFormat::DataFile;
 }
 
 bool CPixvalDoc::OnNewDocument()
@@ -83,13 +101,16 @@ bool CPixvalDoc::OnNewDocument()
 
 bool CPixvalDoc::OnSaveDocument(const QString &path)
 {
+    const SaveFormat format = FormatFor(path);
+    m_chosenFormat.reset();
     if (m_xValues.empty()) {
         m_savedPath = path;
+        m_savedFormat = format;
         return true;
     }
     int error = 0;
     try {
-        const std::string text = DataFileText(m_xValues, m_yValues);
+        const std::string text = FileText(format);
         const std::string target = QFile::encodeName(path).toStdString();
         // A new file beside the old one, renamed over it only once it is whole: a full disk or a
         // killed save leaves the old file as it was. Through the user's own link the file it names
@@ -105,17 +126,20 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
         options.clearStale = filewrite::StaleForms::OursOnly;
         error = filewrite::WriteWholeFile(target, text, options);
     } catch (const std::bad_alloc &) {
+        LogIoFailure("save", path, "out of memory");
         const CMemoryException failure;
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }
     if (error != 0) {
+        LogIoFailure("save", path, nullptr, error);
         const CFileException failure(CFileException::none, error, path);
         ReportSaveLoadException(path, &failure, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }
     SetModifiedFlag(false);
     m_savedPath = path;
+    m_savedFormat = format;
     return true;
 }
 

@@ -7,12 +7,14 @@
 #include "framework/Document.h"
 #include "gdi/Palette.h"
 #include "images/PackedDib.h"
+#include "images/PictureFault.h"
 
 #include <QString>
 
 #include <concepts>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The hint passed to the views with each update.
@@ -24,7 +26,8 @@ inline constexpr long HINT_PICTURE_REMOVED = 2;
 inline constexpr long HINT_PICTURE_ARRIVED = 3;
 
 // The program's one document: the picture being digitized, the axis calibration and the points.
-// Only the points are ever written, as a data file of "%g  %g" lines.
+// Only the points are ever written, as a data file of "%g  %g" lines or, chosen in Save As, as
+// comma-separated values.
 class CPixvalDoc : public CDocument {
 public:
     CPixvalDoc();
@@ -34,6 +37,9 @@ public:
     // point beyond 32,767 points or when memory runs out, saying so; false then, and the view
     // draws no mark.
     bool AddDataPoint(PixelPoint p);
+    // Removes point i from the lists and sets the modified flag as Edit Data's changes do (clear
+    // once no point is left to save); false when there is no point i.
+    bool RemoveDataPoint(std::size_t i);
     // The same for a position with its fraction: the values are those of the position, the mark
     // goes on the pixel holding it. A template only so that a braced pair such as {300, 225}
     // still means a whole pixel.
@@ -61,8 +67,8 @@ public:
     // file starting with "BM", else the other picture formats and PDF pages.
     bool OnOpenDocument(const QString &path) override;
     // Checks the picture's block (size, layout), takes its size and makes its palette; a picture
-    // that fails the check is released.
-    void PreparePicture();
+    // that fails the check is released. Gives why it was released (None when it is kept).
+    PictureFault PreparePicture();
     // Takes the block in place of the picture after the save question; false (block untouched)
     // when the user cancelled.
     bool ReplacePicture(PackedDib &block);
@@ -70,11 +76,17 @@ public:
     // Edit > Axis Settings: the Plot Axes Settings dialog over the calibration.
     void OnAxisSettings();
     void OnUpdateAxisSettings(CCmdUI *pCmdUI);
+    // Edit > Copy All Data: every point as a tab-separated line under an "X<tab>Y" header, as
+    // text on the clipboard; enabled while there are points.
+    void OnEditCopyAllData();
+    void OnUpdateEditCopyAllData(CCmdUI *pCmdUI);
     // Edit > Data: the Edit Data dialog over the value lists; always enabled.
     void OnEditData();
     void OnUpdateEditData(CCmdUI *pCmdUI);
     bool OnNewDocument() override;
     bool OnSaveDocument(const QString &path) override;
+    // Save As offers the data file (All Files, the default) and comma-separated values.
+    bool PromptSaveAsName(QString &name) override;
 
     // Save writes the path only when it names a data file this document wrote or chose by Save
     // or Save As, never the picture it was opened from.
@@ -101,10 +113,19 @@ public:
     std::vector<ReferencePoint> m_referencePoints;
     FrameKind m_frameChoice = FrameKind::Affine;
 
+    // The two forms a save writes.
+    enum class SaveFormat { DataFile, Csv };
+
 private:
     void RegisterCommands();
     bool AddDataPointAt(PixelPointF p);
+    // What a save to `path` writes: the form chosen in Save As, else the one the last save to that
+    // path wrote, else the data file.
+    SaveFormat FormatFor(const QString &path) const;
+    std::string FileText(SaveFormat format) const;
 
     bool m_pathIsDataFile = false;
-    QString m_savedPath; // the path the last successful save went to
+    QString m_savedPath;                             // the path the last successful save went to
+    SaveFormat m_savedFormat = SaveFormat::DataFile; // and what it wrote there
+    std::optional<SaveFormat> m_chosenFormat;        // chosen in Save As, for the save that follows
 };

@@ -13,6 +13,7 @@
 #include "images/PictureFile.h"
 #include "images/framework/PcxFile.h"
 #include "images/PictureCheck.h"
+#include "log/IoLog.h"
 
 #include <QFileInfo>
 
@@ -92,24 +93,30 @@ bool ConfirmOpeningPicture(PictureFile &picture)
 
 // The picture by the reader the path or the file's start chooses, with the reader's messages;
 // the file's errors pass through.
-PackedDib ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
+PictureRead ReadPicture(CFile &file, PictureFile &picture, bool pcx, bool bitmap)
 {
     if (pcx) {
         // Read through the file already open: the name may since name another file.
-        PackedDib dib = ReadPcxFile(file).dib;
-        if (dib.IsEmpty())
+        PictureRead read = ReadPcxFile(file);
+        if (read.dib.IsEmpty())
             AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
-        return dib;
+        return read;
     }
     if (bitmap)
-        return std::move(ReadBitmapFile(file).dib);
+        return ReadBitmapFile(file);
     ImageDecoder::AllowLargestPicture();
     PictureRead read = picture.Decode();
     if (read.fault == PictureFault::TooLarge)
         PictureMessage("DIB is too large");
     else if (read.fault == PictureFault::FileTooLarge)
         AfxMessageBox(IDS_PDF_TOO_LARGE, MB_OK | MB_ICONINFORMATION);
-    return std::move(read.dib);
+    return read;
+}
+
+// The file error that stopped the open: its cause and the system's text.
+void LogFileError(const QString &path, const CFileException &error)
+{
+    LogIoFailure("open", path, CFileException::CauseName(error.m_cause), int(error.m_lOsError));
 }
 
 } // namespace
@@ -119,6 +126,7 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     CFile file;
     CFileException openError;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+        LogFileError(path, openError);
         ReportSaveLoadException(path, &openError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
@@ -135,9 +143,11 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         return false;
     DeleteContents();
     BeginWaitCursor();
+    PictureRead read;
     try {
-        m_picture = ReadPicture(file, picture, pcx, bitmap);
+        read = ReadPicture(file, picture, pcx, bitmap);
     } catch (const CFileException &error) {
+        LogFileError(path, error);
         file.Abort();
         EndWaitCursor();
         ReportSaveLoadException(path, &error, false, AFX_IDP_FAILED_TO_OPEN_DOC);
@@ -145,9 +155,11 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
         UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
     }
-    PreparePicture();
+    m_picture = std::move(read.dib);
+    const PictureFault refused = PreparePicture();
     EndWaitCursor();
     if (m_picture.IsEmpty()) {
+        LogIoFailure("open", path, PictureFaultText(read.Ok() ? refused : read.fault), read.error);
         PictureMessage("Couldn't load DIB");
         UpdateAllViews(nullptr, HINT_PICTURE_REMOVED);
         return false;
@@ -159,22 +171,24 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     return true;
 }
 
-void CPixvalDoc::PreparePicture()
+PictureFault CPixvalDoc::PreparePicture()
 {
     m_picturePalette.reset();
     if (m_picture.IsEmpty())
-        return;
+        return PictureFault::None;
     switch (CheckPicture(m_picture)) {
     case PictureCheckResult::Ok:
         break;
     case PictureCheckResult::TooLarge:
         m_picture.Reset();
         PictureMessage("DIB is too large");
-        return;
-    case PictureCheckResult::Malformed:
+        return PictureFault::TooLarge;
+    case PictureCheckResult::Malformed: {
         // Nothing the painter could show without reading outside the block.
+        const PictureFault fault = FindPictureFault(m_picture);
         m_picture.Reset();
-        return;
+        return fault;
+    }
     }
     const std::uint8_t *header = m_picture.Data();
     m_pictureSize = {static_cast<std::int16_t>(PackedDibWidth(header)),
@@ -182,10 +196,11 @@ void CPixvalDoc::PreparePicture()
     auto palette = std::unique_ptr<CPalette>(new (std::nothrow) CPalette);
     if (!palette) {
         m_picture.Reset();
-        return;
+        return PictureFault::NoMemory;
     }
     if (CreatePackedDibPalette(m_picture, *palette))
         m_picturePalette = std::move(palette);
+    return PictureFault::None;
 }
 
 bool CPixvalDoc::ReplacePicture(PackedDib &block)

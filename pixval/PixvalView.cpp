@@ -24,6 +24,7 @@
 #include "images/PictureCheck.h"
 #include "images/PictureMemory.h"
 #include "images/framework/PaintPackedDibDC.h"
+#include "log/IoLog.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -52,6 +53,7 @@ CPixvalView::CPixvalView()
     RegisterCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     RegisterUpdate(ID_EDIT_PASTE, [this](CCmdUI *ui) { OnUpdateEditPaste(ui); });
     RegisterViewCommands();
+    RegisterPointCommands();
     RegisterReferencePointCommands();
     RegisterFindPointsCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
@@ -200,6 +202,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
         m_referencePointsWnd->DestroyWindow();
     m_step = CalibrationStep();
     m_zoomStep = ActualSizeStep();
+    UpdateZoomPane();
     m_reduced.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
@@ -247,25 +250,57 @@ void CPixvalView::DestroyPrompt()
 void CPixvalView::CancelCalibration()
 {
     DestroyPrompt();
-    m_step = m_step.Cancel();
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
     if (CDocTemplate *docTemplate = doc->GetDocTemplate()) {
-        docTemplate->OpenDocumentFile(QString(), true);
+        if (!docTemplate->OpenDocumentFile(QString(), true))
+            ResumeCalibration();
         return;
     }
     // A document outside any template (not the program's own) starts anew by itself.
-    if (!doc->SaveModified() || !doc->OnNewDocument())
+    if (!doc->SaveModified()) {
+        ResumeCalibration();
         return;
-    doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+    }
+    if (doc->OnNewDocument())
+        doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+}
+
+void CPixvalView::ResumeCalibration()
+{
+    // The picture was kept (the save question was cancelled): the step that was cancelled is
+    // awaited again, or every later right click would be ignored without a hint.
+    if (!HasPicture())
+        return;
+    switch (m_step.GetStage()) {
+    case CalibrationStep::AwaitingOrigin:
+        ShowStepPrompt(IDS_PROMPT_ORIGIN);
+        break;
+    case CalibrationStep::AwaitingXLimit:
+        ShowStepPrompt(IDS_PROMPT_XAXIS);
+        break;
+    case CalibrationStep::AwaitingYLimit:
+        ShowStepPrompt(IDS_PROMPT_YAXIS);
+        break;
+    case CalibrationStep::Calibrated:
+        break;
+    }
+}
+
+void CPixvalView::RetakeAfterCancel(PixelPoint taken)
+{
+    m_step = m_step.Retake();
+    InvalidateMark(ReferenceMarkBounds(MarkCentreOf(taken)));
+    CancelCalibration();
 }
 
 bool CPixvalView::AskOriginValues()
 {
     COriginDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.originPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument()) {
@@ -279,7 +314,8 @@ bool CPixvalView::AskXLimitValue()
 {
     CXLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.xLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -291,7 +327,8 @@ bool CPixvalView::AskYLimitValue()
 {
     CYLimitDlg dialog(this);
     if (dialog.DoModal() != IDOK) {
-        CancelCalibration();
+        if (CPixvalDoc *doc = GetDocument())
+            RetakeAfterCancel(doc->m_calibration.yLimitPixel);
         return false;
     }
     if (CPixvalDoc *doc = GetDocument())
@@ -348,8 +385,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         TakeReferencePoint(cal.yLimitPixel, cal.yLimitClicked, at);
         if (AskYLimitValue())
             doc->OnAxisSettings();
-        else
-            InvalidateMark(ReferenceMarkBounds(MarkCentreOf(p)));
         break;
     case CalibrationStep::Click::DataPoint:
         if (doc->AddDataPoint(at))
@@ -443,8 +478,10 @@ void CPixvalView::OnEditPaste()
         if (verdict == PictureMemory::Verdict::Fits)
             return true;
         EndWaitCursor();
-        if (verdict == PictureMemory::Verdict::TooLarge)
+        if (verdict == PictureMemory::Verdict::TooLarge) {
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(PictureFault::TooLarge));
             AfxPromptMessageBox(nullptr, QStringLiteral("DIB is too large"), QString(), MB_OK | MB_ICONINFORMATION);
+        }
         declined = verdict == PictureMemory::Verdict::TooLarge || !ConfirmPictureMemory(bytes);
         BeginWaitCursor();
         return !declined;
@@ -461,12 +498,16 @@ void CPixvalView::OnEditPaste()
     // is only too large goes on and is refused with its message.
     const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
     if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
-        doc->PreparePicture();
+        if (const PictureFault refused = doc->PreparePicture(); refused != PictureFault::None)
+            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
         doc->SetModifiedFlag();
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
         RealizePicturePalette();
         doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
     }
+    if (malformed)
+        LogIoFailure("paste", QStringLiteral("clipboard"),
+                     block.IsEmpty() ? "no picture came" : PictureFaultText(FindPictureFault(block)));
     EndWaitCursor();
     if (malformed)
         AfxPromptMessageBox(nullptr, QStringLiteral("Couldn't load DIB"), QString(), MB_OK | MB_ICONINFORMATION);

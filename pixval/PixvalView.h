@@ -21,6 +21,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 class CDC;
@@ -61,6 +63,14 @@ public:
     static void DrawDataMarker(CDC *pDC, QPoint centre);
     static QRect ReferenceMarkBounds(QPoint centre);
     static QRect DataMarkBounds(QPoint centre);
+
+    // Remove Last Point and Delete Point (the data point whose mark is nearest the pointer,
+    // within a few screen pixels).
+    void OnRemoveLastPoint();
+    void OnDeletePoint();
+    // The point Delete Point would remove: none while the pointer is off the view or far from
+    // every mark.
+    std::optional<std::size_t> PointUnderPointer() const;
 
     // Copy Bitmap and Paste Bitmap.
     void OnEditCopy();
@@ -130,6 +140,9 @@ protected:
 
 private:
     void RegisterViewCommands();
+    void RegisterPointCommands();
+    // The point's entries go from the document, and its mark from the screen.
+    void RemovePoint(std::size_t i);
     void RegisterReferencePointCommands();
     // An armed click: the Reference Point dialog over the values the frame gives there, and on
     // OK the point added.
@@ -143,6 +156,11 @@ private:
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
+    // After a cancel that kept the picture, the prompt of the step awaited is shown again.
+    void ResumeCalibration();
+    // A value dialog was cancelled: the point it was for is taken back, then the calibration is
+    // cancelled.
+    void RetakeAfterCancel(PixelPoint taken);
     // A reference click: the point stored, its mark shown, the prompt gone.
     void TakeReferencePoint(PixelPoint &stored, PixelPointF &clicked, PixelPointF at);
     // Marks drawn by the workflow appear at once: their area is painted again from the data.
@@ -164,6 +182,8 @@ private:
     // A scroll or zoom moves the picture under a pointer that stays put.
     void PictureMovedUnderPointer();
     void SetReadout(const QString &text);
+    // The zoom's pane: the zoom of the picture shown, empty without one.
+    void UpdateZoomPane();
     void ToggleMagnifier();
 
     QPointer<CPromptDlg> m_pPrompt;

@@ -73,6 +73,7 @@ void CPixvalView::ZoomTo(int step, QPointF anchor)
     const QPoint target(int(AnchoredScroll(anchor.x(), scroll.x(), from, to, content.width(), client.width())),
                         int(AnchoredScroll(anchor.y(), scroll.y(), from, to, content.height(), client.height())));
     m_zoomStep = step;
+    UpdateZoomPane();
     SetContentSize(content, target);
     PictureMovedUnderPointer();
 }
@@ -156,6 +157,15 @@ void CPixvalView::SetReadout(const QString &text)
         bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_POINTER), text);
 }
 
+void CPixvalView::UpdateZoomPane()
+{
+    CFrameWnd *frame = GetParentFrame();
+    CStatusBar *bar = frame ? frame->GetStatusBar() : nullptr;
+    if (bar)
+        bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_ZOOM),
+                         HasPicture() ? QString::fromStdString(ZoomPercentText(GetZoom())) : QString());
+}
+
 void CPixvalView::ToggleMagnifier()
 {
     m_magnifierOn = !m_magnifierOn;
@@ -189,11 +199,16 @@ void CPixvalView::keyPressEvent(QKeyEvent *event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (!m_referenceArmed) {
+        // An armed reference point is disarmed; while a step is awaited the main window keeps the
+        // focus, and Escape there cancels as in the prompt.
+        if (m_referenceArmed) {
+            DisarmReferencePoint();
+        } else if (m_pPrompt) {
+            m_pPrompt->OnCancel();
+        } else {
             CScrollView::keyPressEvent(event);
             return;
         }
-        DisarmReferencePoint();
         break;
     case Qt::Key_Left:
         ScrollBy({-line.width(), 0});

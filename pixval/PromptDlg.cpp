@@ -25,6 +25,8 @@ bool CPromptDlg::Create(QWidget *parent)
     // The whole window, caption included, goes to the screen's corner, as a window position
     // means on the original platform; a plain move places only the client area there on X11.
     SetCreatePosition(QPoint(0, 0));
+    // The main window keeps the focus, so its keys still scroll and zoom while a step is awaited.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     return CDialog::Create(parent);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 101, the step prompt: a small modeless window at the top-left of the screen telling
-// the user which point to click next. Owned by the view; its Cancel, Escape and closing it all
-// cancel the calibration.
+// the user which point to click next, shown without taking the focus from the main window. Owned
+// by the view; its Cancel, Escape and closing it all cancel the calibration.
 
 #include "framework/Dialog.h"
 

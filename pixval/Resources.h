@@ -7,6 +7,9 @@
 // Commands of the Edit menu.
 inline constexpr UINT ID_EDIT_AXIS_SETTINGS = 32768;
 inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_EDIT_REMOVE_LAST_POINT = 32770;
+inline constexpr UINT ID_EDIT_DELETE_POINT = 32771;
+inline constexpr UINT ID_EDIT_COPY_ALL_DATA = 32772;
 inline constexpr UINT ID_EDIT_REFERENCE_POINTS = 32773;
 inline constexpr UINT ID_EDIT_FIND_POINTS = 32774;
 
@@ -18,8 +21,9 @@ inline constexpr UINT ID_VIEW_FIT_WINDOW = 32787;
 inline constexpr UINT ID_VIEW_AXIS_GRID = 32788;
 inline constexpr UINT ID_VIEW_MAGNIFIER = 32789;
 
-// The status-bar pane that follows the pointer over the picture.
+// The status-bar panes that follow the pointer over the picture and the view's zoom.
 inline constexpr UINT ID_INDICATOR_POINTER = 32800;
+inline constexpr UINT ID_INDICATOR_ZOOM = 32801;
 
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
@@ -32,6 +36,8 @@ inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XAXIS = 4;
 inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+// Save As's second file type.
+inline constexpr UINT IDS_CSV_FILTER = 20;
 // Find Points.
 inline constexpr UINT IDS_FIND_POINTS_PICK = 40;
 inline constexpr UINT IDS_FIND_POINTS_TOO_MANY = 41;

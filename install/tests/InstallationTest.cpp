@@ -5,6 +5,7 @@
 
 #include "dde/testing/DdeTesting.h"
 #include "dos/DosRuntime.h"
+#include "log/testing/IoLogCapture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,7 +14,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 
 using dde::testing::PrivateBus;
@@ -141,6 +144,21 @@ TEST_F(Installation, AMissingFileEndsTheCopyAndNoGroupIsMade)
     EXPECT_EQ(form.statusTexts.last(), "Copying readme.txt");
     EXPECT_EQ(Tree(home.path() + "/pixval"), (Entries{"pixval.exe", "pixval.hlp", "pixval.wri"}));
     EXPECT_TRUE(progman.Events().empty());
+}
+
+TEST_F(Installation, AFailedCopyLogsThePathAndTheReason)
+{
+    Prepare("c:\\pixval", {"readme.txt"});
+    IoLogCapture log;
+    EXPECT_FALSE(CopyOneFile(form, "readme.txt")); // not in the set
+    EXPECT_FALSE(CopyOneFile(form, "pixval.exe")); // into a folder not made
+    form.m_destPath = form.m_sourcePath;
+    EXPECT_FALSE(CopyOneFile(form, "pixval.wri"));
+    const QString noEntry = QString::fromLocal8Bit(std::strerror(ENOENT));
+    EXPECT_EQ(log.Text(), ("copy failed: " + home.path() + "/setup/readme.txt: fileNotFound: " + noEntry + "\n" +
+                           "copy failed: " + Target("pixval.exe") + ": " + noEntry + "\n" +
+                           "copy failed: " + home.path() + "/setup/pixval.wri: the target is the source")
+                              .toStdString());
 }
 
 TEST_F(Installation, StartedFromTheTargetCopiesNothingAndStillMakesTheGroup)

@@ -47,12 +47,11 @@ public:
         return CalibrationStep(m_stage == Calibrated ? Calibrated : static_cast<Stage>(m_stage + 1));
     }
 
-    // The calibration was cancelled and the picture kept: the marks stay, but a Y-axis limit
-    // whose value was never given leaves it unfinished, since the axis directions are derived
-    // only after that value.
-    constexpr CalibrationStep Cancel() const
+    // The value dialog of the point just clicked was cancelled: its mark goes, and the same point
+    // is awaited again.
+    constexpr CalibrationStep Retake() const
     {
-        return CalibrationStep(m_stage == Calibrated ? AwaitingYLimit : m_stage);
+        return CalibrationStep(m_stage == AwaitingOrigin ? AwaitingOrigin : static_cast<Stage>(m_stage - 1));
     }
 
     friend constexpr bool operator==(CalibrationStep, CalibrationStep) = default;

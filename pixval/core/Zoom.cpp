@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -58,3 +59,11 @@ std::int64_t ScreenCoordinate(std::int64_t p, Zoom z) { return FloorDiv(p * z.nu
 std::int64_t MarkCentre(std::int64_t p, Zoom z) { return ScreenCoordinate(p, z) + FloorDiv(z.num, 2 * z.den); }
 
 std::int64_t PictureCoordinate(double screen, Zoom z) { return std::int64_t(std::floor(screen * z.den / z.num)); }
+
+std::string ZoomPercentText(Zoom z)
+{
+    char text[32];
+    const double percent = 100.0 * z.num / (z.den > 0 ? z.den : 1);
+    char *end = std::to_chars(text, text + sizeof text, percent).ptr;
+    return std::string(text, end) + " %";
+}

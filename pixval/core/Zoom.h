@@ -6,6 +6,7 @@
 // below; it opens every new picture at ActualSizeStep().
 
 #include <cstdint>
+#include <string>
 
 // num / den screen pixels (logical pixels) per picture pixel.
 struct Zoom {
@@ -39,3 +40,6 @@ std::int64_t MarkCentre(std::int64_t p, Zoom z);
 // The picture pixel under a screen position (already offset by the scroll position), which may
 // be fractional on a scaled display: floor(screen / zoom).
 std::int64_t PictureCoordinate(double screen, Zoom z);
+
+// The zoom as the status bar shows it: "100 %", "50 %", "12.5 %", "1600 %".
+std::string ZoomPercentText(Zoom z);

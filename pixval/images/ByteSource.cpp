@@ -58,6 +58,7 @@ PathSource::OpenResult PathSource::Open(const std::string &path)
     m_fd = fd;
     m_length = std::uint64_t(st.st_size);
     m_failed = false;
+    m_error = 0;
     return OpenResult::Opened;
 }
 
@@ -69,8 +70,10 @@ std::size_t PathSource::Read(void *buffer, std::size_t count)
     do
         n = ::read(m_fd, buffer, count);
     while (n < 0 && errno == EINTR);
-    if (n < 0)
+    if (n < 0) {
         m_failed = true;
+        m_error = errno;
+    }
     return n > 0 ? std::size_t(n) : 0;
 }
 

@@ -47,11 +47,13 @@ public:
     std::uint64_t Length() override { return m_length; }
     std::size_t Read(void *buffer, std::size_t count) override;
     bool Seek(std::uint64_t position) override;
-    // Whether the last Read stopped on an error rather than the end of the file.
+    // Whether the last Read stopped on an error rather than the end of the file, and its errno.
     bool Failed() const { return m_failed; }
+    int Error() const { return m_error; }
 
 private:
     int m_fd = -1;
     std::uint64_t m_length = 0;
     bool m_failed = false;
+    int m_error = 0;
 };

@@ -204,6 +204,6 @@ PictureRead ReadPcxFile(const std::string &path)
     PcxStream stream(source);
     PictureRead read = ReadPcx(stream);
     if (!read.Ok() && source.Failed())
-        return PictureRead::Failed(PictureFault::ReadError);
+        return PictureRead::Failed(PictureFault::ReadError, source.Error());
     return read;
 }

@@ -43,7 +43,9 @@ const char *PictureFaultText(PictureFault fault);
 struct PictureRead {
     PackedDib dib;
     PictureFault fault = PictureFault::None;
+    // The errno of a ReadError, when the file's error gave one; 0 otherwise.
+    int error = 0;
 
-    static PictureRead Failed(PictureFault why) { return {PackedDib(), why}; }
+    static PictureRead Failed(PictureFault why, int error = 0) { return {PackedDib(), why, error}; }
     bool Ok() const { return fault == PictureFault::None; }
 };

@@ -9,6 +9,8 @@
 #include "pixval/Resources.h"
 #include "pixval/ResourcesImages.h"
 
+#include "datatable/DataTableIds.h"
+
 #include "desktop/DesktopIcon.h"
 
 #include "framework/Dialog.h"
@@ -17,11 +19,14 @@
 #include "framework/View.h"
 #include "framework/testing/ScriptedPrompts.h"
 #include "keystate/LockKeyProvider.h"
+#include "tests/support/MakeCalibration.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -105,8 +110,8 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
 {
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
-        {"&Axis Settings", "&Reference Points...", "&Data", "&Find Points...", "", "&Copy Bitmap\tCtrl+C",
-         "&Paste Bitmap\tCtrl+V"},
+        {"&Axis Settings", "&Reference Points...", "&Data", "Remove &Last Point\tBackspace", "D&elete Point\tDel",
+         "Cop&y All Data\tCtrl+Shift+C", "&Find Points...", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
          "", "Axis &Grid", "&Magnifier\tF9"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
@@ -120,6 +125,25 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
         for (QAction *a : menus[m]->actions())
             texts << (a->isSeparator() ? QString() : a->text());
         EXPECT_EQ(texts, expected[m]) << titles[m].toStdString();
+    }
+}
+
+// An access letter two items share only moves between them: Alt+E, D would no longer open
+// Edit Data, nor Alt+E, A the axis settings.
+TEST_F(AppFrame, EachMenuGivesEveryAccessLetterToOneItem)
+{
+    for (QMenu *menu : Popups()) {
+        QMap<QChar, QString> owners;
+        for (QAction *a : menu->actions()) {
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (a->isSeparator() || amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QChar letter = text.at(amp + 1).toLower();
+            EXPECT_FALSE(owners.contains(letter)) << menu->title().toStdString() << ": " << text.toStdString()
+                                                  << " and " << owners.value(letter).toStdString();
+            owners.insert(letter, text);
+        }
     }
 }
 
@@ -236,6 +260,56 @@ TEST_F(AppFrame, UndoAndPaneKeysDoNothing)
     EXPECT_TRUE(m_frame->isVisible());
 }
 
+// Backspace and Delete take points back in the main window; in Edit Data, a modal window of its
+// own, they stay the grid's keys and the document's points stay as they are.
+TEST_F(AppFrame, BackspaceAndDeleteRemovePointsButNotInsideEditData)
+{
+    auto *view = dynamic_cast<CPixvalView *>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ScriptedPrompts prompts;
+    OfferPicture(QSize(200, 150));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    CPixvalDoc *doc = Document();
+    doc->m_calibration = MakeCalibration(
+        {.origin = {0, 100}, .xLimit = {100, 100}, .yLimit = {0, 0}, .xLimitValue = 10, .yLimitValue = 10});
+    for (const PixelPoint p : {PixelPoint{10, 10}, PixelPoint{50, 60}, PixelPoint{90, 20}})
+        ASSERT_TRUE(doc->AddDataPoint(p));
+    QApplication::processEvents();
+
+    QTest::keyClick(view, Qt::Key_Backspace);
+    ASSERT_EQ(doc->m_pixelPoints.size(), 2u);
+    EXPECT_EQ(doc->m_pixelPoints[1], (PixelPoint{50, 60}));
+    QTest::mouseMove(view, QPoint(14, 13));
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(doc->m_pixelPoints.size(), 1u);
+    EXPECT_EQ(doc->m_pixelPoints[0], (PixelPoint{50, 60}));
+
+    struct KeyRecorder : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                keys << static_cast<QKeyEvent *>(event)->key();
+            return false;
+        }
+        QList<int> keys;
+    } recorder;
+    QTest::mouseMove(view, QPoint(50, 60));
+    prompts.QueueDialogAction([&](CDialog &d) {
+        QWidget *grid = d.GetDlgItem(IDC_DATA);
+        ASSERT_NE(grid, nullptr);
+        grid->installEventFilter(&recorder);
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
+            QTest::keyClick(grid, key);
+        EXPECT_EQ(doc->m_xValues.size(), 1u) << "the main window's keys stay out of the dialog";
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_DATA));
+    EXPECT_EQ(recorder.keys, (QList<int>{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace}));
+    EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
+    ASSERT_EQ(doc->m_pixelPoints.size(), 1u);
+    EXPECT_EQ(doc->m_pixelPoints[0], (PixelPoint{50, 60}));
+}
+
 TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)
 {
     CToolBar *bar = m_frame->GetToolBar();
@@ -276,8 +350,10 @@ TEST_F(AppFrame, StatusBarShowsTheHighlightedItemsPromptElseTheIdleText)
     CStatusBar *status = m_frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetDlgCtrlID(), 59393u);
-    ASSERT_EQ(status->GetCount(), 5);
-    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_POINTER), 1); // left of the lock keys
+    ASSERT_EQ(status->GetCount(), 6);
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_POINTER), 1); // left of the zoom and the lock keys
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_ZOOM), 2);
+    EXPECT_EQ(status->CommandToIndex(ID_INDICATOR_CAPS), 3);
     EXPECT_EQ(m_frame->GetMessageText(), QStringLiteral("For Help, press F1"));
     OfferPicture(QSize(16, 16)); // so that Copy Bitmap is enabled
     ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
@@ -333,6 +409,47 @@ TEST_F(AppFrame, PointerPaneShowsThePixelUnderThePointer)
     EXPECT_EQ(status->GetPaneText(1), QString());
 }
 
+// The zoom's pane follows every zoom command and starts at 100 % with every new picture; it is
+// empty while there is no picture.
+TEST_F(AppFrame, ZoomPaneShowsTheZoom)
+{
+    CStatusBar *status = m_frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const int pane = status->CommandToIndex(ID_INDICATOR_ZOOM);
+    ASSERT_GT(pane, 0);
+    EXPECT_EQ(status->GetPaneText(pane), QString());
+    ScriptedPrompts prompts;
+    OfferPicture(QSize(64, 48));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(status->GetPaneText(pane), QStringLiteral("100 %"));
+    const struct {
+        UINT command;
+        const char *shown;
+    } steps[] = {
+        {ID_VIEW_ZOOM_IN, "200 %"},   {ID_VIEW_ZOOM_IN, "300 %"},    {ID_VIEW_ACTUAL_SIZE, "100 %"},
+        {ID_VIEW_ZOOM_OUT, "50 %"},   {ID_VIEW_ZOOM_OUT, "25 %"},    {ID_VIEW_ZOOM_OUT, "12.5 %"},
+        {ID_VIEW_ZOOM_OUT, "12.5 %"}, {ID_VIEW_FIT_WINDOW, nullptr}, {ID_VIEW_ZOOM_IN, nullptr},
+    };
+    auto *view = dynamic_cast<CPixvalView *>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    for (const auto &s : steps) {
+        m_frame->DispatchCommand(s.command);
+        const QString expected =
+            s.shown ? QString::fromLatin1(s.shown) : QString::fromStdString(ZoomPercentText(view->GetZoom()));
+        EXPECT_EQ(status->GetPaneText(pane), expected) << s.command;
+    }
+    EXPECT_NE(view->GetZoom(), (Zoom{1, 1})) << "Fit Window zoomed the small picture in";
+
+    // A new picture opens at actual size, and so says the pane.
+    prompts.QueueMessageBoxAnswer(IDNO); // the pasted picture is not saved
+    OfferPicture(QSize(30, 20));
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(status->GetPaneText(pane), QStringLiteral("100 %"));
+    prompts.QueueMessageBoxAnswer(IDNO);
+    ASSERT_TRUE(m_frame->DispatchCommand(ID_FILE_NEW));
+    EXPECT_EQ(status->GetPaneText(pane), QString());
+}
+
 TEST_F(AppFrame, AnArmedReferencePointIsAnnouncedInTheStatusBar)
 {
     OfferPicture(QSize(64, 48));
@@ -383,8 +500,9 @@ TEST_F(AppFrame, LockIndicatorsFollowTheProvider)
     for (const auto &s : states) {
         keys->keys = s.keys;
         m_frame->OnIdleUpdateCmdUI();
+        const UINT ids[3] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(status->GetPaneText(i + 2), QString::fromLatin1(s.panes[i])) << "pane " << i + 2;
+            EXPECT_EQ(status->GetPaneText(status->CommandToIndex(ids[i])), QString::fromLatin1(s.panes[i])) << ids[i];
     }
 }
 

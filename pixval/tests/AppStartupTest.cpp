@@ -92,6 +92,13 @@ TEST_F(AppStartup, ShowsAnEmptyUntitledDocumentInLightGreyDialogs)
     EXPECT_EQ(m_app->m_appName, QStringLiteral("PIXVAL Windows Application"));
     EXPECT_EQ(CDialog::BackgroundColor(), RGB(192, 192, 192));
     EXPECT_TRUE(m_app->m_profileName.endsWith(QStringLiteral("/PIXVAL.INI")));
+    // The desktop entry a Wayland compositor matches the window to, and the one installed.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.pixval.Pixval"));
+    QFile entry(QStringLiteral(PIXVAL_SOURCE_DIR "/desktop/") + QGuiApplication::desktopFileName() +
+                QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray entryText = entry.readAll();
+    EXPECT_TRUE(entryText.contains("\nStartupWMClass=pixval\n")) << "X11 matches by the window class";
     // The grid's events, as the Edit Data dialog finds them again by name.
     EXPECT_EQ(VBN_DBLCLICK, AfxRegisterVBEvent("DBLCLICK"));
     EXPECT_EQ(VBN_KEYDOWN, AfxRegisterVBEvent("KEYDOWN"));

@@ -5,10 +5,14 @@
 #include "ViewTestPictures.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,28 +127,28 @@ TEST(Magnifier, NeverTakesTheFocusOrAClick)
     EXPECT_EQ(QApplication::focusWidget(), &edit);
 }
 
-TEST(Magnifier, PlacedBesideThePointerAndInsideTheScreen)
+// On the screen: the window keeps its size in logical pixels, stays inside the screen's available
+// area and clear of a circle as wide as itself around the pointer.
+TEST(Magnifier, PlacedInsideTheScreenAndClearOfThePointer)
 {
-    struct Case {
-        QPoint pointer;
-        QPoint expected;
-    };
-    const QRect screen(0, 0, 1280, 1024);
-    const QSize size(248, 268);
-    const Case cases[] = {
-        {{100, 100}, {124, 124}},
-        {{1100, 100}, {1100 - 24 - 248, 124}}, // no room on the right
-        {{100, 900}, {124, 900 - 24 - 268}},   // no room below
-        {{1279, 1023}, {1279 - 24 - 248, 1023 - 24 - 268}},
-        {{1007, 731}, {1007 + 24, 731 + 24}}, // just fits
-        {{1009, 733}, {1009 - 24 - 248, 733 - 24 - 268}},
-        {{100, 10}, {124, 34}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(CMagnifierWnd::PlaceNear(c.pointer, size, screen), c.expected)
-            << c.pointer.x() << "," << c.pointer.y();
-    // A screen smaller than the window: at its top-left.
-    EXPECT_EQ(CMagnifierWnd::PlaceNear({50, 50}, size, QRect(0, 0, 200, 200)), QPoint(0, 0));
+    const PackedDib picture = Pattern();
+    CMagnifierWnd wnd;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const QSize logical(CMagnifierWnd::kLoupe, CMagnifierWnd::kLoupe + CMagnifierWnd::kTextHeight);
+    ASSERT_GE(area.width(), 2 * logical.width()) << "a screen with room on one side";
+    const int middle = area.center().y();
+    for (const QPoint pointer : {area.topLeft(), QPoint(area.left() + 40, middle), area.bottomLeft(), area.topRight(),
+                                 QPoint(area.right() - 40, middle), area.bottomRight()}) {
+        wnd.ShowAt(picture, PixelPoint{5, 5}, pointer);
+        const QRect placed = wnd.geometry();
+        EXPECT_EQ(placed.size(), logical);
+        EXPECT_TRUE(area.contains(placed)) << pointer.x() << ", " << pointer.y();
+        const int dx = std::max({placed.left() - pointer.x(), 0, pointer.x() - placed.right() - 1});
+        const int dy = std::max({placed.top() - pointer.y(), 0, pointer.y() - placed.bottom() - 1});
+        EXPECT_GE(dx * dx + dy * dy, logical.width() * logical.width()) << pointer.x() << ", " << pointer.y();
+    }
 }
 
 } // namespace

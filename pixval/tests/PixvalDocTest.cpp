@@ -279,8 +279,9 @@ TEST_F(PixvalDocTest, SaveRightAfterOpeningAPictureProposesADataFileBesideIt)
     const FileDialogRequest &dialog = m_prompts.FileDialogs()[0];
     EXPECT_FALSE(dialog.open);
     EXPECT_EQ(dialog.title, QStringLiteral("File Save As"));
-    ASSERT_EQ(dialog.filters.size(), 1u);
+    ASSERT_EQ(dialog.filters.size(), 2u);
     EXPECT_EQ(dialog.filters[0].description, QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(dialog.filterIndex, 1) << "the data file's type is the default";
     EXPECT_EQ(dialog.initialPath, Path(QStringLiteral("PLOT.TXT")));
     EXPECT_EQ(dialog.flags & (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT),
               OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);

@@ -80,9 +80,9 @@ TEST_F(ViewTest, DoubleClickAddsOnlyOnePoint)
 }
 
 // Cancel in a value dialog ends the calibration. The document starts anew unless the save
-// question (asked only when modified) is answered Cancel: then the picture and the marks so far
-// stay, the workflow is Idle, and no later click is a reference point or a data point, also when
-// the Y-axis limit was the step cancelled.
+// question (asked only when modified) is answered Cancel: then the picture and the earlier marks
+// stay, the cancelled point's mark goes, its prompt is shown again and the next right click
+// retakes that point.
 TEST_F(ViewTest, CancellingAValueDialog)
 {
     const QString question = QStringLiteral("Save Changes to Untitled?");
@@ -90,15 +90,18 @@ TEST_F(ViewTest, CancellingAValueDialog)
         int clicks; // reference clicks answered with OK before the one cancelled
         const char *cancelled;
         bool modified; // as a pasted picture leaves the document; the question is answered Cancel
+        UINT promptAfter;
         CalibrationStep::Stage after;
+        PixelPoint AxisCalibration::*retaken;
     } cases[] = {
-        {0, "Origin X and Y", false, CalibrationStep::AwaitingOrigin},
-        {1, "X Axis Limit", false, CalibrationStep::AwaitingOrigin},
-        {2, "Y Axis Limit", false, CalibrationStep::AwaitingOrigin},
-        {0, "Origin X and Y", true, CalibrationStep::AwaitingXLimit},
-        {1, "X Axis Limit", true, CalibrationStep::AwaitingYLimit},
-        {2, "Y Axis Limit", true, CalibrationStep::AwaitingYLimit},
+        {0, "Origin X and Y", false, 0, CalibrationStep::AwaitingOrigin, nullptr},
+        {1, "X Axis Limit", false, 0, CalibrationStep::AwaitingOrigin, nullptr},
+        {2, "Y Axis Limit", false, 0, CalibrationStep::AwaitingOrigin, nullptr},
+        {0, "Origin X and Y", true, IDS_PROMPT_ORIGIN, CalibrationStep::AwaitingOrigin, &AxisCalibration::originPixel},
+        {1, "X Axis Limit", true, IDS_PROMPT_XAXIS, CalibrationStep::AwaitingXLimit, &AxisCalibration::xLimitPixel},
+        {2, "Y Axis Limit", true, IDS_PROMPT_YAXIS, CalibrationStep::AwaitingYLimit, &AxisCalibration::yLimitPixel},
     };
+    auto markAt = [this](int i) { return Grab().pixel(30 + 40 * i + 5, 30) == kRed; };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.cancelled << (c.modified ? ", modified" : ""));
         LoadPicture(300, 220);
@@ -117,14 +120,47 @@ TEST_F(ViewTest, CancellingAValueDialog)
         EXPECT_EQ(prompts.MessageTexts(), c.modified ? QStringList{question} : QStringList{});
         EXPECT_EQ(m_doc.m_picture.IsEmpty(), !c.modified);
         EXPECT_EQ(m_doc.IsModified(), c.modified);
-        EXPECT_EQ(m_view->Prompt(), nullptr);
         EXPECT_EQ(m_view->Step().GetStage(), c.after);
         QApplication::processEvents();
-        EXPECT_EQ(Grab().pixel(30 + 5, 30) == kRed, c.modified); // the origin's mark
-        RightClick({60, 60});
-        EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
+        EXPECT_FALSE(markAt(c.clicks));
+        for (int i = 0; i < c.clicks; ++i)
+            EXPECT_EQ(markAt(i), c.modified) << "mark " << i;
+        if (!c.modified) {
+            EXPECT_EQ(m_view->Prompt(), nullptr);
+            RightClick({60, 60});
+            EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
+            EXPECT_TRUE(m_doc.m_xValues.empty());
+            continue;
+        }
+        EXPECT_EQ(VisiblePrompts().size(), 1u);
+        EXPECT_EQ(PromptText(), AfxLoadString(c.promptAfter));
+        prompts.QueueDialogAction(Answer(QString::fromLatin1(c.cancelled), {}));
+        if (c.clicks == 2)
+            prompts.QueueDialogAction(Answer(QStringLiteral("Plot Axes Settings"), {}));
+        RightClick({150, 150});
+        EXPECT_EQ(prompts.DialogsRun(), c.clicks + (c.clicks == 2 ? 3 : 2));
+        EXPECT_EQ(m_doc.m_calibration.*c.retaken, (PixelPoint{150, 150}));
+        EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep(c.after).Advance().GetStage());
         EXPECT_TRUE(m_doc.m_xValues.empty());
     }
+}
+
+// Cancel in the prompt with the picture kept goes on where it stopped, as after a value dialog.
+TEST_F(ViewTest, PromptCancelledThenSaveQuestionCancelledShowsThePromptAgain)
+{
+    LoadPicture(300, 220);
+    m_doc.SetModifiedFlag(true);
+    ScriptedPrompts prompts;
+    prompts.QueueDialogAction(Answer(QStringLiteral("Origin X and Y"), {}));
+    RightClick({30, 30});
+    prompts.QueueMessageBoxAnswer(IDCANCEL);
+    Press(*m_view->Prompt(), IDCANCEL);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to Untitled?")});
+    EXPECT_EQ(VisiblePrompts().size(), 1u);
+    EXPECT_EQ(PromptText(), AfxLoadString(IDS_PROMPT_XAXIS));
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::AwaitingXLimit);
+    EXPECT_EQ(Grab().pixel(30 + 5, 30), kRed);
 }
 
 TEST_F(ViewTest, PromptCancelEscapeAndCloseAllCancelTheCalibration)
@@ -145,6 +181,45 @@ TEST_F(ViewTest, PromptCancelEscapeAndCloseAllCancelTheCalibration)
         EXPECT_TRUE(VisiblePrompts().empty());
         EXPECT_TRUE(m_doc.m_picture.IsEmpty());
     }
+}
+
+// The prompt asks the window system not to activate it (Qt's offscreen platform activates every
+// window it shows, so the focus itself is checked in the end-to-end test under a window manager).
+// Keys reach the view while it is shown, and Escape there cancels the calibration as Escape in
+// the prompt does.
+TEST_F(ViewTest, PromptLeavesTheFocusAndEscapeInTheViewCancels)
+{
+    LoadPicture(2000, 2000);
+    ASSERT_NE(m_view->Prompt(), nullptr);
+    EXPECT_TRUE(m_view->Prompt()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(m_view->Prompt()->pos(), QPoint(0, 0));
+    QTest::keyClick(m_view.get(), Qt::Key_PageDown);
+    EXPECT_GT(m_view->GetScrollPosition().y(), 0);
+    EXPECT_NE(m_view->Prompt(), nullptr);
+
+    const struct {
+        bool modified;
+        bool pictureKept;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.modified ? "modified, Cancel at the save question" : "not modified");
+        LoadPicture(100, 100);
+        m_doc.SetModifiedFlag(c.modified);
+        ScriptedPrompts prompts;
+        if (c.modified)
+            prompts.QueueMessageBoxAnswer(IDCANCEL);
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.MessageBoxes().size(), c.modified ? 1u : 0u);
+        EXPECT_EQ(!m_doc.m_picture.IsEmpty(), c.pictureKept);
+        EXPECT_EQ(VisiblePrompts().size(), c.pictureKept ? 1u : 0u);
+    }
+    // Without a prompt Escape cancels nothing.
+    ScriptedPrompts prompts;
+    Calibrate(prompts);
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_doc.m_picture.IsEmpty());
+    EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep::Calibrated);
 }
 
 // File > New keeps a prompt on screen: the next click is taken as the origin, whatever it says.

@@ -168,16 +168,20 @@ QString CDocument::SaveAsProposal(const QString &path, const QString &title)
 
 QString CDocument::ProposedSaveAsName() const { return SaveAsProposal(m_strPathName, m_strTitle); }
 
+bool CDocument::PromptSaveAsName(QString &name)
+{
+    CWinApp *app = AfxGetApp();
+    return app &&
+           app->DoPromptFileName(name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                                 false, m_pDocTemplate);
+}
+
 bool CDocument::DoSave(const QString &path, bool replace)
 {
     QString newName = path;
     if (newName.isEmpty()) {
         newName = ProposedSaveAsName();
-        CWinApp *app = AfxGetApp();
-        if (!app)
-            return false;
-        if (!app->DoPromptFileName(newName, AFX_IDS_SAVEFILE,
-                                   OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, false, m_pDocTemplate))
+        if (!PromptSaveAsName(newName))
             return false;
     }
     {

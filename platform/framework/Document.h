@@ -68,6 +68,10 @@ public:
     static QString SaveAsProposal(const QString &path, const QString &title);
     // What this document's Save As proposes; the default is SaveAsProposal of its path and title.
     virtual QString ProposedSaveAsName() const;
+    // Save As's dialog over the proposed `name`, which becomes the chosen path; false on Cancel.
+    // The default shows the template's file type and All Files; a document with file types of
+    // its own shows them instead.
+    virtual bool PromptSaveAsName(QString &name);
 
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(QString()); }

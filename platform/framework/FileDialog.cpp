@@ -24,13 +24,20 @@ int CFileDialog::DoModal()
     request.flags = m_flags;
     request.filterText = m_filter;
     request.filters = ParseFileFilter(m_filter);
+    request.filterIndex = m_filterIndex;
     for (;;) {
-        std::optional<QString> chosen = UserPrompts::Current().FileDialog(request);
-        if (!chosen || chosen->isEmpty())
+        std::optional<FileDialogAnswer> chosen = UserPrompts::Current().FileDialog(request);
+        if (!chosen || chosen->path.isEmpty())
             return IDCANCEL;
-        QString path = *chosen;
-        if (!m_defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
-            path += QLatin1Char('.') + m_defaultExt;
+        QString path = chosen->path;
+        const int index = chosen->filterIndex;
+        const QString typeExt = index >= 1 && std::size_t(index) <= request.filters.size()
+                                    ? FilterExtension(request.filters[std::size_t(index - 1)])
+                                    : QString();
+        const QString ext = typeExt.isEmpty() ? m_defaultExt : typeExt;
+        if (!ext.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+            path += QLatin1Char('.') + ext;
+        request.filterIndex = index;
         const QFileInfo info(path);
         if ((m_flags & OFN_PATHMUSTEXIST) && !info.absoluteDir().exists()) {
             AfxPromptMessageBox(m_parent, AfxFormatString1(AFX_IDP_FAILED_INVALID_PATH, path), request.title,
@@ -54,6 +61,7 @@ int CFileDialog::DoModal()
             }
         }
         m_path = info.absoluteFilePath();
+        m_filterIndex = index;
         return IDOK;
     }
 }

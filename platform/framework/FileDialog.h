@@ -2,7 +2,8 @@
 
 // The Open and Save As dialogs, through the user-facing seam. Save As with
 // OFN_OVERWRITEPROMPT asks before replacing an existing file, No being the default answer, and
-// shows the dialog again on No.
+// shows the dialog again on No. A name typed without an extension gets the chosen filter's own
+// one ("*.CSV" gives .CSV), else the default extension.
 
 #include "framework/Afx.h"
 
@@ -25,6 +26,8 @@ public:
 
     QString m_title; // empty: "File Open" / "File Save As"
     UINT m_flags;
+    // The filter choice shown first, and after OK the one the file was chosen under (from 1).
+    int m_filterIndex = 1;
 
 private:
     bool m_open;

@@ -2,8 +2,12 @@
 
 #include "filewrite/AtomicFile.h"
 #include "filewrite/TemporaryNames.h"
+#include "log/IoLog.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -133,21 +137,30 @@ std::string CProfileFile::Serialize() const
 bool CProfileFile::Load(const std::string &path)
 {
     // Only a regular file is read: opening a pipe would wait for a writer, a directory has no text.
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        LogIoFailure("profile read", name, "not a regular file");
         m_sections.clear();
         return false;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        const int error = errno;
         m_sections.clear();
-        return ::access(path.c_str(), F_OK) != 0;
+        if (::access(path.c_str(), F_OK) != 0)
+            return true;
+        LogIoFailure("profile read", name, nullptr, error);
+        return false;
     }
     // A profile is small; whatever lies beyond the first few megabytes of a broken one is ignored.
     std::string text(kMaxFile, '\0');
     in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad())
+    if (in.bad()) {
+        LogIoFailure("profile read", name, "read error", errno);
         return false;
+    }
     text.resize(std::size_t(in.gcount()));
     Parse(text);
     return true;
@@ -162,7 +175,10 @@ bool CProfileFile::Save(const std::string &path) const
     filewrite::WriteOptions options;
     options.links = filewrite::LinkPolicy::FollowUserLink;
     options.replaceReadOnly = true;
-    return filewrite::WriteWholeFile(path, Serialize(), options) == 0;
+    const int error = filewrite::WriteWholeFile(path, Serialize(), options);
+    if (error != 0)
+        LogIoFailure("profile save", QFile::decodeName(QByteArray::fromStdString(path)), nullptr, error);
+    return error == 0;
 }
 
 std::optional<std::string> CProfileFile::Get(std::string_view section, std::string_view key) const

@@ -12,17 +12,21 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QLabel>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
 class QtPrompts final : public UserPrompts {
 public:
     int MessageBox(const MessageBoxRequest &request) override;
-    std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> FileDialog(const FileDialogRequest &request) override;
     std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) override;
 };
 
@@ -108,12 +112,16 @@ int QtPrompts::MessageBox(const MessageBoxRequest &request)
 QString QtFilterText(const std::vector<FileFilter> &filters)
 {
     QStringList parts;
-    for (const auto &f : filters)
-        parts << QStringLiteral("%1 (%2)").arg(f.description.trimmed(), f.patterns.join(QLatin1Char(' ')));
+    for (const auto &f : filters) {
+        // "*.*" takes every name where the patterns come from, also one without a dot.
+        QStringList patterns = f.patterns;
+        patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")), QStringLiteral("*"));
+        parts << QStringLiteral("%1 (%2)").arg(f.description.trimmed(), patterns.join(QLatin1Char(' ')));
+    }
     return parts.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> QtPrompts::FileDialog(const FileDialogRequest &request)
+std::optional<FileDialogAnswer> QtPrompts::FileDialog(const FileDialogRequest &request)
 {
     QWidget *owner = request.owner ? request.owner : QApplication::activeWindow();
     QFileDialog dialog(owner, request.title);
@@ -134,9 +142,30 @@ std::optional<QString> QtPrompts::FileDialog(const FileDialogRequest &request)
         dialog.setDefaultSuffix(request.defaultExt);
     if (!request.initialPath.isEmpty())
         dialog.selectFile(request.initialPath);
+    // The list of types is the dialog's own combo box (never a native dialog here); which one was
+    // chosen is its index.
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    const int count = int(request.filters.size());
+    if (types && types->count() != count)
+        types = nullptr;
+    if (types && !request.open) {
+        // Qt puts a chosen type's extension in place of the typed one; a name typed without one
+        // gets it from the default suffix.
+        QObject::connect(types, &QComboBox::activated, &dialog, [&dialog, &request](int index) {
+            const QString ext = index >= 0 && index < int(request.filters.size())
+                                    ? FilterExtension(request.filters[std::size_t(index)])
+                                    : QString();
+            dialog.setDefaultSuffix(ext.isEmpty() ? request.defaultExt : ext);
+        });
+    }
+    if (types && request.filterIndex > 1 && request.filterIndex <= count) {
+        types->setCurrentIndex(request.filterIndex - 1);
+        emit types->activated(request.filterIndex - 1); // as the user's choice
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front();
+    const int chosen = types ? types->currentIndex() + 1 : 1;
+    return FileDialogAnswer{dialog.selectedFiles().front(), std::max(1, chosen)};
 }
 
 std::optional<PageChoice> QtPrompts::PageDialog(const PageChoiceRequest &request)
@@ -231,4 +260,17 @@ int AfxMessageBox(const QString &text, UINT type, UINT helpId)
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId)
 {
     return AfxMessageBox(CStringTable::Load(promptId), type, helpId == UINT(-1) ? promptId : helpId);
+}
+
+QString FilterExtension(const FileFilter &filter)
+{
+    if (filter.patterns.size() != 1)
+        return {};
+    const QString &pattern = filter.patterns.front();
+    if (!pattern.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString ext = pattern.mid(2);
+    if (ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')))
+        return {};
+    return ext;
 }

@@ -42,6 +42,14 @@ struct FileDialogRequest {
     UINT flags = 0;      // OFN_ flags
     QString filterText;  // the filter as the program wrote it, "desc|pattern|...||"
     std::vector<FileFilter> filters;
+    int filterIndex = 1; // the choice shown first, counted from 1
+};
+
+// What the user chose in a file dialog: the full path and the choice of the filter list it was
+// chosen under, counted from 1.
+struct FileDialogAnswer {
+    QString path;
+    int filterIndex = 1;
 };
 
 // Which page of a document of several pages to open, and at what resolution.
@@ -67,9 +75,9 @@ public:
 
     // Returns the button pressed: IDOK, IDCANCEL, IDYES, IDNO...
     virtual int MessageBox(const MessageBoxRequest &request) = 0;
-    // Returns the chosen full path, or nothing when the user cancelled. Replacing an existing
-    // file is confirmed by the framework afterwards, through MessageBox.
-    virtual std::optional<QString> FileDialog(const FileDialogRequest &request) = 0;
+    // Returns the chosen full path and filter, or nothing when the user cancelled. Replacing an
+    // existing file is confirmed by the framework afterwards, through MessageBox.
+    virtual std::optional<FileDialogAnswer> FileDialog(const FileDialogRequest &request) = 0;
     // The page and resolution chosen, within the request's ranges; nothing when cancelled.
     virtual std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) = 0;
     // Called when a modal dialog has been filled and is about to run its loop. The Qt
@@ -85,6 +93,9 @@ public:
 // Splits a filter "desc|pattern|desc|pattern||" into its choices; patterns are separated by ';'
 // and trimmed, descriptions kept as written.
 std::vector<FileFilter> ParseFileFilter(const QString &filterText);
+// The extension a choice gives a name typed without one: "CSV" for a single pattern "*.CSV";
+// empty for "*.*" or several patterns.
+QString FilterExtension(const FileFilter &filter);
 
 // A message box through the seam, exactly as asked (no icon added).
 int AfxPromptMessageBox(QWidget *owner, const QString &text, const QString &caption, UINT type);

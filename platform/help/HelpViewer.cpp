@@ -3,8 +3,13 @@
 #include "help/BoundedFile.h"
 #include "help/HelpBrowser.h"
 #include "help/WinHelp.h"
+#include "help/WindowPlacement.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QToolBar>
@@ -69,6 +74,22 @@ bool HelpViewer::Request(const QString &file, unsigned command, unsigned long co
     else
         ShowContents();
     return true;
+}
+
+void HelpViewer::PlaceOnScreen()
+{
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect placed = PlaceInArea(size(), kFrameRoom, screen->availableGeometry());
+    resize(placed.size());
+    // The frame's corner goes there, as for the program's other windows it places.
+    move(placed.topLeft());
+    winId();
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(placed.topLeft());
 }
 
 void HelpViewer::Present()

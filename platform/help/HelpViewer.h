@@ -26,6 +26,9 @@ public:
     // Shows the window in front of the others as the active one, restored if it was minimized:
     // a request from another program must be seen.
     void Present();
+    // Before the window is first shown: its size and place, whole inside the available area of
+    // the screen under the pointer.
+    void PlaceOnScreen();
 
     // What the window shows, for tests: the topic's context ("contents", "helponhelp",
     // "0x1e100") or "missing-file" / "missing-topic", and the plain text shown.

@@ -51,22 +51,25 @@ TEST(CalibrationStep, EachReferenceClickMarksItsPoint)
     }
 }
 
-// Cancel with the picture kept leaves the marks, except that a Y-axis limit without its value
-// does not complete the calibration: no click may become a data point before the axis settings.
-TEST(CalibrationStep, CancelKeepsTheMarksButNeverLeavesItCalibrated)
+// A cancelled value dialog takes back the point it was for, and only that one; a Y-axis limit
+// taken back leaves the calibration unfinished, so no click becomes a data point.
+TEST(CalibrationStep, RetakeAwaitsThePointJustClickedAgain)
 {
     const struct {
         Stage before, after;
     } cases[] = {
         {CalibrationStep::AwaitingOrigin, CalibrationStep::AwaitingOrigin},
-        {CalibrationStep::AwaitingXLimit, CalibrationStep::AwaitingXLimit},
-        {CalibrationStep::AwaitingYLimit, CalibrationStep::AwaitingYLimit},
+        {CalibrationStep::AwaitingXLimit, CalibrationStep::AwaitingOrigin},
+        {CalibrationStep::AwaitingYLimit, CalibrationStep::AwaitingXLimit},
         {CalibrationStep::Calibrated, CalibrationStep::AwaitingYLimit},
     };
     for (const auto &c : cases) {
-        const CalibrationStep cancelled = CalibrationStep(c.before).Cancel();
-        EXPECT_EQ(cancelled.GetStage(), c.after) << c.before;
-        EXPECT_EQ(cancelled.Meaning(false), Click::Ignored) << c.before;
+        const CalibrationStep retaken = CalibrationStep(c.before).Retake();
+        EXPECT_EQ(retaken.GetStage(), c.after) << c.before;
+        EXPECT_EQ(retaken.Meaning(false), Click::Ignored) << c.before;
+        EXPECT_EQ(retaken.Advance().GetStage(),
+                  c.before == CalibrationStep::AwaitingOrigin ? CalibrationStep::AwaitingXLimit : c.before)
+            << c.before;
     }
 }
 

@@ -59,6 +59,14 @@ TEST(ZoomSteps, FitWindowPicksTheLargestStepThatShowsTheWholePicture)
             << c.pw << "x" << c.ph << " in " << c.vw << "x" << c.vh;
 }
 
+TEST(ZoomSteps, PercentTextsOfEveryStep)
+{
+    const char *expected[kZoomStepCount] = {"12.5 %", "25 %",  "50 %",  "100 %",  "200 %", "300 %",
+                                            "400 %",  "600 %", "800 %", "1200 %", "1600 %"};
+    for (int i = 0; i < kZoomStepCount; ++i)
+        EXPECT_EQ(ZoomPercentText(ZoomAt(i)), expected[i]) << "step " << i;
+}
+
 TEST(ZoomMapping, ScreenLengthsAndMarkCentres)
 {
     struct Case {

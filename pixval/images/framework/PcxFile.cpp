@@ -11,7 +11,7 @@ PictureRead ReadPcxFile(CFile &file)
         CFileSource source(file);
         PcxStream stream(source);
         return ReadPcx(stream);
-    } catch (const CFileException &) {
-        return PictureRead::Failed(PictureFault::ReadError);
+    } catch (const CFileException &error) {
+        return PictureRead::Failed(PictureFault::ReadError, int(error.m_lOsError));
     }
 }

@@ -36,7 +36,10 @@ void ScriptedPrompts::QueueMessageBoxAnswer(int answer)
 
 void ScriptedPrompts::QueueMessageBoxHandler(MessageBoxHandler handler) { m_boxAnswers.push_back(std::move(handler)); }
 
-void ScriptedPrompts::QueueFileDialogAnswer(const QString &path) { m_fileAnswers.emplace_back(path); }
+void ScriptedPrompts::QueueFileDialogAnswer(const QString &path, int filterIndex)
+{
+    m_fileAnswers.emplace_back(FileDialogAnswer{path, filterIndex});
+}
 
 void ScriptedPrompts::QueueFileDialogCancel() { m_fileAnswers.emplace_back(std::nullopt); }
 
@@ -89,17 +92,14 @@ int ScriptedPrompts::MessageBox(const MessageBoxRequest &request)
     return request.Buttons() == MB_OK ? IDOK : IDCANCEL;
 }
 
-std::optional<QString> ScriptedPrompts::FileDialog(const FileDialogRequest &request)
+std::optional<FileDialogAnswer> ScriptedPrompts::FileDialog(const FileDialogRequest &request)
 {
     m_fileDialogs.push_back(request);
     if (m_fileAnswers.empty())
         return std::nullopt;
-    const bool cancelled = !m_fileAnswers.front().has_value();
-    const QString path = m_fileAnswers.front().value_or(QString());
+    const std::optional<FileDialogAnswer> answer = m_fileAnswers.front();
     m_fileAnswers.pop_front();
-    if (cancelled)
-        return std::nullopt;
-    return path;
+    return answer;
 }
 
 std::optional<PageChoice> ScriptedPrompts::PageDialog(const PageChoiceRequest &request)

@@ -33,7 +33,8 @@ public:
     void QueueMessageBoxAnswer(int answer);
     // A handler answers instead of the queue (for acting while the box is "shown").
     void QueueMessageBoxHandler(MessageBoxHandler handler);
-    void QueueFileDialogAnswer(const QString &path);
+    // The path chosen under the filter choice `filterIndex` (counted from 1).
+    void QueueFileDialogAnswer(const QString &path, int filterIndex = 1);
     void QueueFileDialogCancel();
     // The answer to the next page question; a choice outside the request's ranges is given as is,
     // for testing what the caller does with it.
@@ -64,7 +65,7 @@ public:
     static void SetFailureReporter(FailureReporter reporter);
 
     int MessageBox(const MessageBoxRequest &request) override;
-    std::optional<QString> FileDialog(const FileDialogRequest &request) override;
+    std::optional<FileDialogAnswer> FileDialog(const FileDialogRequest &request) override;
     std::optional<PageChoice> PageDialog(const PageChoiceRequest &request) override;
     void ModalDialogStarted(CDialog &dialog) override;
 
@@ -76,7 +77,7 @@ private:
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<PageChoiceRequest> m_pageDialogs;
     std::deque<MessageBoxHandler> m_boxAnswers;
-    std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<std::optional<FileDialogAnswer>> m_fileAnswers;
     std::deque<std::optional<PageChoice>> m_pageAnswers;
     std::deque<std::vector<DialogAction>> m_dialogActions;
     int m_dialogsRun = 0;

@@ -1,11 +1,14 @@
 #include "framework/Profile.h"
 #include "framework/RecentFileList.h"
+#include "log/testing/IoLogCapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -162,6 +165,24 @@ TEST(FrameworkProfile, APipeOrADirectoryIsNotReadAsAProfile)
     }
     EXPECT_FALSE(CProfileFile().Save(folder));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{"PIPE.INI"});
+}
+
+// The program goes on without its settings; the log says which file and why.
+TEST(FrameworkProfile, AProfileThatCannotBeReadOrSavedLogsWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("FOLDER.INI");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString nowhere = dir.filePath("no/dir/X.INI");
+    IoLogCapture log;
+    CProfileFile profile;
+    EXPECT_FALSE(profile.Load(folder.toStdString()));
+    EXPECT_FALSE(profile.Save(nowhere.toStdString()));
+    EXPECT_TRUE(profile.Load(dir.filePath("NONE.INI").toStdString())) << "a missing profile is no failure";
+    EXPECT_EQ(log.Text(), ("profile read failed: " + folder + ": not a regular file\n" +
+                           "profile save failed: " + nowhere + ": " + QString::fromLocal8Bit(std::strerror(ENOENT)))
+                              .toStdString());
 }
 
 TEST(FrameworkProfile, AnyJunkIsRewrittenToAFileThatReadsTheSame)

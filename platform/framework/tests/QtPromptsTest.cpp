@@ -2,8 +2,10 @@
 #include "framework/UserPrompts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -119,10 +121,53 @@ TEST(FrameworkQtPrompts, OpenDialogGivesTheChosenPathAndShowsTheDescriptions)
     request.filters = ParseFileFilter("Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | All files (*.*) | *.*||");
     const auto chosen = UserPrompts::Current().FileDialog(request);
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(*chosen, dir.filePath("PLOT.BMP"));
+    EXPECT_EQ(chosen->path, dir.filePath("PLOT.BMP"));
+    EXPECT_EQ(chosen->filterIndex, 1);
     ASSERT_EQ(filters.size(), 2);
     EXPECT_TRUE(filters[0].startsWith("Bitmap files (*.BMP, *.DIB)")) << filters[0].toStdString();
     EXPECT_EQ(background, QColor(192, 192, 192));
+}
+
+// Save As with a type that has an extension of its own: choosing it gives the proposed name that
+// extension, a name typed without one gets it, and the answer says which type was chosen.
+TEST(FrameworkQtPrompts, ChoosingASaveTypeGivesItsExtension)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *typed; // nullptr: the proposal as it is
+        int choice;        // the type the user picks, counted from 1
+        const char *saved;
+    } cases[] = {
+        {nullptr, 2, "PLOT.CSV"},
+        {nullptr, 1, "PLOT.TXT"},
+        {"points", 2, "points.CSV"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        QString shownName;
+        WhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(types && name);
+            if (c.typed)
+                name->setText(QString::fromLatin1(c.typed));
+            types->setCurrentIndex(c.choice - 1);
+            emit types->activated(c.choice - 1); // as a pick with the mouse
+            shownName = name->text();
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        FileDialogRequest request;
+        request.open = false;
+        request.initialPath = dir.filePath("PLOT.TXT");
+        request.filters = ParseFileFilter("All Files (*.*)|*.*|Comma-separated values (*.CSV)|*.CSV||");
+        const auto chosen = UserPrompts::Current().FileDialog(request);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->filterIndex, c.choice);
+        EXPECT_EQ(chosen->path, dir.filePath(c.saved));
+        if (!c.typed) {
+            EXPECT_EQ(shownName, QString::fromLatin1(c.saved)) << "the name in the field follows the type";
+        }
+    }
 }
 
 TEST(FrameworkQtPrompts, CancelGivesNothing)

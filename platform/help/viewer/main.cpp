@@ -96,6 +96,7 @@ int main(int argc, char **argv)
     }
     if (!viewer.Request(request.file, request.command, request.data))
         return 0;
+    viewer.PlaceOnScreen();
     viewer.show();
     return app.exec();
 }
