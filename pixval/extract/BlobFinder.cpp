@@ -21,6 +21,9 @@ struct Run {
     std::uint32_t label;
 };
 
+// The sets of the runs of the row above and of the current row. Once a row is labelled, the
+// blobs none of its runs reaches are complete: they are handed out and the rest compacted, so
+// the sets never hold more than two rows of runs.
 class CUnionFind {
 public:
     std::uint32_t Make(const BlobStats &stats)
@@ -48,18 +51,36 @@ public:
         m_parent[b] = a;
         m_stats[a].Add(m_stats[b]);
     }
-    std::vector<BlobStats> Roots() const
+    // Keeps the blobs of the row's runs, relabelling the runs; every other blob is complete and
+    // goes to `done` when `keep` takes it.
+    void KeepOnly(std::vector<Run> &row, std::vector<BlobStats> &done,
+                  const std::function<bool(const BlobStats &)> &keep)
     {
-        std::vector<BlobStats> out;
+        constexpr std::uint32_t kGone = 0xFFFFFFFFu;
+        std::vector<std::uint32_t> &kept = m_scratch;
+        kept.assign(m_parent.size(), kGone);
+        std::vector<std::uint32_t> parent;
+        std::vector<BlobStats> stats;
+        for (Run &r : row) {
+            const std::uint32_t root = Find(r.label);
+            if (kept[root] == kGone) {
+                kept[root] = std::uint32_t(parent.size());
+                parent.push_back(kept[root]);
+                stats.push_back(m_stats[root]);
+            }
+            r.label = kept[root];
+        }
         for (std::uint32_t i = 0; i < m_parent.size(); ++i)
-            if (m_parent[i] == i)
-                out.push_back(m_stats[i]);
-        return out;
+            if (m_parent[i] == i && kept[i] == kGone && (!keep || keep(m_stats[i])))
+                done.push_back(m_stats[i]);
+        m_parent.swap(parent);
+        m_stats.swap(stats);
     }
 
 private:
     std::vector<std::uint32_t> m_parent;
     std::vector<BlobStats> m_stats;
+    std::vector<std::uint32_t> m_scratch;
 };
 
 BlobStats RunStats(const std::uint8_t *weights, int x0, int start, int end, int y)
@@ -85,9 +106,11 @@ BlobStats RunStats(const std::uint8_t *weights, int x0, int start, int end, int 
 
 } // namespace
 
-std::vector<BlobStats> FindBlobs(CInkReader &ink, const CFrameRegion &region)
+std::vector<BlobStats> FindBlobs(CInkReader &ink, const CFrameRegion &region,
+                                 const std::function<bool(const BlobStats &)> &keep)
 {
     CUnionFind sets;
+    std::vector<BlobStats> blobs;
     std::vector<std::uint8_t> weights(std::size_t(region.Width()) + 1);
     std::vector<Run> above, current;
     for (int y = 0; y < region.Height(); ++y) {
@@ -115,7 +138,10 @@ std::vector<BlobStats> FindBlobs(CInkReader &ink, const CFrameRegion &region)
             for (std::size_t k = j; k < above.size() && above[k].start <= r.end; ++k)
                 sets.Join(r.label, above[k].label);
         }
+        sets.KeepOnly(current, blobs, keep);
         std::swap(above, current);
     }
-    return sets.Roots();
+    std::vector<Run> none;
+    sets.KeepOnly(none, blobs, keep);
+    return blobs;
 }

@@ -4,6 +4,7 @@
 #include "extract/InkReader.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // What one blob of ink pixels (8-connected) adds up to.
@@ -22,5 +23,7 @@ struct BlobStats {
 
 // Every blob of ink inside the region, in one pass over its rows: runs of ink in a row join the
 // runs they touch in the row above through union-find, their sums gathered at the root. Time
-// and memory grow with the region's pixels; only two rows of runs are kept besides the sums.
-std::vector<BlobStats> FindBlobs(CInkReader &ink, const CFrameRegion &region);
+// grows with the region's pixels; besides the blobs kept, memory holds two rows of runs. Only
+// the blobs `keep` takes are kept (all without it).
+std::vector<BlobStats> FindBlobs(CInkReader &ink, const CFrameRegion &region,
+                                 const std::function<bool(const BlobStats &)> &keep = {});

@@ -156,7 +156,10 @@ std::vector<PixelPointF> FindMarkers(CInkReader &ink, const CFrameRegion &region
 {
     minSize = std::max(minSize, 1);
     maxSize = std::max(maxSize, minSize);
-    std::vector<BlobStats> blobs = FindBlobs(ink, region);
+    // Blobs too small or too large even for a few markers touching are let go as they end.
+    const std::vector<BlobStats> blobs = FindBlobs(ink, region, [&](const BlobStats &b) {
+        return b.Across() >= minSize && b.Across() <= 2 * maxSize && b.weight > 0;
+    });
     std::vector<std::int64_t> areas;
     std::vector<int> across;
     for (const BlobStats &b : blobs)
@@ -167,8 +170,6 @@ std::vector<PixelPointF> FindMarkers(CInkReader &ink, const CFrameRegion &region
     const double typicalPixels = Median(areas), typicalAcross = Median(across);
     std::vector<PixelPointF> points;
     for (const BlobStats &b : blobs) {
-        if (b.Across() < minSize || b.Across() > 2 * maxSize || b.weight <= 0)
-            continue;
         const int k = MarkersInBlob(b, typicalPixels, typicalAcross);
         if (k == 1) {
             if (b.Across() <= maxSize)
