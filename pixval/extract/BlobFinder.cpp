@@ -59,8 +59,10 @@ public:
         constexpr std::uint32_t kGone = 0xFFFFFFFFu;
         std::vector<std::uint32_t> &kept = m_scratch;
         kept.assign(m_parent.size(), kGone);
-        std::vector<std::uint32_t> parent;
-        std::vector<BlobStats> stats;
+        std::vector<std::uint32_t> &parent = m_nextParent;
+        std::vector<BlobStats> &stats = m_nextStats;
+        parent.clear();
+        stats.clear();
         for (Run &r : row) {
             const std::uint32_t root = Find(r.label);
             if (kept[root] == kGone) {
@@ -81,6 +83,9 @@ private:
     std::vector<std::uint32_t> m_parent;
     std::vector<BlobStats> m_stats;
     std::vector<std::uint32_t> m_scratch;
+    // The next row's sets, built in buffers kept from row to row.
+    std::vector<std::uint32_t> m_nextParent;
+    std::vector<BlobStats> m_nextStats;
 };
 
 BlobStats RunStats(const std::uint8_t *weights, int x0, int start, int end, int y)
