@@ -14,6 +14,12 @@ void ImageDecoder::AllowLargestPicture()
     QImageReader::setAllocationLimit(int((kBytes + (1 << 20) - 1) >> 20));
 }
 
+std::uint64_t ImageDecoder::AllocationLimit()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? std::uint64_t(megabytes) << 20 : UINT64_MAX;
+}
+
 namespace {
 
 // A GIF's frames are laid onto its logical screen, whose size the reader does not give: the

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+
 class QIODevice;
 
 // Pictures in the formats Qt's image readers decode, tried in turn, each as that format alone:
@@ -21,6 +23,10 @@ inline constexpr int kLargestSide = 32767;
 // format Qt decodes into (8 bytes a pixel). The open operation calls it before decoding; other
 // callers (a fuzz target) may keep a lower limit.
 void AllowLargestPicture();
+
+// The most bytes a decoder may take for one picture: Qt's image allocation limit, which
+// AllowLargestPicture raises. The PNG and JPEG decoders keep to it as Qt's readers do.
+std::uint64_t AllocationLimit();
 
 // The picture of the device, from its start, in the given format: its size is read from the
 // header first, and a side above kLargestSide gives TooLarge with nothing decoded. JPEG pictures

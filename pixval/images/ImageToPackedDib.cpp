@@ -18,21 +18,6 @@ namespace {
 
 constexpr int kLargestSide = 32767;
 
-// An 8-bit picture made with a table of 256 entries gets the table given (at most 256), its rows
-// moved up to lie right behind it; the block keeps its length.
-void SetColorTable(PackedDib &dib, const std::vector<QRgb> &table)
-{
-    std::uint8_t *h = dib.Data();
-    const std::size_t rows = std::size_t(PackedDibRowBytes(PackedDibWidth(h), 8)) * std::size_t(PackedDibHeight(h));
-    const std::uint32_t had = PackedDibColorCount(h);
-    if (table.size() != had)
-        std::memmove(h + 40 + 4 * table.size(), h + 40 + 4 * std::size_t(had), rows);
-    const auto count = std::uint32_t(table.size());
-    for (int i = 0; i < 4; ++i)
-        h[32 + i] = std::uint8_t(count >> (8 * i));
-    WriteColorTable(dib, table);
-}
-
 // The image's own colour table and its rows as they are. An index beyond the table shows black,
 // as the painter shows it.
 PictureRead FromIndexed(const QImage &indexed)

@@ -56,6 +56,17 @@ void WriteColorTable(PackedDib &dib, std::span<const QRgb> colors)
     }
 }
 
+void SetColorTable(PackedDib &dib, std::span<const QRgb> table)
+{
+    std::uint8_t *h = dib.Data();
+    const std::size_t rows = std::size_t(PackedDibRowBytes(PackedDibWidth(h), 8)) * std::size_t(PackedDibHeight(h));
+    const std::uint32_t had = PackedDibColorCount(h);
+    if (table.size() != had)
+        std::memmove(h + 40 + 4 * table.size(), h + 40 + 4 * std::size_t(had), rows);
+    Put32(h + 32, std::uint32_t(table.size()));
+    WriteColorTable(dib, table);
+}
+
 std::uint8_t *TopDownRow(PackedDib &dib, std::int32_t y)
 {
     std::uint8_t *h = dib.Data();

@@ -19,5 +19,9 @@ PackedDib PackedDibHeaderOnly(std::int32_t width, std::int32_t height, std::uint
 // Writes the colours (0xAARRGGBB, alpha ignored) as the picture's RGBQUADs.
 void WriteColorTable(PackedDib &dib, std::span<const QRgb> colors);
 
+// Gives an 8-bit picture made with a table of 256 entries the table given (1 ... 256 colours),
+// its rows moved up to lie right behind it; the block keeps its length.
+void SetColorTable(PackedDib &dib, std::span<const QRgb> table);
+
 // Row y of the picture counted from its top line.
 std::uint8_t *TopDownRow(PackedDib &dib, std::int32_t y);

@@ -9,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 PackedDib::PackedDib(PackedDib &&other) noexcept
     : m_bytes(std::move(other.m_bytes)), m_size(std::exchange(other.m_size, 0))
 {
@@ -26,24 +23,6 @@ PackedDib &PackedDib::operator=(PackedDib &&other) noexcept
     return *this;
 }
 
-namespace {
-
-// A picture's block is written once from end to end: in large pages that costs a few hundred
-// page faults instead of tens of thousands. Only advice: where the system declines, nothing changes.
-void AdviseLargePages(std::uint8_t *bytes, std::size_t size)
-{
-    constexpr std::size_t kWorthIt = std::size_t(32) << 20; // below, faulting small pages was measured faster
-    if (size < kWorthIt)
-        return;
-    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-} // namespace
-
 PackedDib PackedDib::Allocate(std::size_t size, Fill fill)
 {
     PackedDib dib;
@@ -52,7 +31,6 @@ PackedDib PackedDib::Allocate(std::size_t size, Fill fill)
     auto *bytes = fill == Fill::Zero ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size];
     if (bytes == nullptr)
         return dib;
-    AdviseLargePages(bytes, size);
     dib.m_bytes.reset(bytes);
     dib.m_size = size;
     return dib;

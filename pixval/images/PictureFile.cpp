@@ -1,7 +1,27 @@
 #include "images/PictureFile.h"
 
 #include "images/ImageDecoder.h"
+#include "images/JpegDecoder.h"
 #include "images/PictureMemory.h"
+#include "images/PngDecoder.h"
+
+#include <cstring>
+
+namespace {
+
+// PNG and JPEG by their own libraries, straight into the picture; the other formats, and the
+// interlaced PNG pictures the PNG decoder leaves, by Qt's readers.
+PictureRead DecodeAs(QIODevice &device, const char *format)
+{
+    if (std::strcmp(format, "png") == 0)
+        if (std::optional<PictureRead> read = PngDecoder::Decode(device))
+            return std::move(*read);
+    if (std::strcmp(format, "jpeg") == 0)
+        return JpegDecoder::Decode(device);
+    return ImageDecoder::Decode(device, format);
+}
+
+} // namespace
 
 PictureFile::PictureFile(ByteSource &source) : m_device(source) {}
 
@@ -74,7 +94,7 @@ PictureRead PictureFile::Decode()
         return PictureRead::Failed(need.fault);
     if (PictureMemory::Judge(need.bytes) == PictureMemory::Verdict::TooLarge)
         return PictureRead::Failed(PictureFault::TooLarge);
-    PictureRead read = m_format != nullptr ? ImageDecoder::Decode(m_device, m_format) : m_pdf.Render(m_page, m_dpi);
+    PictureRead read = m_format != nullptr ? DecodeAs(m_device, m_format) : m_pdf.Render(m_page, m_dpi);
     m_device.RethrowError();
     return read;
 }

@@ -4,6 +4,7 @@
 #include "images/ImageDecoder.h"
 #include "images/JpegLayout.h"
 #include "images/PackedDib.h"
+#include "images/PngDecoder.h"
 #include "images/WebpLayout.h"
 
 #include <QImage>
@@ -89,6 +90,8 @@ PictureNeed MeasurePicture(QIODevice &device, const QByteArray &format)
     PictureNeed need = FromStructure(device, format, screen);
     if (need.fault != PictureFault::None || !device.seek(0))
         return need;
+    // PNG (but an interlaced one) and JPEG are decoded straight into the DIB: no image on the way.
+    const bool straight = format == "jpeg" || (format == "png" && PngDecoder::DecodesItself(device));
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
@@ -104,6 +107,11 @@ PictureNeed MeasurePicture(QIODevice &device, const QByteArray &format)
     }
     need.width = std::max(size.width(), 0);
     need.height = std::max(size.height(), 0);
-    need.bytes += DecodedImageBytes(reader, size) + DibBytes(need.width, need.height, DibBitsFor(reader));
+    const int bits = DibBitsFor(reader);
+    need.bytes += DibBytes(need.width, need.height, bits);
+    if (!straight)
+        need.bytes += DecodedImageBytes(reader, size);
+    else if (format == "png" && bits == 24)
+        need.bytes += DibBytes(need.width, need.height, 8); // its rows at 8 bits while the colours fit
     return need;
 }

@@ -68,7 +68,15 @@ convert photo.ppm -colorspace Gray -depth 8 grey.png
 convert -size 30x20 xc:none -fill '#d62728' -draw 'rectangle 3,3 20,15' -fill '#2ca02c80' -draw 'circle 20,10 26,10' alpha.png
 convert photo.ppm -quality 92 photo.jpg
 convert photo.ppm -quality 92 -interlace JPEG progressive.jpg
-convert photo.ppm -quality 92 -orient RightTop turned.jpg
+python3 - <<'PY'
+import struct
+# photo.jpg with an EXIF block saying "turn a quarter clockwise" (6): ImageMagick's -orient
+# writes none.
+tiff = b'MM' + struct.pack('>HIH', 42, 8, 1) + struct.pack('>HHIHHI', 0x0112, 3, 1, 6, 0, 0)
+body = b'Exif\0\0' + tiff
+d = open('photo.jpg', 'rb').read()
+open('turned.jpg', 'wb').write(d[:2] + b'\xff\xe1' + struct.pack('>H', len(body) + 2) + body + d[2:])
+PY
 convert g.ppm -colors 32 frame1.gif
 convert -delay 20 frame1.gif photo.ppm -colors 64 anim.gif
 convert photo.ppm g.ppm pages.tif
@@ -464,10 +472,11 @@ TEST_F(OpenFormatsTest, PicturesAreJudgedByTheMemoryTheyNeedBeforeDecoding)
         QStringList after; // the messages after the question
         bool unchanged;
     };
-    // 20,000 x 20,000 pixels: a DIB of 1,144 MB at 3 bytes a pixel, or 381 MB at one.
+    // 20,000 x 20,000 pixels: a DIB of 1,144 MB at 3 bytes a pixel, or 381 MB at one (and the
+    // colour one's rows at 8 bits beside it while it is decoded: 1,526 MB).
     const QByteArray large = PngClaiming(png, 20000, 20000), largeGrey = PngClaiming(grey, 20000, 20000);
     const Case cases[] = {
-        {"refused.png", large, 4 * AvailableMemory::kGiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
+        {"refused.png", large, 2 * AvailableMemory::kGiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
         {"grey refused.png", largeGrey, 512 * kMiB, 0, 0, {kTooLarge, kCouldNotLoad}, false},
         // Within the memory, below a gigabyte: decoded without a word (and found cut).
         {"grey.png", largeGrey, 64 * AvailableMemory::kGiB, 0, 0, {kCouldNotLoad}, false},

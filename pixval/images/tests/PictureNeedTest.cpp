@@ -80,7 +80,8 @@ PictureNeed NeedOf(const QByteArray &bytes, PictureRead *read = nullptr)
 
 // The need is known before decoding and holds at least the picture it becomes, with the image the
 // decoder makes on the way: never less than twice the DIB for an 8-bit one, or the DIB and its 4
-// bytes a pixel for a colour one.
+// bytes a pixel for a colour one, where Qt's reader decodes it. PNG and JPEG are decoded straight
+// into the DIB: a colour PNG needs its rows at 8 bits beside it, while its colours still fit.
 TEST(PictureNeed, HoldsTheDibAndTheDecodedImageOfEachFormat)
 {
     struct Case {
@@ -91,8 +92,8 @@ TEST(PictureNeed, HoldsTheDibAndTheDecodedImageOfEachFormat)
     const QImage colour = Plot(QImage::Format_RGB32);
     const QImage indexed = Plot(QImage::Format_Indexed8);
     const Case cases[] = {
-        {"png", Written(colour, "png"), 7},   {"palette png", Written(indexed, "png"), 2},
-        {"jpeg", Written(colour, "jpeg"), 7}, {"tiff", Written(colour, "tiff"), 7},
+        {"png", Written(colour, "png"), 4},   {"palette png", Written(indexed, "png"), 1},
+        {"jpeg", Written(colour, "jpeg"), 3}, {"tiff", Written(colour, "tiff"), 7},
         {"webp", Written(colour, "webp"), 7},
     };
     for (const Case &c : cases) {
