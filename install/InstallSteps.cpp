@@ -5,7 +5,6 @@
 #include "dos/DosNames.h"
 #include "dos/DosRuntime.h"
 #include "filewrite/AtomicFile.h"
-#include "filewrite/TemporaryNames.h"
 #include "framework/File.h"
 #include "log/IoLog.h"
 
@@ -162,7 +161,7 @@ bool CopyOneFile(InstallForm &form, const QString &fileName)
     options.sync = filewrite::SyncPolicy::WhenReplacing;
     options.executable = IsExecutable(*sourceHost);
     // A copy killed between naming its new file and the rename left that file beside the target.
-    filewrite::RemoveStaleTemporaries(*targetHost, options.links, filewrite::StaleForms::OursOnly);
+    options.clearStale = filewrite::StaleForms::OursOnly;
     const QString targetName = QString::fromStdString(*targetHost);
     filewrite::AtomicFile target;
     if (SameFile(*sourceHost, *targetHost)) {

@@ -8,10 +8,14 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cmath>
+
 namespace {
 
 constexpr QRgb kOutside = 0xFF808080u; // where the picture ends
 constexpr QRgb kCrosshair = 0xFFFF0000u;
+constexpr QRgb kSnapMark = 0xFF00C000u;
+constexpr int kSnapArm = 5; // screen pixels each way from the cross's centre
 
 // The grid: a quarter of mid grey over the pixel, light on dark pixels and dark on light ones.
 QRgb GridOver(QRgb p)
@@ -63,6 +67,14 @@ void CMagnifierWnd::ShowAt(const PackedDib &picture, PixelPointF at, QPoint poin
     m_text = QString::fromStdString(MagnifierText(at, complete));
 }
 
+void CMagnifierWnd::SetSnapMark(std::optional<PixelPointF> at)
+{
+    if (at == m_snapMark)
+        return;
+    m_snapMark = at;
+    update();
+}
+
 void CMagnifierWnd::paintEvent(QPaintEvent *)
 {
     // The loupe is made pixel by pixel in an image of its own: the grid's few thousand pixels
@@ -98,6 +110,17 @@ void CMagnifierWnd::paintEvent(QPaintEvent *)
             m_loupe.setPixel(i, c1, kCrosshair);
             m_loupe.setPixel(c0, i, kCrosshair);
             m_loupe.setPixel(c1, i, kCrosshair);
+        }
+    }
+    if (m_snapMark) {
+        // The loupe pixel under the position: picture pixel centres lie half a square in.
+        const int x = int(std::floor((m_snapMark->x - (m_pixel.x - first)) * kScale + kScale / 2.0));
+        const int y = int(std::floor((m_snapMark->y - (m_pixel.y - first)) * kScale + kScale / 2.0));
+        for (int i = -kSnapArm; i <= kSnapArm; ++i) {
+            if (m_loupe.valid(x + i, y))
+                m_loupe.setPixel(x + i, y, kSnapMark);
+            if (m_loupe.valid(x, y + i))
+                m_loupe.setPixel(x, y + i, kSnapMark);
         }
     }
     QPainter p(this);

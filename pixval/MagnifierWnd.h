@@ -10,6 +10,8 @@
 #include "gdi/ReducedDibCache.h"
 
 #include <QImage>
+
+#include <optional>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -34,6 +36,10 @@ public:
     // calibration is complete (null otherwise).
     void ShowAt(const PackedDib &picture, PixelPointF at, QPoint pointer, const ReferenceFrame *complete);
 
+    // A small cross where a click would snap; none to hide it.
+    void SetSnapMark(std::optional<PixelPointF> at);
+    std::optional<PixelPointF> SnapMark() const { return m_snapMark; }
+
     PixelPoint Pixel() const { return m_pixel; }
     QString Text() const { return m_text; }
 
@@ -47,6 +53,7 @@ protected:
 private:
     const PackedDib *m_picture = nullptr;
     PixelPoint m_pixel;
+    std::optional<PixelPointF> m_snapMark;
     QString m_text;
     gdi::ReducedDibCache m_cache{0}; // unused at an enlargement
     QImage m_loupe{kLoupe, kLoupe, QImage::Format_RGB32};

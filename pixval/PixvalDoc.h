@@ -66,6 +66,10 @@ public:
     // Opening a picture file: the PCX reader for a path holding ".PCX", the bitmap reader for a
     // file starting with "BM", else the other picture formats and PDF pages.
     bool OnOpenDocument(const QString &path) override;
+    // Taking a picture block from the clipboard, as an open takes one from a file: after the save
+    // question the block becomes the picture, the document counts as changed and its views start
+    // a new calibration. False (block untouched) when the user cancelled.
+    bool OnPastePicture(PackedDib &block);
     // Checks the picture's block (size, layout), takes its size and makes its palette; a picture
     // that fails the check is released. Gives why it was released (None when it is kept).
     PictureFault PreparePicture();

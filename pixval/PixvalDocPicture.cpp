@@ -171,6 +171,17 @@ bool CPixvalDoc::OnOpenDocument(const QString &path)
     return true;
 }
 
+bool CPixvalDoc::OnPastePicture(PackedDib &block)
+{
+    if (!ReplacePicture(block))
+        return false;
+    if (const PictureFault refused = PreparePicture(); refused != PictureFault::None)
+        LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
+    return true;
+}
+
 PictureFault CPixvalDoc::PreparePicture()
 {
     m_picturePalette.reset();

@@ -11,6 +11,7 @@
 #include "YLimitDlg.h"
 
 #include "clipboard/Clipboard.h"
+#include "core/AxisCalibration.h"
 #include "core/WidgetToPicture.h"
 #include "framework/DC.h"
 #include "framework/DocTemplate.h"
@@ -34,6 +35,19 @@
 
 #include <cmath>
 #include <new>
+
+namespace {
+
+// The reference mark: a ring of this radius and a cross whose arms reach this far from the
+// centre. The data mark: a cross only, its arms this long.
+constexpr int kReferenceMarkRing = 4;
+constexpr int kReferenceMarkArm = 6;
+constexpr int kDataMarkArm = 8;
+
+// The pixels a mark of the given arm can touch, the centre's row and column and the arm each way.
+QRect MarkSquare(QPoint centre, int arm) { return QRect(centre.x() - arm, centre.y() - arm, 2 * arm + 1, 2 * arm + 1); }
+
+} // namespace
 
 CPixvalView::CPixvalView()
 {
@@ -157,11 +171,12 @@ void CPixvalView::DrawReferenceMarker(CDC *pDC, QPoint centre)
     pDC->SelectStockObject(HOLLOW_BRUSH);
     const int x = centre.x();
     const int y = centre.y();
-    pDC->Ellipse(x - 4, y - 4, x + 4, y + 4);
-    pDC->MoveTo(x - 6, y);
-    pDC->LineTo(x + 6, y);
-    pDC->MoveTo(x, y - 6);
-    pDC->LineTo(x, y + 6);
+    const int r = kReferenceMarkRing, arm = kReferenceMarkArm;
+    pDC->Ellipse(x - r, y - r, x + r, y + r);
+    pDC->MoveTo(x - arm, y);
+    pDC->LineTo(x + arm, y);
+    pDC->MoveTo(x, y - arm);
+    pDC->LineTo(x, y + arm);
     pDC->SelectStockObject(WHITE_BRUSH);
     pDC->SelectObject(oldPen);
 }
@@ -172,16 +187,18 @@ void CPixvalView::DrawDataMarker(CDC *pDC, QPoint centre)
     CPen *oldPen = pDC->SelectObject(&pen);
     const int x = centre.x();
     const int y = centre.y();
-    pDC->MoveTo(x - 8, y);
-    pDC->LineTo(x + 9, y);
-    pDC->MoveTo(x, y - 8);
-    pDC->LineTo(x, y + 9);
+    const int arm = kDataMarkArm;
+    // A line stops short of its end point: one past the arm, so the cross is even.
+    pDC->MoveTo(x - arm, y);
+    pDC->LineTo(x + arm + 1, y);
+    pDC->MoveTo(x, y - arm);
+    pDC->LineTo(x, y + arm + 1);
     pDC->SelectObject(oldPen);
 }
 
-QRect CPixvalView::ReferenceMarkBounds(QPoint centre) { return QRect(centre.x() - 6, centre.y() - 6, 13, 13); }
+QRect CPixvalView::ReferenceMarkBounds(QPoint centre) { return MarkSquare(centre, kReferenceMarkArm); }
 
-QRect CPixvalView::DataMarkBounds(QPoint centre) { return QRect(centre.x() - 8, centre.y() - 8, 17, 17); }
+QRect CPixvalView::DataMarkBounds(QPoint centre) { return MarkSquare(centre, kDataMarkArm); }
 
 void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
 {
@@ -354,7 +371,6 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    const PixelPoint p = PictureAt(point);
     const PixelPointF at = PicturePositionAt(point);
     if (m_colorPickArmed) {
         TakePickedColor(at);
@@ -386,10 +402,12 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
         if (AskYLimitValue())
             doc->OnAxisSettings();
         break;
-    case CalibrationStep::Click::DataPoint:
-        if (doc->AddDataPoint(at))
-            InvalidateMark(DataMarkBounds(MarkCentreOf(p)));
+    case CalibrationStep::Click::DataPoint: {
+        const PixelPointF target = DataPointAt(at);
+        if (doc->AddDataPoint(target))
+            InvalidateMark(DataMarkBounds(MarkCentreOf(WholePixel(target))));
         break;
+    }
     }
 }
 
@@ -497,14 +515,8 @@ void CPixvalView::OnEditPaste()
     // picture: the document stays as it is, and the user learns why nothing came. A picture that
     // is only too large goes on and is refused with its message.
     const bool malformed = block.IsEmpty() ? offered : CheckPicture(block) == PictureCheckResult::Malformed;
-    if (!malformed && !block.IsEmpty() && doc->ReplacePicture(block)) {
-        if (const PictureFault refused = doc->PreparePicture(); refused != PictureFault::None)
-            LogIoFailure("paste", QStringLiteral("clipboard"), PictureFaultText(refused));
-        doc->SetModifiedFlag();
-        SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
-        RealizePicturePalette();
-        doc->UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
-    }
+    if (!malformed && !block.IsEmpty())
+        doc->OnPastePicture(block);
     if (malformed)
         LogIoFailure("paste", QStringLiteral("clipboard"),
                      block.IsEmpty() ? "no picture came" : PictureFaultText(FindPictureFault(block)));

@@ -93,6 +93,8 @@ public:
 
     bool AxisGridShown() const { return m_axisGrid; }
     bool MagnifierOn() const { return m_magnifierOn; }
+    // Snap to Marker: data clicks on a marker take its centre. Remembered in the profile.
+    bool SnapToMarkerOn() const { return m_snapToMarker; }
     CMagnifierWnd *Magnifier() const { return m_magnifier; }
     // The pointer pane's text: "x, y" over the picture, with the graph values once calibrated.
     QString Readout() const { return m_readout; }
@@ -185,6 +187,10 @@ private:
     // The zoom's pane: the zoom of the picture shown, empty without one.
     void UpdateZoomPane();
     void ToggleMagnifier();
+    void ToggleSnapToMarker();
+    // Where a data click at the position records its point: the centre of the marker it lands
+    // on while Snap to Marker is on, else the position itself.
+    PixelPointF DataPointAt(PixelPointF at) const;
 
     QPointer<CPromptDlg> m_pPrompt;
     QPointer<CReferencePointsDlg> m_referencePointsWnd;
@@ -195,6 +201,7 @@ private:
     gdi::ReducedDibCache m_reduced;
     bool m_axisGrid = false;
     bool m_magnifierOn = false;
+    bool m_snapToMarker = false;
     CMagnifierWnd *m_magnifier = nullptr; // a window of its own, owned by the view
     QString m_readout;
     // Where the pointer was last seen over the view, until it leaves.

@@ -1,4 +1,5 @@
-// The view's zoom commands, axis grid, pointer readout, magnifier and keyboard scrolling.
+// The view's zoom commands, axis grid, pointer readout, magnifier, Snap to Marker and keyboard
+// scrolling.
 #include "PixvalView.h"
 
 #include "MagnifierWnd.h"
@@ -10,6 +11,8 @@
 #include "core/ZoomAnchor.h"
 #include "framework/DC.h"
 #include "framework/FrameWnd.h"
+#include "framework/WinApp.h"
+#include "images/PackedDibPixels.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -18,6 +21,16 @@
 
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+
+const QString kViewSection = QStringLiteral("View");
+const QString kSnapToMarkerEntry = QStringLiteral("SnapToMarker");
+
+// A click lands on a marker within this many screen pixels of it.
+constexpr double kSnapReach = 3.0;
+
+} // namespace
 
 void CPixvalView::RegisterViewCommands()
 {
@@ -38,6 +51,10 @@ void CPixvalView::RegisterViewCommands()
     RegisterUpdate(ID_VIEW_AXIS_GRID, [this](CCmdUI *ui) { ui->SetCheck(m_axisGrid ? 1 : 0); });
     RegisterCommand(ID_VIEW_MAGNIFIER, [this] { ToggleMagnifier(); });
     RegisterUpdate(ID_VIEW_MAGNIFIER, [this](CCmdUI *ui) { ui->SetCheck(m_magnifierOn ? 1 : 0); });
+    RegisterCommand(ID_VIEW_SNAP_TO_MARKER, [this] { ToggleSnapToMarker(); });
+    RegisterUpdate(ID_VIEW_SNAP_TO_MARKER, [this](CCmdUI *ui) { ui->SetCheck(m_snapToMarker ? 1 : 0); });
+    if (CWinApp *app = AfxGetApp())
+        m_snapToMarker = app->GetProfileInt(kViewSection, kSnapToMarkerEntry, 0) != 0;
 }
 
 bool CPixvalView::HasPicture() const
@@ -132,6 +149,11 @@ void CPixvalView::PointerMoved(QPointF at, QPoint global)
         if (!m_magnifier)
             m_magnifier = new CMagnifierWnd(this);
         m_magnifier->ShowAt(doc->m_picture, position, global, complete);
+        std::optional<PixelPointF> snap;
+        if (m_snapToMarker && complete)
+            if (const PixelPointF target = DataPointAt(position); target != position)
+                snap = target;
+        m_magnifier->SetSnapMark(snap);
     }
 }
 
@@ -173,6 +195,22 @@ void CPixvalView::ToggleMagnifier()
         m_magnifier->hide();
 }
 
+void CPixvalView::ToggleSnapToMarker()
+{
+    m_snapToMarker = !m_snapToMarker;
+    if (CWinApp *app = AfxGetApp())
+        app->WriteProfileInt(kViewSection, kSnapToMarkerEntry, m_snapToMarker ? 1 : 0);
+    PictureMovedUnderPointer();
+}
+
+PixelPointF CPixvalView::DataPointAt(PixelPointF at) const
+{
+    const CPixvalDoc *doc = GetDocument();
+    if (!m_snapToMarker || !doc || doc->m_picture.IsEmpty())
+        return at;
+    return SnapToPictureMarker(doc->m_picture, at, kSnapReach / GetZoom().Factor()).value_or(at);
+}
+
 void CPixvalView::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
@@ -181,9 +219,9 @@ void CPixvalView::wheelEvent(QWheelEvent *event)
     }
     // One step per wheel click; a touchpad's small deltas add up to one.
     m_wheelZoom += event->angleDelta().y();
-    while (std::abs(m_wheelZoom) >= 120) {
+    while (std::abs(m_wheelZoom) >= WHEEL_DELTA) {
         const bool in = m_wheelZoom > 0;
-        m_wheelZoom += in ? -120 : 120;
+        m_wheelZoom += in ? -WHEEL_DELTA : WHEEL_DELTA;
         ZoomTo(in ? ZoomIn(m_zoomStep) : ZoomOut(m_zoomStep), event->position());
     }
     event->accept();

@@ -20,6 +20,7 @@ inline constexpr UINT ID_VIEW_ACTUAL_SIZE = 32786;
 inline constexpr UINT ID_VIEW_FIT_WINDOW = 32787;
 inline constexpr UINT ID_VIEW_AXIS_GRID = 32788;
 inline constexpr UINT ID_VIEW_MAGNIFIER = 32789;
+inline constexpr UINT ID_VIEW_SNAP_TO_MARKER = 32790;
 
 // The status-bar panes that follow the pointer over the picture and the view's zoom.
 inline constexpr UINT ID_INDICATOR_POINTER = 32800;

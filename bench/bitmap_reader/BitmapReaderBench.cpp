@@ -1,5 +1,6 @@
 // Reading a 100 MB bitmap file into its block against a plain read() of the same file into a
 // buffer, and what holding the block costs in memory.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
 #include "support/ScratchDir.h"
 
@@ -71,18 +72,6 @@ private:
     int m_fd;
 };
 
-long ResidentKb()
-{
-    long pages = 0, resident = 0;
-    FILE *f = std::fopen("/proc/self/statm", "r");
-    if (f != nullptr) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void PlainRead(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -107,12 +96,12 @@ void ReadBitmapFile(benchmark::State &state)
     std::size_t size = 0;
     double memory = 0;
     for (auto _ : state) {
-        const long before = ResidentKb();
+        const long before = ResidentBytes();
         const int fd = open(g_path.c_str(), O_RDONLY);
         FdSource source(fd);
         PackedDib dib = ReadBitmap(source).dib;
         close(fd);
-        memory = double(ResidentKb() - before) * 1024.0;
+        memory = double(ResidentBytes() - before);
         size = dib.Size();
         benchmark::DoNotOptimize(dib.Data());
     }

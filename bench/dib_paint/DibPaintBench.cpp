@@ -3,6 +3,7 @@
 // 2000 x 2000 picture, whose cost should match. Areas of 1 to 16 megapixels converted on one
 // thread and on the thread pool, to show where the threads start to pay.
 #include "support/RatioReporter.h"
+#include "support/pictures/BenchDib.h"
 
 #include "images/PaintPackedDib.h"
 #include "images/PaintPackedDibZoomed.h"
@@ -29,23 +30,9 @@ constexpr int kAreaWidth = 1920, kAreaHeight = 1080;
 
 PackedDib MakePicture(int side, std::uint16_t bits)
 {
-    const std::uint32_t colours = bits <= 8 ? 1u << bits : 0;
     const std::int32_t row = PackedDibRowBytes(side, bits);
-    PackedDib dib =
-        PackedDib::Allocate(40 + 4 * colours + std::size_t(row) * std::size_t(side), PackedDib::Fill::Uninitialised);
-    std::uint8_t *h = dib.Data();
-    std::memset(h, 0, 40);
-    h[0] = 40;
-    std::memcpy(h + 4, &side, 4);
-    std::memcpy(h + 8, &side, 4);
-    h[12] = 1;
-    h[14] = std::uint8_t(bits);
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        const std::uint8_t c = std::uint8_t(colours == 2 ? i * 255 : i);
-        const std::uint8_t e[4] = {c, std::uint8_t(255 - c), std::uint8_t(c / 2), 0};
-        std::memcpy(h + 40 + 4 * i, e, 4);
-    }
-    std::uint8_t *rows = h + 40 + 4 * colours;
+    PackedDib dib = MakeBenchDib(side, side, bits, DibPalette::Ramp);
+    std::uint8_t *rows = BenchDibPixels(dib);
     for (int y = 0; y < side; ++y)
         for (std::int32_t i = 0; i < row; ++i)
             rows[std::size_t(y) * std::size_t(row) + std::size_t(i)] = std::uint8_t(i * 13 + y * 7);
@@ -77,17 +64,11 @@ PackedDib MakeRlePlot(int side)
         rle.insert(rle.end(), {0, 0});
     }
     rle.insert(rle.end(), {0, 1});
-    PackedDib dib = PackedDib::Allocate(40 + 1024 + rle.size());
-    std::uint8_t *h = dib.Data();
-    h[0] = 40;
-    std::memcpy(h + 4, &side, 4);
-    std::memcpy(h + 8, &side, 4);
-    h[12] = 1;
-    h[14] = 8;
-    h[16] = 1;
-    for (int i = 0; i < 256; ++i)
-        std::memset(h + 40 + 4 * i, i, 3);
-    std::memcpy(h + 40 + 1024, rle.data(), rle.size());
+    std::vector<std::uint8_t> header = DibHeader(side, side, 8, DibPalette::Grey);
+    header[16] = 1; // RLE8
+    PackedDib dib = PackedDib::Allocate(header.size() + rle.size());
+    std::memcpy(dib.Data(), header.data(), header.size());
+    std::memcpy(dib.Data() + header.size(), rle.data(), rle.size());
     return dib;
 }
 

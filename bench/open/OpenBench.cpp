@@ -1,7 +1,10 @@
 // The open operation of an 8000 x 6000 8-bit bitmap until the picture is painted in the view,
 // against ReadBitmapFile of the same file plus one paint of the visible area. Also prints the
 // bytes the document holds per pixel and the growth of the process's resident memory.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
+#include "support/app/ShownDocument.h"
+#include "support/pictures/BenchDib.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -28,37 +31,17 @@ namespace {
 constexpr int kWidth = 8000, kHeight = 6000;
 const QSize kWindow(1280, 960);
 
-long ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 QString WritePicture(const QTemporaryDir &dir)
 {
     const std::int32_t row = PackedDibRowBytes(kWidth, 8);
-    QByteArray file(14 + 40 + 1024, '\0');
+    const std::vector<std::uint8_t> header = DibHeader(kWidth, kHeight, 8, DibPalette::Ramp);
+    QByteArray file(14, '\0');
     auto *p = reinterpret_cast<std::uint8_t *>(file.data());
     p[0] = 'B';
     p[1] = 'M';
-    const std::uint32_t offset = 14 + 40 + 1024;
+    const std::uint32_t offset = 14 + std::uint32_t(header.size());
     std::memcpy(p + 10, &offset, 4);
-    std::uint8_t *h = p + 14;
-    h[0] = 40;
-    std::memcpy(h + 4, &kWidth, 4);
-    std::memcpy(h + 8, &kHeight, 4);
-    h[12] = 1;
-    h[14] = 8;
-    for (int i = 0; i < 256; ++i) {
-        h[40 + 4 * i] = std::uint8_t(i);
-        h[41 + 4 * i] = std::uint8_t(255 - i);
-        h[42 + 4 * i] = std::uint8_t(i / 2);
-    }
+    file.append(reinterpret_cast<const char *>(header.data()), qsizetype(header.size()));
     const QString path = dir.filePath(QStringLiteral("scan.bmp"));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -73,25 +56,13 @@ QString WritePicture(const QTemporaryDir &dir)
     return path;
 }
 
-struct Fixture {
+struct Fixture : ShownDocument<> {
     QTemporaryDir dir;
-    QString path;
-    ScriptedPrompts prompts;
-    CPixvalDoc doc;
-    std::unique_ptr<CPixvalView> view;
+    QString path = WritePicture(dir);
     long residentBefore = 0;
     long residentAfter = 0;
 
-    Fixture()
-    {
-        RegisterPixvalResources();
-        path = WritePicture(dir);
-        view = std::make_unique<CPixvalView>();
-        doc.AddView(view.get());
-        view->resize(kWindow);
-        view->show();
-        QApplication::processEvents();
-    }
+    Fixture() : ShownDocument(kWindow) {}
 };
 
 Fixture &TheFixture()

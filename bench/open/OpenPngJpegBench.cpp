@@ -3,7 +3,9 @@
 // allocated as a picture's block is, so that both sides meet the same page faults. Also prints the
 // bytes the document holds per pixel and the peak of resident memory while opening against the
 // size of the picture's block.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
+#include "support/app/ShownDocument.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -33,29 +35,6 @@ const QSize kWindow(1280, 960);
 
 enum Kind { kPng24, kPngPalette, kJpeg, kKinds };
 const char *const kNames[kKinds] = {"Png24", "PngPalette", "Jpeg"};
-
-// Resident memory now and its peak since the last reset, in bytes.
-long StatusBytes(const char *field)
-{
-    long kb = -1;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        const std::size_t n = std::strlen(field);
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, field, n) == 0 && line[n] == ':')
-                kb = std::atol(line + n + 1);
-        std::fclose(f);
-    }
-    return kb * 1024;
-}
-
-void ResetPeak()
-{
-    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
 
 // A scan-like picture: smooth shading with fine texture (many colours), or the same with 200
 // colours as a palette PNG.
@@ -131,26 +110,17 @@ std::size_t DecodeJpeg(const char *path)
     return rowBytes * height;
 }
 
-struct Fixture {
+struct Fixture : ShownDocument<> {
     QTemporaryDir dir;
     QString paths[kKinds];
-    ScriptedPrompts prompts;
-    CPixvalDoc doc;
-    std::unique_ptr<CPixvalView> view;
     struct Memory {
         double held = 0, peak = 0, plain = 0;
     } memory[kKinds];
 
-    Fixture()
+    Fixture() : ShownDocument(kWindow)
     {
-        RegisterPixvalResources();
         for (int k = 0; k < kKinds; ++k)
             paths[k] = WritePicture(dir, Kind(k));
-        view = std::make_unique<CPixvalView>();
-        doc.AddView(view.get());
-        view->resize(kWindow);
-        view->show();
-        QApplication::processEvents();
     }
 };
 
@@ -169,15 +139,15 @@ void OpenOperation(benchmark::State &state)
         state.PauseTiming();
         f.doc.OnNewDocument(); // what an earlier run held is not counted
         f.doc.m_picture.Reset();
-        const long before = StatusBytes("VmRSS");
-        ResetPeak();
+        const long before = ResidentBytes();
+        ResetPeakResident();
         state.ResumeTiming();
         if (!f.doc.OnOpenDocument(f.paths[which])) {
             state.SkipWithError("the picture did not open");
             break;
         }
         state.PauseTiming();
-        m.peak = double(StatusBytes("VmHWM") - before);
+        m.peak = double(PeakResidentBytes() - before);
         m.held = double(f.doc.m_picture.Size());
         state.ResumeTiming();
     }

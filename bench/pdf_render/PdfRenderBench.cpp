@@ -2,6 +2,7 @@
 // picture, against Poppler loading and rendering the same page alone with the same hints, in
 // the same run.
 #include "support/RatioReporter.h"
+#include "support/app/ShownDocument.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -56,23 +57,11 @@ QString WritePlot(const QTemporaryDir &dir)
     return path;
 }
 
-struct Fixture {
+struct Fixture : ShownDocument<> {
     QTemporaryDir dir;
-    QString path;
-    ScriptedPrompts prompts;
-    CPixvalDoc doc;
-    std::unique_ptr<CPixvalView> view;
+    QString path = WritePlot(dir);
 
-    Fixture()
-    {
-        RegisterPixvalResources();
-        path = WritePlot(dir);
-        view = std::make_unique<CPixvalView>();
-        doc.AddView(view.get());
-        view->resize(1280, 960);
-        view->show();
-        QApplication::processEvents();
-    }
+    Fixture() : ShownDocument(QSize(1280, 960)) {}
 };
 
 Fixture &TheFixture()

@@ -2,6 +2,8 @@
 // the repaint of the same area of the picture without marks; and the whole visible area with
 // and without the marks.
 #include "support/RatioReporter.h"
+#include "support/app/ShownDocument.h"
+#include "support/pictures/BenchDib.h"
 
 #include "PixvalDoc.h"
 #include "PixvalView.h"
@@ -38,39 +40,19 @@ public:
 PackedDib MakePicture()
 {
     const std::int32_t row = PackedDibRowBytes(kSide, 8);
-    PackedDib dib = PackedDib::Allocate(40 + 1024 + std::size_t(row) * kSide, PackedDib::Fill::Uninitialised);
-    std::uint8_t *h = dib.Data();
-    std::memset(h, 0, 40 + 1024);
-    h[0] = 40;
-    std::memcpy(h + 4, &kSide, 4);
-    std::memcpy(h + 8, &kSide, 4);
-    h[12] = 1;
-    h[14] = 8;
-    for (int i = 0; i < 256; ++i)
-        h[40 + 4 * i] = h[41 + 4 * i] = h[42 + 4 * i] = std::uint8_t(i);
-    std::uint8_t *rows = h + 40 + 1024;
+    PackedDib dib = MakeBenchDib(kSide, kSide, 8, DibPalette::Grey);
+    std::uint8_t *rows = BenchDibPixels(dib);
     for (int y = 0; y < kSide; ++y)
         std::memset(rows + std::size_t(y) * std::size_t(row), 128 + (y % 100), std::size_t(row));
     return dib;
 }
 
-struct Fixture {
-    ScriptedPrompts prompts;
-    CPixvalDoc doc;
-    std::unique_ptr<CountingView> view;
+struct Fixture : ShownDocument<CountingView> {
     std::vector<double> xs, ys;
     std::vector<std::optional<PixelPoint>> pixels;
 
-    Fixture()
+    Fixture() : ShownDocument(kWindow, MakePicture())
     {
-        RegisterPixvalResources();
-        doc.m_picture = MakePicture();
-        doc.PreparePicture();
-        view = std::make_unique<CountingView>();
-        doc.AddView(view.get());
-        view->resize(kWindow);
-        view->show();
-        view->OnInitialUpdate();
         doc.m_calibration = MakeCalibration({.origin = {100, 7900},
                                              .xLimit = {7900, 7900},
                                              .yLimit = {100, 100},

@@ -4,7 +4,10 @@
 // also under the view's own flat scroll bars); painting the whole view at 4x against actual size (and the
 // memory each zoom step leaves behind); a wheel click at 1/4 against one at actual size; the
 // magnifier per pointer move.
+#include "support/ProcessMemory.h"
 #include "support/RatioReporter.h"
+#include "support/app/ShownDocument.h"
+#include "support/pictures/BenchDib.h"
 
 #include "MagnifierWnd.h"
 #include "PixvalDoc.h"
@@ -40,20 +43,8 @@ std::uint8_t Pixel(int x, int y) { return std::uint8_t(x * 7 + y * 3 + (x / 64) 
 PackedDib MakePicture()
 {
     const std::int32_t row = PackedDibRowBytes(kWidth, 8);
-    PackedDib dib = PackedDib::Allocate(40 + 1024 + std::size_t(row) * kHeight, PackedDib::Fill::Uninitialised);
-    std::uint8_t *h = dib.Data();
-    std::memset(h, 0, 40 + 1024);
-    h[0] = 40;
-    std::memcpy(h + 4, &kWidth, 4);
-    std::memcpy(h + 8, &kHeight, 4);
-    h[12] = 1;
-    h[14] = 8;
-    for (int i = 0; i < 256; ++i) {
-        h[40 + 4 * i] = std::uint8_t(i);
-        h[41 + 4 * i] = std::uint8_t(255 - i);
-        h[42 + 4 * i] = std::uint8_t(i / 2);
-    }
-    std::uint8_t *rows = h + 40 + 1024;
+    PackedDib dib = MakeBenchDib(kWidth, kHeight, 8, DibPalette::Ramp);
+    std::uint8_t *rows = BenchDibPixels(dib);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             rows[std::size_t(kHeight - 1 - y) * std::size_t(row) + std::size_t(x)] = Pixel(x, y);
@@ -118,10 +109,7 @@ private:
     gdi::ReducedDibCache m_cache;
 };
 
-struct Fixture {
-    ScriptedPrompts prompts;
-    CPixvalDoc doc;
-    std::unique_ptr<CPixvalView> view;
+struct Fixture : ShownDocument<> {
     // The picture as QImage reads an 8-bit bitmap (indexed, converted while drawn), and as an
     // already converted RGB32 copy (a plain copy while drawn, four times the memory).
     QImage indexed, converted;
@@ -130,17 +118,8 @@ struct Fixture {
     std::unique_ptr<ZoomView> zoomView;
     std::unique_ptr<CMagnifierWnd> magnifier;
 
-    Fixture()
+    Fixture() : ShownDocument(kView, MakePicture())
     {
-        RegisterPixvalResources();
-        doc.m_picture = MakePicture();
-        doc.PreparePicture();
-        view = std::make_unique<CPixvalView>();
-        doc.AddView(view.get());
-        view->resize(kView);
-        view->show();
-        view->OnInitialUpdate();
-
         indexed = QImage(kWidth, kHeight, QImage::Format_Indexed8);
         QList<QRgb> table;
         const std::uint8_t *h = doc.m_picture.Data();
@@ -217,19 +196,6 @@ void AreaFullRepaint(benchmark::State &state, QScrollArea *area)
 void IndexedFullRepaint(benchmark::State &state) { AreaFullRepaint(state, TheFixture().indexedArea.get()); }
 void ConvertedFullRepaint(benchmark::State &state) { AreaFullRepaint(state, TheFixture().convertedArea.get()); }
 
-long ResidentKiB()
-{
-    long kib = -1;
-    if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmRSS: %ld", &kib) == 1)
-                break;
-        std::fclose(status);
-    }
-    return kib;
-}
-
 // The whole view painted at one zoom step; the resident memory and the reduced tiles after it.
 void ZoomedRepaint(benchmark::State &state, int step)
 {
@@ -242,7 +208,7 @@ void ZoomedRepaint(benchmark::State &state, int step)
     for (auto _ : state)
         f.zoomView->repaint();
     state.counters["zoom"] = z.Factor();
-    state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
+    state.counters["rss_MiB"] = double(ResidentBytes()) / (1024.0 * 1024.0);
     state.counters["tiles_MiB"] = double(f.zoomView->CacheBytes()) / (1024.0 * 1024.0);
 }
 

@@ -25,9 +25,9 @@ std::string ReadFile(const std::string &path)
 }
 
 // The digitizer's commands (every id of its command table) and its windows and dialogs.
-constexpr unsigned long kCommands[] = {57600, 57601, 57603, 57604, 57616, 57617, 57618, 57619, 57665, 32768,
-                                       32769, 57634, 57637, 59392, 59393, 57666, 57667, 57664, 57669, 57668,
-                                       57670, 57680, 57681, 57643, 32784, 32785, 32786, 32787, 32788, 32789};
+constexpr unsigned long kCommands[] = {57600, 57601, 57603, 57604, 57616, 57617, 57618, 57619, 57665, 32768, 32769,
+                                       57634, 57637, 59392, 59393, 57666, 57667, 57664, 57669, 57668, 57670, 57680,
+                                       57681, 57643, 32784, 32785, 32786, 32787, 32788, 32789, 32790};
 constexpr unsigned long kResources[] = {2, 100, 101, 102, 103, 104, 105, 106, 108};
 
 } // namespace

@@ -5,8 +5,7 @@ import os
 import time
 
 from pixval_e2e import Session, expect, expect_eq
-from digitize_lib import (bmp_file, calibrate, find_colour, load, marker_on_screen, right_click_screen,
-                          save_as, screen, write)
+from digitize_lib import add_point, bmp_file, calibrate, find_colour, load, marker_on_screen, save_as, screen, write
 
 MARKERS = [
     {"at": (60, 250), "colour": (17, 201, 93)},
@@ -21,7 +20,8 @@ with Session() as s:
     win1 = s.wait_window("^Pixval - Untitled$", proc=first)
     win1 = load(s, win1, picture, first)
     s.key("ctrl+c", window=win1)
-    time.sleep(0.5)
+    s.wait_clipboard(lambda targets: b"image/bmp" in targets, target="TARGETS",
+                     what="the copied picture offered on the clipboard")
 
     second = s.start(s.program("pixval"), name="second")
     deadline = time.monotonic() + 20
@@ -45,7 +45,7 @@ with Session() as s:
     s.wait_window("^Pixval$", proc=second)  # the origin prompt
 
     calibrate(s, second, where[0], where[1], where[2], ["0", "0", "10", "100"])
-    right_click_screen(s, where[3])
+    add_point(s, where[3])
     data = save_as(s, win2, os.path.join(s.work, "pasted.txt"), second)
     expect_eq(data, b"5  50\r\n", "the point digitized on the pasted picture")
 

@@ -9,8 +9,7 @@ import time
 import zlib
 
 from pixval_e2e import Session, expect, expect_eq
-from digitize_lib import (calibrate, find_colour, load, marker_on_screen, right_click_screen, save_as, screen,
-                          write)
+from digitize_lib import add_point, calibrate, find_colour, load, marker_on_screen, save_as, screen, write
 
 MARKERS = [
     {"at": (60, 250), "colour": (17, 201, 93)},
@@ -86,7 +85,7 @@ with Session() as s:
     where = [marker_on_screen(s, m) for m in MARKERS]
     s.screenshot("png")
     calibrate(s, app, where[0], where[1], where[2], ["0", "0", "10", "100"])
-    right_click_screen(s, where[3])
+    add_point(s, where[3])
     data = save_as(s, win, os.path.join(s.work, "png.txt"), app)
     expect_eq(data, b"5  50\r\n", "the point digitized on the PNG")
 

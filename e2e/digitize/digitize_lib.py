@@ -6,7 +6,7 @@ import struct
 import subprocess
 import time
 
-from pixval_e2e import E2eError, expect, wait_for_file
+from pixval_e2e import E2eError, expect, wait_for_file, wait_until
 
 WHITE = (255, 255, 255)
 
@@ -118,9 +118,17 @@ def marker_on_screen(s, marker, timeout=10.0):
 
 
 def right_click_screen(s, pos):
+    """A right click at a screen position; the caller waits for what it brings (a dialog, a mark)."""
     s.xdotool("mousemove", "--sync", pos[0], pos[1])
     s.xdotool("click", "3")
-    time.sleep(0.2)
+
+
+def add_point(s, pos, reach=6):
+    """A right click on a data point at a screen position, once its mark is drawn there."""
+    rect = (pos[0] - reach, pos[1] - reach, 2 * reach + 1, 2 * reach + 1)
+    before = s.grab(rect)
+    right_click_screen(s, pos)
+    s.wait_changed(rect, before, what=f"the mark of the point clicked at {pos}")
 
 
 def answer(s, title, values, app):
@@ -160,11 +168,8 @@ def calibrate(s, app, origin, xlimit, ylimit, values):
     settings = s.wait_window("^Plot Axes Settings$", proc=app)
     s.key("Return", window=settings)
     s.wait_gone("^Plot Axes Settings$", timeout=10)
-    deadline = time.monotonic() + 10
-    while len(s.windows("^Pixval$")) > others:
-        if time.monotonic() > deadline:
-            raise E2eError("the step prompt is still shown after the calibration")
-        time.sleep(0.1)
+    wait_until(lambda: len(s.windows("^Pixval$")) <= others, 10,
+               "the step prompt is still shown after the calibration")
 
 
 def save_as(s, win, path, app):

@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from pixval_e2e import E2eError, Session, expect, expect_eq
-from digitize_lib import (bmp_file, calibrate, find_colour, load, marker_on_screen, right_click_screen,
+from digitize_lib import (add_point, bmp_file, calibrate, find_colour, load, marker_on_screen, right_click_screen,
                           save_as, screen, write)
 
 SMALL = [{"at": (100, 200), "colour": (17, 201, 93)}]
@@ -80,7 +80,7 @@ with Session() as s:
     s.wait_gone("Open|Load", timeout=10)
     s.screenshot("malformed")
     expect(dismiss_new_dialog(s, known), "a message box for the malformed file, closed with Enter")
-    time.sleep(0.3)
+    # The box went away at the program's hand; the next load fails at once should it end after.
     expect(app.poll() is None, "the program still runs after the malformed file")
     expect_eq(s.title(win), "Pixval - Untitled", "title after the refused file")
 
@@ -95,7 +95,7 @@ with Session() as s:
             break
         s.xdotool("click", "--repeat", "5", "5")
         time.sleep(0.1)
-    right_click_screen(s, marker_on_screen(s, TALL[3]))
+    add_point(s, marker_on_screen(s, TALL[3]))
     s.screenshot("scrolled")
     data = save_as(s, win, os.path.join(s.work, "tall.txt"), app)
     expect_eq(data, b"5  -1600\r\n", "the point digitized after scrolling")

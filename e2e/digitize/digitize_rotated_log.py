@@ -4,7 +4,7 @@ axes, X in decades."""
 import os
 
 from pixval_e2e import Session, expect_eq
-from digitize_lib import answer, bmp_file, load, marker_on_screen, right_click_screen, save_as, write
+from digitize_lib import add_point, answer, bmp_file, load, marker_on_screen, right_click_screen, save_as, write
 
 # The axes in picture pixels: X from the origin (100, 350) by (240, -70), Y by (-70, -240); both
 # 250 pixels long and at right angles. X runs from 1 to 100000 (five decades), Y from 0 to 100.
@@ -42,7 +42,7 @@ with Session() as s:
     s.xdotool("key", "Return")
     s.wait_gone("^Plot Axes Settings$", timeout=10)
     for pos in where[3:]:
-        right_click_screen(s, pos)
+        add_point(s, pos)
     data = save_as(s, win, os.path.join(s.work, "turned.txt"), app)
     expect_eq(data, EXPECTED, "the data file of the turned, logarithmic graph")
     s.close_window(s.wait_window("^Pixval - TURNED.TXT$", proc=app))

@@ -4,8 +4,7 @@ points, Save As; the data file holds the values the picture's geometry gives."""
 import os
 
 from pixval_e2e import Session, expect_eq
-from digitize_lib import (bmp_file, calibrate, load, marker_on_screen, pcx_file, right_click_screen,
-                          save_as, write)
+from digitize_lib import add_point, bmp_file, calibrate, load, marker_on_screen, pcx_file, save_as, write
 
 # Picture pixels: origin (60, 250) = (0, 0), X limit (360, 250) = 10, Y limit (60, 150) = 100.
 MARKERS = [
@@ -29,7 +28,7 @@ with Session() as s:
         s.screenshot(f"loaded-{n}")
         calibrate(s, app, where[0], where[1], where[2], ["0", "0", "10", "100"])
         for pos in where[3:]:
-            right_click_screen(s, pos)
+            add_point(s, pos)
         s.screenshot(f"digitized-{n}")
         data = save_as(s, win, os.path.join(s.work, f"points{n}.txt"), app)
         expect_eq(data, EXPECTED, f"the data file of {os.path.basename(picture)}")

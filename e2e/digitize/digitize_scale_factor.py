@@ -4,7 +4,7 @@ must still record the picture pixel under the pointer, so the values come out wh
 import os
 
 from pixval_e2e import Session, expect_eq
-from digitize_lib import answer, bmp_file, load, marker_on_screen, right_click_screen, save_as, write
+from digitize_lib import add_point, answer, bmp_file, load, marker_on_screen, right_click_screen, save_as, write
 
 # Picture pixels: origin (40, 180) = (0, 0), X limit (180, 180) = 140, Y limit (40, 80) = 100: one
 # unit per pixel on both axes. The step prompt covers the picture's top rows.
@@ -47,7 +47,7 @@ with Session() as s:
     s.key("Return", window=settings)
     s.wait_gone("^Plot Axes Settings$", timeout=10)
     for pos in where[3:]:
-        right_click_screen(s, lower_right(pos))
+        add_point(s, lower_right(pos))
     data = save_as(s, win, os.path.join(s.work, "small.txt"), app)
     expect_eq(data, EXPECTED, "the data file of clicks on the lower right screen pixels")
     s.close_window(s.wait_window("^Pixval - SMALL.TXT$", proc=app))

@@ -8,8 +8,8 @@ import re
 import subprocess
 import time
 
-from pixval_e2e import E2eError, Session, expect, expect_eq, wait_for_file
-from digitize_lib import answer, bmp_file, load, marker_on_screen, right_click_screen, write
+from pixval_e2e import Session, expect, expect_eq, wait_for_file, wait_stable, wait_until
+from digitize_lib import add_point, answer, bmp_file, load, marker_on_screen, right_click_screen, write
 
 # Picture pixels, one graph unit a pixel: origin (40, 260) = (0, 0), X limit (240, 260) = 200,
 # Y limit (40, 160) = 100. Low on the picture, away from the prompt at the screen's corner.
@@ -48,14 +48,6 @@ def on_screen(rect):
     return x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1]
 
 
-def wait_until(condition, message, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise E2eError(message())
-        time.sleep(0.1)
-
-
 def magnifier(s):
     """The magnifier's window on the screen, (x, y, width, height), or None while none is shown."""
     for line in tool(s, "xwininfo", "-root", "-tree").splitlines():
@@ -90,7 +82,9 @@ with Session() as s:
     # The prompt appears without taking the focus; Escape in the main window cancels.
     win = load(s, win, picture, app)
     prompt = s.wait_window("^Pixval$", proc=app)
-    time.sleep(0.5)   # past the window manager's own focus changes for the new window
+    # Nothing marks the end of the window manager's focus changes for a new window, and what is
+    # checked is that the focus stays: a pause, then the check.
+    time.sleep(0.5)
     expect_eq(active(s), win, "the active window while the prompt is shown")
     s.screenshot("prompt-without-focus")
     s.xdotool("key", "Escape")   # to the focused window, not to the prompt
@@ -106,12 +100,12 @@ with Session() as s:
     right_click_screen(s, where[0])
     answer(s, "Origin X and Y", ["0", "0"], app)
     s.wait_window("^Pixval$", proc=app)
-    wait_until(lambda: active(s) == win, lambda: f"active after the value dialog: {s.title(active(s))}")
+    wait_until(lambda: active(s) == win, 10, lambda: f"active after the value dialog: {s.title(active(s))}")
     right_click_screen(s, where[1])
     dialog = s.wait_window("^X Axis Limit$", proc=app)
     s.key("Escape", window=dialog)
-    s.wait_window("^PIXVAL Windows Application$", proc=app)   # "Save Changes to ...?"
-    time.sleep(0.3)
+    box = s.wait_window("^PIXVAL Windows Application$", proc=app)   # "Save Changes to ...?"
+    s.wait_focus(box)
     s.xdotool("key", "Escape")   # Cancel: the box has the focus
     s.wait_gone("^PIXVAL Windows Application$")
     prompt = s.wait_window("^Pixval$", proc=app)
@@ -125,39 +119,44 @@ with Session() as s:
     settings = s.wait_window("^Plot Axes Settings$", proc=app)
     s.key("Return", window=settings)
     s.wait_gone("^Plot Axes Settings$")
-    wait_until(lambda: not s.windows("^Pixval$"), lambda: "the prompt is still shown")
+    wait_until(lambda: not s.windows("^Pixval$"), 10, lambda: "the prompt is still shown")
 
     # Three points; Backspace takes the newest back, Delete the one under the pointer.
     for pos in where[3:]:
-        right_click_screen(s, pos)
-    wait_until(lambda: all(blue_at(s, p) for p in where[3:]), lambda: "three blue crosses")
+        add_point(s, pos)
+    wait_until(lambda: all(blue_at(s, p) for p in where[3:]), 10, lambda: "three blue crosses")
     s.focus(win)
     s.xdotool("key", "BackSpace")
-    wait_until(lambda: not blue_at(s, where[5]), lambda: "the newest cross is still there")
+    wait_until(lambda: not blue_at(s, where[5]), 10, lambda: "the newest cross is still there")
     s.xdotool("mousemove", "--sync", where[3][0] + 3, where[3][1] - 2)
     s.xdotool("key", "Delete")
-    wait_until(lambda: not blue_at(s, where[3]), lambda: "the cross under the pointer is still there")
+    wait_until(lambda: not blue_at(s, where[3]), 10, lambda: "the cross under the pointer is still there")
     expect(blue_at(s, where[4]), "the point in between stays")
     s.screenshot("points-removed")
 
     # The zoom's pane after Ctrl+=.
     s.xdotool("mousemove", "--sync", where[4][0], where[4][1])
+    view = s.screen_rect(win)
+    before = s.grab(view)
     s.xdotool("key", "ctrl+equal")
-    time.sleep(0.5)
+    s.wait_changed(view, before, what="the window redrawn at 200 %")
     s.screenshot("zoom-pane-200")
 
     # The magnifier beside the pointer, clear of it and inside the screen, also where the main
     # window reaches past the screen's right and bottom edges.
     s.xdotool("key", "F9")
+    placed = None
     for move_to, pointer in ((None, (where[4][0] + 20, where[4][1] + 10)), ((700, 100), (1200, 500)),
                              ((700, 400), (1200, 1000))):
         if move_to is not None:
             s.xdotool("windowmove", "--sync", win, *move_to, check=False)
-            time.sleep(0.5)
+            wait_stable(lambda: frame(s, win), what="the window manager moving the main window")
         s.xdotool("mousemove", pointer[0] - 5, pointer[1] - 5)
         s.xdotool("mousemove", "--sync", *pointer)
-        wait_until(lambda: magnifier(s) is not None, lambda: f"no magnifier at {pointer}")
-        placed = magnifier(s)
+        # The magnifier of the pointer's last place may still be shown: wait for it to move.
+        before = placed
+        wait_until(lambda: magnifier(s) not in (None, before), 10, lambda: f"no magnifier moved for {pointer}")
+        placed = wait_stable(lambda: magnifier(s), what=f"the magnifier for {pointer}")
         expect(on_screen(placed), f"the magnifier at {pointer} lies on the screen: {placed}")
         dx = max(placed[0] - pointer[0], 0, pointer[0] - (placed[0] + placed[2]))
         dy = max(placed[1] - pointer[1], 0, pointer[1] - (placed[1] + placed[3]))
@@ -176,12 +175,11 @@ with Session() as s:
     # dialog's type list (Tab from the name, Down), gives the typed name its extension.
     win = s.wait_window("^Pixval - LEFT.TXT$", proc=app)
     s.key("ctrl+shift+c", window=win)
-    wait_until(lambda: clipboard(s) == b"X\tY\r\n80\t60\r\n", lambda: f"the clipboard holds {clipboard(s)!r}")
+    wait_until(lambda: clipboard(s) == b"X\tY\r\n80\t60\r\n", 10, lambda: f"the clipboard holds {clipboard(s)!r}")
     s.key("alt+f", window=win)
     s.key("a")
     dialog = s.wait_window("^File Save As$", proc=app)
-    s.focus(dialog)
-    time.sleep(0.2)
+    s.wait_ready(dialog)
     s.xdotool("key", "ctrl+a", "BackSpace")
     s.type(os.path.join(s.work, "left"))
     s.xdotool("key", "--delay", "100", "Tab", "Down")
@@ -193,8 +191,8 @@ with Session() as s:
     win = s.wait_window("^Pixval - LEFT.CSV$", proc=app)
     s.key("F1", window=win)
     viewer = s.wait_window("^Pixval Help$", proc=app)
-    wait_until(lambda: frame(s, viewer)[2] > 100, lambda: "the viewer is not framed")
-    time.sleep(0.5)
+    wait_until(lambda: frame(s, viewer)[2] > 100, 10, lambda: "the viewer is not framed")
+    wait_stable(lambda: frame(s, viewer), what="the window manager placing the help viewer")
     expect(on_screen(frame(s, viewer)), f"the help viewer lies on the screen: {frame(s, viewer)}")
     s.screenshot("help-viewer")
     s.close_window(viewer)

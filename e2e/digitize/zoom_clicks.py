@@ -6,7 +6,7 @@ import os
 import time
 
 from pixval_e2e import E2eError, Session, expect_eq
-from digitize_lib import (answer, bmp_file, find_colour, load, marker_on_screen, right_click_screen, save_as,
+from digitize_lib import (add_point, answer, bmp_file, find_colour, load, marker_on_screen, right_click_screen, save_as,
                           screen, write)
 
 # Picture pixels: origin (20, 140) = (0, 0), X limit (80, 140) = 60, Y limit (20, 80) = 60: one unit
@@ -82,13 +82,16 @@ def centre_pixel_corners(corner, square):
     return first, (first[0] + square - 1, first[1] + square - 1)
 
 
-def wheel_zoom(s, at, clicks):
+def wheel_zoom(s, win, at, clicks):
+    """Ctrl+wheel steps over a screen position, each once the window is redrawn for it."""
     s.xdotool("mousemove", "--sync", at[0], at[1])
-    for _ in range(clicks):
+    view = s.screen_rect(win)
+    for step in range(clicks):
+        before = s.grab(view)
         s.xdotool("keydown", "ctrl")
         s.xdotool("click", "4")
         s.xdotool("keyup", "ctrl")
-        time.sleep(0.3)
+        s.wait_changed(view, before, what=f"the window redrawn for zoom step {step + 1} of {clicks}")
 
 
 def run(s, scale):
@@ -109,18 +112,18 @@ def run(s, scale):
 
     s.key("ctrl+equal", window=win)
     _, last = centre_pixel_corners(settled_corner(s, MARKERS[3], 2 * scale), 2 * scale)
-    right_click_screen(s, last)
+    add_point(s, last)
 
     pointer = block_corner(s, MARKERS[4])
-    wheel_zoom(s, (pointer[0] + 1, pointer[1] + 1), 2)
+    wheel_zoom(s, win, (pointer[0] + 1, pointer[1] + 1), 2)
     corner = settled_corner(s, MARKERS[4], 4 * scale)
     _, last = centre_pixel_corners(corner, 4 * scale)
-    right_click_screen(s, last)
+    add_point(s, last)
     s.screenshot(f"zoomed-{scale}")
 
     # At 16x the picture is larger than the window, and the wheel keeps the marker under the
     # pointer. The view has the focus from the clicks.
-    wheel_zoom(s, (last[0] - 1, last[1] - 1), 4)
+    wheel_zoom(s, win, (last[0] - 1, last[1] - 1), 4)
     before = settled_corner(s, MARKERS[4], 16 * scale)
     s.key("Next", window=win)
     seen = []

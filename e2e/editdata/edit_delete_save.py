@@ -1,7 +1,6 @@
 """Edit > Data in the real program: values typed into empty rows through Edit Value, one of them
 edited again, a row deleted, OK, then Save As; the data file holds what the table showed."""
 import os
-import time
 
 from pixval_e2e import Session, expect, expect_eq, wait_for_file
 
@@ -30,7 +29,7 @@ with Session() as s:
     s.key("alt+e", window=win)
     s.key("d")
     dialog = s.wait_window("^Edit Data$", proc=app)
-    time.sleep(0.3)
+    s.wait_ready(dialog)
 
     # Five empty rows: fill (1, 2), (3, 4), (5, _) with the keyboard.
     to_grid(s, dialog)
@@ -50,8 +49,10 @@ with Session() as s:
 
     # Delete the second row.
     to_grid(s, dialog, "Down")
+    table = s.screen_rect(dialog)
+    before = s.wait_drawn(dialog)
     s.key("alt+d", window=dialog)
-    time.sleep(0.3)
+    s.wait_changed(table, before, what="the table redrawn without the deleted row")
     s.screenshot("deleted")
     s.click(dialog, *OK_BUTTON)
     s.wait_gone("^Edit Data$", timeout=10)

@@ -68,10 +68,13 @@ e2e_click() {
 # e2e_close WINDOW  asks the window to close, as a window manager's close button does
 e2e_close() { timeout 10 python3 "$PIXVAL_E2E_HARNESS/pixval_e2e.py" close "$1"; }
 
+# e2e_ready WINDOW [SECONDS]  focuses the window and waits until it has the focus and is drawn
+e2e_ready() { timeout $(( ${2:-10} + 20 )) python3 "$PIXVAL_E2E_HARNESS/pixval_e2e.py" ready --timeout "${2:-10}" "$1"; }
+
 # e2e_file_dialog PATH [TITLE-REGEX]  types a full path into the file dialog and accepts it
 e2e_file_dialog() {
     _w=$(e2e_wait_window "${2:-Open|Save|Load|Browse}") || return 1
-    e2e_focus "$_w"; sleep 0.2
+    e2e_ready "$_w" || return 1
     timeout 5 xdotool key ctrl+a BackSpace && timeout 30 xdotool type --delay 12 -- "$1" \
         && timeout 5 xdotool key Return
 }

@@ -369,13 +369,112 @@ class Session:
     def file_dialog(self, path, title_regex="Open|Save|Load|Browse", timeout=20.0):
         """Type a full path into the file dialog that is (or is about to be) shown and accept."""
         win = self.wait_window(title_regex, timeout=timeout)
-        self.focus(win)
-        time.sleep(0.2)
+        self.wait_ready(win)
         # The file name field has the focus when a file dialog opens: replace its text.
         self.xdotool("key", "ctrl+a", "BackSpace")
         self.type(path)
         self.xdotool("key", "Return")
         return win
+
+    def focused(self):
+        """The window that has the keyboard focus (0 for none)."""
+        return int(self.xdotool("getwindowfocus", check=False, timeout=5).strip() or 0)
+
+    def wait_focus(self, window, timeout=10.0):
+        """Until `window` has the keyboard focus."""
+        wait_until(lambda: self.focused() == int(window), timeout,
+                   lambda: f"window {window} ({self._name(window)}) has no focus; focus on "
+                           f"{self.focused()} ({self._name(self.focused())})")
+
+    def _name(self, window):
+        return self.xdotool("getwindowname", window, check=False, timeout=5).strip()
+
+    def viewable(self, window):
+        """Whether the window exists and is mapped."""
+        res = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True,
+                             text=True, timeout=10)
+        return res.returncode == 0 and "IsViewable" in res.stdout
+
+    def wait_closed(self, window, timeout=10.0):
+        """Until that window (by id, whatever its title) is destroyed or unmapped."""
+        _need("xwininfo")
+        wait_until(lambda: not self.viewable(window), timeout,
+                   f"window {window} ({self._name(window)}) still shown after {timeout} s")
+
+    def grab(self, rect):
+        """The RGB bytes of a screen rectangle (x, y, width, height), 3 bytes a pixel."""
+        x, y, w, h = rect
+        _need("import")
+        res = subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
+                              f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                             env=self.env, capture_output=True, timeout=30)
+        if res.returncode != 0 or len(res.stdout) != w * h * 3:
+            raise E2eError(f"grab of {rect} failed: {res.stderr.decode(errors='replace')}")
+        return res.stdout
+
+    def colour_at(self, x, y):
+        """The (r, g, b) of one screen pixel."""
+        return tuple(self.grab((x, y, 1, 1)))
+
+    def wait_colour(self, x, y, colour, timeout=10.0, what=None):
+        """Until the screen pixel (x, y) has that colour (or, with `colour` a function of the
+        (r, g, b), until it gives true)."""
+        test = colour if callable(colour) else (lambda seen: seen == tuple(colour))
+        seen = []
+
+        def check():
+            seen[:] = [self.colour_at(x, y)]
+            return test(seen[0])
+        wait_until(check, timeout, lambda: f"{what or f'colour {colour}'} at ({x}, {y}) not within "
+                                           f"{timeout} s: {seen[0] if seen else None}")
+
+    def wait_changed(self, rect, before, timeout=10.0, what="a repaint"):
+        """The pixels of `rect` once they differ from `before` (an earlier grab of it)."""
+        def changed():
+            now = self.grab(rect)
+            return now if now != before else None
+        return wait_until(changed, timeout, f"{what}: the screen at {rect} unchanged after {timeout} s")
+
+    def screen_rect(self, window):
+        """The part of the window on the screen, (x, y, width, height), for grab."""
+        x, y, w, h = self.geometry(window)
+        width, height = (int(n) for n in SCREEN.split("x")[:2])
+        left, top = max(x, 0), max(y, 0)
+        rect = (left, top, min(x + w, width) - left, min(y + h, height) - top)
+        expect(rect[2] > 0 and rect[3] > 0, f"window {window} at {(x, y, w, h)} lies off the screen")
+        return rect
+
+    def wait_drawn(self, window, timeout=10.0):
+        """The window's pixels (of its screen_rect) once it is drawn (not of one colour) and two
+        grabs agree."""
+        rect = self.screen_rect(window)
+
+        def drawn(pixels):
+            return len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1
+        return wait_stable(lambda: self.grab(rect), timeout, f"window {window} drawn", accept=drawn)
+
+    def wait_ready(self, window, timeout=10.0):
+        """Focus the window, then wait until it has the focus and is drawn: keys typed next reach
+        the field a dialog focuses when it opens."""
+        self.focus(window)
+        self.wait_focus(window, timeout)
+        self.wait_drawn(window, timeout)
+
+    def clipboard(self, target="text/plain"):
+        """What another program reads from the clipboard as `target` (b"" when nothing)."""
+        _need("xclip")
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=self.env,
+                              capture_output=True, timeout=10).stdout
+
+    def wait_clipboard(self, accept, target="text/plain", timeout=10.0, what="the clipboard"):
+        """The clipboard's bytes as `target` once `accept` gives true for them."""
+        seen = []
+
+        def check():
+            seen[:] = [self.clipboard(target)]
+            return seen[0] if accept(seen[0]) else None
+        return wait_until(check, timeout, lambda: f"{what} not within {timeout} s; it holds "
+                                                  f"{seen[0][:200] if seen else None!r}")
 
     def screenshot(self, name):
         """A PNG of the whole screen in the artifacts directory (or the session root)."""
@@ -454,6 +553,35 @@ def wait_for_file(path, timeout=10.0, settle=0.25, poll=0.05):
     raise E2eError(f"{path} kept changing for {timeout} s")
 
 
+def wait_until(predicate, timeout=10.0, what="the condition", poll=0.1):
+    """The first true value `predicate` gives; E2eError when none comes within `timeout` seconds.
+    `what` says what was awaited: a string, or a function giving one (called at the deadline, so
+    it can tell the state last seen)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise E2eError(what() if callable(what) else f"{what}: not within {timeout} s")
+        time.sleep(poll)
+
+
+def wait_stable(read, timeout=10.0, what="a steady value", accept=lambda value: True, poll=0.1):
+    """A value `read` gives twice in a row (`poll` seconds apart) that `accept` takes: a window
+    that has stopped moving, a repaint that has finished."""
+    last = []
+
+    def steady():
+        now = read()
+        hit = bool(last) and now == last[0] and accept(now)
+        last[:] = [now]
+        return hit
+    wait_until(steady, timeout, lambda: f"{what}: not steady within {timeout} s; last "
+                                        f"{repr(last[0])[:200] if last else None}", poll)
+    return last[0]
+
+
 def expect(condition, message):
     if not condition:
         raise E2eError(message)
@@ -462,6 +590,18 @@ def expect(condition, message):
 def expect_eq(actual, expected, what="value"):
     if actual != expected:
         raise E2eError(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def _ready_in_display(window, timeout):
+    """wait_ready for a shell test, on the display and bus its session already set."""
+    s = Session(wm=os.environ.get("PIXVAL_E2E_WM") == "1", timeout=0)
+    s.display, s.env = os.environ.get("DISPLAY", ""), dict(os.environ)
+    try:
+        s.wait_ready(window, timeout)
+        return 0
+    except E2eError as err:
+        print(f"e2e: {err}", file=sys.stderr)
+        return 1
 
 
 def _main(argv):
@@ -474,7 +614,12 @@ def _main(argv):
     run.add_argument("command", nargs=argparse.REMAINDER)
     close = sub.add_parser("close", help="ask a window of $DISPLAY to close (WM_DELETE_WINDOW)")
     close.add_argument("window", type=int)
+    ready = sub.add_parser("ready", help="focus a window of $DISPLAY, wait until focused and drawn")
+    ready.add_argument("window", type=int)
+    ready.add_argument("--timeout", type=float, default=10)
     opts = parser.parse_args(argv)
+    if opts.cmd == "ready":
+        return _ready_in_display(opts.window, opts.timeout)
     if opts.cmd == "close":
         try:
             _send_delete_window(os.environ.get("DISPLAY", ""), opts.window)

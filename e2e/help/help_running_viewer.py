@@ -87,7 +87,7 @@ with Session() as s:
     expect_eq(s.title(viewer), "Sample Help", "the viewer turned back to the first file")
     expect_eq(shown_topic(s), "contents", "the first file's contents")
     expect_eq(s.wait_window("^Sample Help$"), viewer, "the restored window is visible")
-    time.sleep(0.5)   # past the window manager's restore animation
+    s.wait_drawn(viewer)   # the window manager's restore animation over: two grabs agree
     s.screenshot("restored")
 
     ask(s, "--command", "2")

@@ -10,7 +10,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "digitize"))
 
 from pixval_e2e import E2eError, Session, expect  # noqa: E402
-from digitize_lib import answer, calibrate, find_colour, load, right_click_screen, save_as, screen  # noqa: E402
+from digitize_lib import (add_point, answer, calibrate, find_colour, load, right_click_screen, save_as,  # noqa: E402
+                          screen)
 
 KEYSTONE = os.path.join(os.environ["PIXVAL_SOURCE_DIR"], "pixval", "core", "tests", "data", "keystone")
 AXES = (10.0, 100.0)  # X 0..10, Y 0..100
@@ -66,7 +67,7 @@ with Session() as s:
     calibrate(s, app, on_screen(references[0]), on_screen(references[1]), on_screen(references[2]),
               ["0", "0", references[1]["text"][0], references[2]["text"][1]])
     for m in markers:
-        right_click_screen(s, on_screen(m))
+        add_point(s, on_screen(m))
     tables = {"Three points": save_as(s, win, os.path.join(s.work, "three.txt"), app)}
 
     s.key("alt+e", window=win)

@@ -8,7 +8,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "digitize"))
 
 from pixval_e2e import E2eError, Session, expect, expect_eq, wait_for_file  # noqa: E402
-from digitize_lib import bmp_file, calibrate, load, marker_on_screen, right_click_screen, write  # noqa: E402
+from digitize_lib import add_point, bmp_file, calibrate, load, marker_on_screen, write  # noqa: E402
 
 MARKERS = [
     {"at": (60, 250), "colour": (17, 201, 93)},
@@ -46,15 +46,14 @@ with Session() as s:
     win = load(s, win, picture, app)
     where = [marker_on_screen(s, m) for m in MARKERS]
     calibrate(s, app, where[0], where[1], where[2], ["0", "0", "10", "100"])
-    right_click_screen(s, where[3])
+    add_point(s, where[3])
 
     s.key("ctrl+s", window=win)
     dialog = s.wait_window("^File Save As$", proc=app)
-    s.focus(dialog)
-    time.sleep(0.3)
+    s.wait_ready(dialog)
     s.screenshot("proposal")
     s.xdotool("key", "Return")
-    time.sleep(0.5)
+    s.wait_closed(dialog)
     s.key("Return", window=win)
     expect_eq(wait_file(os.path.join(s.work, "PLOT.TXT")), EXPECTED, "the data file beside the picture")
     with open(picture, "rb") as f:

@@ -5,6 +5,8 @@
 
 #include "dos/DosRuntime.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -48,14 +50,16 @@ protected:
     {
         ASSERT_TRUE(home.isValid() && data.isValid() && config.isValid());
         m_oldCwd = std::filesystem::current_path();
-        setenv("HOME", Local(home.path()).c_str(), 1);
-        setenv("XDG_CONFIG_HOME", Local(config.path()).c_str(), 1);
+        m_homeEnv.emplace("HOME", Local(home.path()));
+        m_configEnv.emplace("XDG_CONFIG_HOME", Local(config.path()));
         WriteDrives("D=" + data.path() + "\n");
     }
     void TearDown() override
     {
         std::filesystem::current_path(m_oldCwd);
         dos::ResetRuntime();
+        m_configEnv.reset();
+        m_homeEnv.reset();
     }
     // Extra lines of the "Drives" section; the DOS layer starts anew in the home directory.
     void WriteDrives(const QString &lines)
@@ -103,4 +107,5 @@ protected:
 
 private:
     std::filesystem::path m_oldCwd;
+    std::optional<ScopedEnv> m_homeEnv, m_configEnv;
 };

@@ -6,11 +6,13 @@
 #include "dde/testing/DdeTesting.h"
 #include "dos/DosRuntime.h"
 #include "log/testing/IoLogCapture.h"
+#include "tests/support/plain/SmallTmpfs.h"
+
+#include "tests/support/plain/ScopedEnv.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -237,12 +239,9 @@ TEST_F(Installation, AFullDiskFailsTheInstallationAndKeepsTheOldFile)
     WriteFile(home.path() + "/setup/pixval.exe", QByteArray(256 * 1024, 'p'));
     const QString small = data.path() + "/small";
     QDir().mkpath(small);
-    if (::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallTmpfs fs(small.toLocal8Bit().toStdString(), "size=64k");
+    if (!fs.Mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount(path.constData()); }
-    } unmount{small.toLocal8Bit()};
     WriteFile(small + "/pixval.exe", "the old program");
     WriteDrives("D=" + small + "\n");
     form.m_sourcePath = "C:\\setup";
@@ -364,44 +363,60 @@ TEST_F(Installation, ACopyKilledMidwayLeavesTheOldFileWhole)
     EXPECT_EQ(Tree(home.path() + "/pixval"), Entries{"pixval.exe"});
 }
 
-TEST_F(Installation, TheGridModuleIsCopiedSeventhWhenTheSetHasIt)
+// The optional files of the set go after the six, each keeping its bytes and a program staying
+// runnable: the grid module seventh, then the help viewer, so that Help works from the menu entry
+// whatever PATH holds. The Program Manager commands stay the same.
+TEST_F(Installation, TheSetsOptionalFilesAreCopiedAfterTheSix)
 {
-    PrivateBus bus;
-    RecordingServer progman("PROGMAN");
-    ASSERT_TRUE(progman.Begin());
-    Prepare("c:\\pixval");
     QByteArray module(2500, '\0');
     for (int i = 0; i < module.size(); ++i)
         module[i] = static_cast<char>(i % 253);
-    WriteFile(home.path() + "/setup/grid.vbx", module);
-    ASSERT_EQ(::chmod((home.path() + "/setup/grid.vbx").toLocal8Bit().constData(), 0755), 0);
-    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
-    EXPECT_EQ(form.statusTexts,
-              QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri", "Copying readme.txt",
-                           "Copying license.wri", "Copying register.txt", "Copying grid.vbx"}));
-    EXPECT_EQ(ReadFile(Target("grid.vbx")), module);
-    EXPECT_TRUE(QFileInfo(Target("grid.vbx")).isExecutable());
-    EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
-}
-
-// The help viewer of the set goes with the program, so that its Help works from the menu entry
-// whatever PATH holds; the grid module stays seventh.
-TEST_F(Installation, TheHelpViewerIsCopiedAfterTheGridModuleWhenTheSetHasIt)
-{
-    PrivateBus bus;
-    RecordingServer progman("PROGMAN");
-    ASSERT_TRUE(progman.Begin());
-    Prepare("c:\\pixval");
-    WriteFile(home.path() + "/setup/grid.vbx", "module");
-    WriteFile(home.path() + "/setup/winhelp", "viewer");
-    ASSERT_EQ(::chmod((home.path() + "/setup/winhelp").toLocal8Bit().constData(), 0755), 0);
-    EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
-    EXPECT_EQ(form.statusTexts,
-              QStringList({"Copying pixval.exe", "Copying pixval.hlp", "Copying pixval.wri", "Copying readme.txt",
-                           "Copying license.wri", "Copying register.txt", "Copying grid.vbx", "Copying winhelp"}));
-    EXPECT_EQ(ReadFile(Target("winhelp")), "viewer");
-    EXPECT_TRUE(QFileInfo(Target("winhelp")).isExecutable());
-    EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
+    struct Extra {
+        const char *name;
+        QByteArray bytes;
+        bool runnable;
+    };
+    const struct Case {
+        const char *what;
+        std::vector<Extra> extras;
+    } cases[] = {
+        {"the grid module", {{"grid.vbx", module, true}}},
+        {"the grid module and the help viewer", {{"grid.vbx", "module", false}, {"winhelp", "viewer", true}}},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A set and a destination of its own for each case.
+        const QString set = QStringLiteral("setup%1").arg(++run);
+        const QString dest = QStringLiteral("pixval%1").arg(run);
+        const auto target = [&](const QString &name) { return home.path() + "/" + dest + "/" + name; };
+        PrivateBus bus;
+        RecordingServer progman("PROGMAN");
+        ASSERT_TRUE(progman.Begin());
+        MakeInstallationSet(home.path() + "/" + set);
+        QStringList expected = {"Copying pixval.exe", "Copying pixval.hlp",  "Copying pixval.wri",
+                                "Copying readme.txt", "Copying license.wri", "Copying register.txt"};
+        for (const Extra &extra : c.extras) {
+            const QString source = home.path() + "/" + set + "/" + extra.name;
+            WriteFile(source, extra.bytes);
+            if (extra.runnable) {
+                ASSERT_EQ(::chmod(source.toLocal8Bit().constData(), 0755), 0);
+            }
+            expected << QStringLiteral("Copying ") + extra.name;
+        }
+        form.statusTexts.clear();
+        form.m_sourcePath = "C:\\" + set;
+        form.m_destPath = "c:\\" + dest;
+        EXPECT_EQ(InstallFromForm(form), InstallOutcome::Installed);
+        EXPECT_EQ(form.statusTexts, expected);
+        for (const Extra &extra : c.extras) {
+            EXPECT_EQ(ReadFile(target(extra.name)), extra.bytes) << extra.name;
+            if (extra.runnable) {
+                EXPECT_TRUE(QFileInfo(target(extra.name)).isExecutable()) << extra.name;
+            }
+        }
+        EXPECT_EQ(progman.Executes().size(), 7u) << "the Program Manager commands are unchanged";
+    }
 }
 
 // A grid module that cannot be put in place (a folder of its name in the destination) fails the
@@ -446,14 +461,13 @@ TEST_F(Installation, AProgramManagerThatNeverAnswersCostsAboutASecondACommand)
 
 TEST_F(Installation, WithoutASessionBusTheInstallationFails)
 {
-    const QByteArray oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
+    std::optional<ScopedEnv> noBus, runtime;
+    noBus.emplace("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    runtime.emplace("XDG_RUNTIME_DIR", config.path().toStdString());
     Prepare("c:\\pixval");
     const InstallOutcome outcome = InstallFromForm(form);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", oldAddress);
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    runtime.reset();
+    noBus.reset();
     EXPECT_EQ(outcome, InstallOutcome::Failed);
     EXPECT_EQ(ReadFile(Target("register.txt")), "bytes of register.txt") << "the files stay copied";
 }

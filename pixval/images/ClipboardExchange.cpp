@@ -8,6 +8,7 @@
 #include "images/PictureNeed.h"
 
 #include "clipboard/Clipboard.h"
+#include "gdi/DibFormat.h"
 #include "gdi/Palette.h"
 
 #include <QByteArray>
@@ -48,7 +49,7 @@ PackedDib ClipboardBitmapToPackedDib(const ApproveMemory &approve)
         const QSize size = reader.size();
         return !approve || approve(DecodedImageBytes(reader, size) + DibBytes(size.width(), size.height(), 8));
     };
-    const QImage bitmap = GetClipboardBitmap(ImageDecoder::kLargestSide, &tooLarge, accept);
+    const QImage bitmap = GetClipboardBitmap(gdi::kLargestPictureSide, &tooLarge, accept);
     if (tooLarge.isValid())
         return PackedDibHeaderOnly(tooLarge.width(), tooLarge.height(), 8);
     return BitmapToPackedDib(bitmap, 8, nullptr);

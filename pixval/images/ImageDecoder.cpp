@@ -3,6 +3,8 @@
 #include "images/ImageToPackedDib.h"
 #include "images/PrematureEndWatch.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QImage>
 #include <QImageReader>
 
@@ -10,7 +12,7 @@
 
 void ImageDecoder::AllowLargestPicture()
 {
-    constexpr qint64 kBytes = qint64(kLargestSide) * kLargestSide * 8;
+    constexpr qint64 kBytes = qint64(gdi::kLargestPictureSide) * gdi::kLargestPictureSide * 8;
     QImageReader::setAllocationLimit(int((kBytes + (1 << 20) - 1) >> 20));
 }
 
@@ -47,7 +49,7 @@ PictureRead ImageDecoder::Decode(QIODevice &device, const QByteArray &format)
     if (!reader.canRead())
         return PictureRead::Failed(PictureFault::NotDecoded);
     const QSize size = reader.size().expandedTo(screen);
-    if (size.width() > kLargestSide || size.height() > kLargestSide)
+    if (size.width() > gdi::kLargestPictureSide || size.height() > gdi::kLargestPictureSide)
         return PictureRead::Failed(PictureFault::TooLarge);
     QImage image;
     const PrematureEndWatch watch;

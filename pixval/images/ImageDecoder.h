@@ -16,9 +16,6 @@ namespace ImageDecoder {
 // The formats tried, in order.
 inline const char *const kFormats[] = {"png", "jpeg", "gif", "tiff", "webp"};
 
-// The largest side a picture may have.
-inline constexpr int kLargestSide = 32767;
-
 // Raises Qt's image allocation limit to fit the largest picture allowed, in the widest pixel
 // format Qt decodes into (8 bytes a pixel). The open operation calls it before decoding; other
 // callers (a fuzz target) may keep a lower limit.
@@ -29,8 +26,9 @@ void AllowLargestPicture();
 std::uint64_t AllocationLimit();
 
 // The picture of the device, from its start, in the given format: its size is read from the
-// header first, and a side above kLargestSide gives TooLarge with nothing decoded. JPEG pictures
-// are turned as their EXIF orientation says; of GIF and TIFF the first frame or page is taken.
+// header first, and a side above gdi::kLargestPictureSide gives TooLarge with nothing decoded.
+// JPEG pictures are turned as their EXIF orientation says; of GIF and TIFF the first frame or
+// page is taken.
 // NotDecoded when the format's reader does not take the bytes, DataCut when it stops early.
 PictureRead Decode(QIODevice &device, const QByteArray &format);
 

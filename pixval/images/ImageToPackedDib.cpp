@@ -4,6 +4,8 @@
 #include "images/ImageRows.h"
 #include "images/NewDib.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kLargestSide = 32767;
+using gdi::kLargestPictureSide;
 
 // The image's own colour table and its rows as they are. An index beyond the table shows black,
 // as the painter shows it.
@@ -165,7 +167,10 @@ PictureRead ToTrueColor(const QImage &image)
     return {std::move(dib), PictureFault::None};
 }
 
-bool TooLarge(const QImage &image) { return image.width() > kLargestSide || image.height() > kLargestSide; }
+bool TooLarge(const QImage &image)
+{
+    return image.width() > kLargestPictureSide || image.height() > kLargestPictureSide;
+}
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "images/ImageDecoder.h"
 #include "images/NewDib.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -274,7 +276,7 @@ PictureRead JpegDecoder::Decode(QIODevice &device)
     if (!Create(s, device, buffer.data(), buffer.size()) || !ReadHeader(s))
         return Failed(s);
     const int width = int(s.info.image_width), height = int(s.info.image_height);
-    if (width > ImageDecoder::kLargestSide || height > ImageDecoder::kLargestSide)
+    if (width > gdi::kLargestPictureSide || height > gdi::kLargestPictureSide)
         return PictureRead::Failed(PictureFault::TooLarge);
     const bool grey = s.info.jpeg_color_space == JCS_GRAYSCALE;
     // The picture and the decoder's own memory (a progressive picture's coefficients) each

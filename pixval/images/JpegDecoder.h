@@ -7,7 +7,7 @@ class QIODevice;
 // JPEG pictures decoded by libjpeg straight into the rows of the document's picture, one copy of
 // the pixels: colour at 24 bits, grey at 8 bits with a grey table, turned as the EXIF
 // orientation says. The size is read from the header first: a side above
-// ImageDecoder::kLargestSide (also one beyond what libjpeg takes) gives TooLarge with nothing
+// gdi::kLargestPictureSide (also one beyond what libjpeg takes) gives TooLarge with nothing
 // decoded; a picture, or a decoder's working memory, beyond ImageDecoder::AllocationLimit gives
 // NoMemory. Bytes that are not a JPEG file, or tables it cannot read, give NotDecoded. Data that
 // ends before the last row (also where an end marker follows a cut), or a scan libjpeg stops in,

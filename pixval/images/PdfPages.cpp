@@ -1,7 +1,8 @@
 #include "images/PdfPages.h"
 
-#include "images/ImageDecoder.h"
 #include "images/ImageToPackedDib.h"
+
+#include "gdi/DibFormat.h"
 
 #include <QColor>
 #include <QIODevice>
@@ -99,7 +100,7 @@ QSize PdfPages::PagePixels(int page, int dpi) const
     const QSizeF points = p->pageSizeF();
     if (!(points.width() > 0 && points.height() > 0))
         return {};
-    const double scale = dpi / 72.0, past = ImageDecoder::kLargestSide + 1.0;
+    const double scale = dpi / 72.0, past = gdi::kLargestPictureSide + 1.0;
     return {int(std::min(std::ceil(points.width() * scale), past)),
             int(std::min(std::ceil(points.height() * scale), past))};
 }
@@ -110,7 +111,7 @@ PictureNeed PdfPages::Need(int page, int dpi) const
     const QSize size = PagePixels(page, dpi);
     if (size.isEmpty())
         need.fault = PictureFault::NotDecoded;
-    else if (size.width() > ImageDecoder::kLargestSide || size.height() > ImageDecoder::kLargestSide)
+    else if (size.width() > gdi::kLargestPictureSide || size.height() > gdi::kLargestPictureSide)
         need.fault = PictureFault::TooLarge;
     if (need.fault != PictureFault::None)
         return need;

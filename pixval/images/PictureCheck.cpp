@@ -22,7 +22,8 @@ PictureFault FindPictureFault(const PackedDib &dib)
     if (!HoldsHeader(dib))
         return PictureFault::NoHeader;
     const std::uint8_t *header = dib.Data();
-    if (std::uint32_t(PackedDibWidth(header)) > 32767 || std::uint32_t(PackedDibHeight(header)) > 32767)
+    if (std::uint32_t(PackedDibWidth(header)) > std::uint32_t(gdi::kLargestPictureSide) ||
+        std::uint32_t(PackedDibHeight(header)) > std::uint32_t(gdi::kLargestPictureSide))
         return PictureFault::TooLarge;
     const auto format = gdi::ParseDibFormat(dib.Bytes());
     if (!format || format->bitsOffset != PackedDibBitsOffset(header))

@@ -1,11 +1,12 @@
 #include "images/PictureNeed.h"
 
 #include "images/GifLayout.h"
-#include "images/ImageDecoder.h"
 #include "images/JpegLayout.h"
 #include "images/PackedDib.h"
 #include "images/PngDecoder.h"
 #include "images/WebpLayout.h"
+
+#include "gdi/DibFormat.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -16,7 +17,7 @@ namespace {
 
 bool Fits(std::int64_t width, std::int64_t height)
 {
-    return width <= ImageDecoder::kLargestSide && height <= ImageDecoder::kLargestSide;
+    return width <= gdi::kLargestPictureSide && height <= gdi::kLargestPictureSide;
 }
 
 // What the format's own structure says before Qt's reader is asked: a size above the largest,

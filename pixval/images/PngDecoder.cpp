@@ -4,6 +4,8 @@
 #include "images/NewDib.h"
 #include "images/TrueColorRows.h"
 
+#include "gdi/DibFormat.h"
+
 #include <QIODevice>
 
 #include <png.h>
@@ -258,7 +260,7 @@ std::optional<PictureRead> PngDecoder::Decode(QIODevice &device)
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (width > png_uint_32(ImageDecoder::kLargestSide) || height > png_uint_32(ImageDecoder::kLargestSide))
+    if (width > png_uint_32(gdi::kLargestPictureSide) || height > png_uint_32(gdi::kLargestPictureSide))
         return PictureRead::Failed(PictureFault::TooLarge);
     if (interlace != PNG_INTERLACE_NONE)
         return std::nullopt;

@@ -10,7 +10,7 @@ class QIODevice;
 // the pixels: a palette picture at 8 bits with its own colour table, grey at 8 bits with a grey
 // table, colour at 8 bits while it has at most 256 colours, else 24 bits; 16-bit channels rounded
 // to 8, transparent pixels laid over white. Its size is read from the header first: a side above
-// ImageDecoder::kLargestSide gives TooLarge with nothing decoded, a picture beyond
+// gdi::kLargestPictureSide gives TooLarge with nothing decoded, a picture beyond
 // ImageDecoder::AllocationLimit NoMemory. Bytes that are not a PNG file, or a header that is not
 // one, give NotDecoded. Once the header is read, data that ends (before the end chunk) or that
 // libpng cannot read gives DataCut, and the rows never decoded are left untouched.

@@ -20,6 +20,8 @@
 #include "framework/testing/ScriptedPrompts.h"
 #include "keystate/LockKeyProvider.h"
 #include "tests/support/MakeCalibration.h"
+#include "tests/support/app/RunningApp.h"
+#include "tests/support/plain/ScopedEnv.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,11 +33,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -52,27 +52,16 @@ class AppFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        m_savedPath = qgetenv("PATH");
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath);
-        m_app = std::make_unique<CPixvalApp>();
-        m_app->m_exeName = QStringLiteral("PIXVAL");
-        m_app->InitModuleNames();
-        ASSERT_TRUE(m_app->InitInstance());
-        m_frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);
+        ASSERT_TRUE(m_running.IsValid());
+        ASSERT_TRUE(m_running.Start());
+        m_frame = m_running.Frame();
         ASSERT_NE(m_frame, nullptr);
         QApplication::processEvents();
     }
     void TearDown() override
     {
         CMainFrame::SetLockKeyProvider(nullptr);
-        if (m_app)
-            m_app->ExitInstance();
-        m_app.reset();
-        qputenv("PATH", m_savedPath);
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        m_running.End();
     }
 
     QList<QMenu *> Popups() const
@@ -99,10 +88,7 @@ protected:
         return data && (data->hasImage() || data->hasFormat(QStringLiteral("image/bmp")));
     }
 
-    QTemporaryDir m_config;
-    QByteArray m_savedPath;
-    QByteArray m_savedConfig;
-    std::unique_ptr<CPixvalApp> m_app;
+    RunningApp m_running;
     CMainFrame *m_frame = nullptr;
 };
 
@@ -113,7 +99,7 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
         {"&Axis Settings", "&Reference Points...", "&Data", "Remove &Last Point\tBackspace", "D&elete Point\tDel",
          "Cop&y All Data\tCtrl+Shift+C", "&Find Points...", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
-         "", "Axis &Grid", "&Magnifier\tF9"},
+         "", "Axis &Grid", "&Magnifier\tF9", "Snap to Mar&ker\tF8"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
@@ -621,8 +607,8 @@ TEST_F(AppFrame, DialogsRunWithoutAParentOpenOverTheMainWindow)
 // The help engine writes each call to PIXVAL_WINHELP_LOG instead of reaching a viewer.
 TEST_F(AppFrame, HelpCommandsAskForTheirTopicsInPixvalHlp)
 {
-    const QString log = m_config.filePath(QStringLiteral("help.log"));
-    qputenv("PIXVAL_WINHELP_LOG", log.toLocal8Bit());
+    const QString log = m_running.ConfigFile(QStringLiteral("help.log"));
+    const ScopedEnv helpLog("PIXVAL_WINHELP_LOG", QFile::encodeName(log).toStdString());
     CView *view = m_frame->GetActiveView();
     ScriptedPrompts prompts;
 
@@ -647,7 +633,6 @@ TEST_F(AppFrame, HelpCommandsAskForTheirTopicsInPixvalHlp)
         dialog.OnOK();
     });
     m_frame->DispatchCommand(ID_APP_ABOUT);
-    qunsetenv("PIXVAL_WINHELP_LOG");
 
     QFile logFile(log);
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));

@@ -12,70 +12,43 @@
 #include "framework/testing/ScriptedPrompts.h"
 #include "vbx/Vbx.h"
 
+#include "tests/support/app/RunningApp.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 class AppStartup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-        m_savedPath = qgetenv("PATH");
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        GridOnPath(true);
-    }
-    void TearDown() override
-    {
-        End();
-        qputenv("PATH", m_savedPath);
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-    }
+    void SetUp() override { ASSERT_TRUE(m_running.IsValid()); }
 
-    // The test program lives apart from grid.vbx; PATH decides whether start-up finds it.
-    void GridOnPath(bool found)
-    {
-        qputenv("PATH", found ? QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath : QByteArray("/usr/bin:/bin"));
-    }
-
+    void GridOnPath(bool found) { m_running.GridOnPath(found); }
     bool Start()
     {
-        m_app = std::make_unique<CPixvalApp>();
-        m_app->m_exeName = QStringLiteral("PIXVAL");
-        m_app->InitModuleNames();
-        return m_app->InitInstance();
+        const bool started = m_running.Start();
+        m_app = m_running.App();
+        return started;
     }
-
-    // As the end of Run; the template takes the frame with it.
     void End()
     {
-        if (!m_app)
-            return;
-        m_app->ExitInstance();
-        m_app.reset();
-        QApplication::processEvents();
+        m_running.End();
+        m_app = nullptr;
     }
 
     QString ProfileText() const
     {
-        QFile file(m_config.filePath(QStringLiteral("PIXVAL.INI")));
+        QFile file(m_running.ConfigFile(QStringLiteral("PIXVAL.INI")));
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
 
-    QTemporaryDir m_config;
-    QByteArray m_savedPath;
-    QByteArray m_savedConfig;
-    std::unique_ptr<CPixvalApp> m_app;
+    RunningApp m_running;
+    CPixvalApp *m_app = nullptr;
 };
 
 TEST_F(AppStartup, ShowsAnEmptyUntitledDocumentInLightGreyDialogs)
@@ -127,7 +100,7 @@ TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
     ASSERT_TRUE(Start());
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
-        paths << m_config.filePath(QStringLiteral("plot%1.bmp").arg(i));
+        paths << m_running.ConfigFile(QStringLiteral("plot%1.bmp").arg(i));
         QFile file(paths.back());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         m_app->AddToRecentFileList(paths.back());
@@ -147,7 +120,7 @@ TEST_F(AppStartup, RecentFilesKeepFourNewestFirstAcrossARestart)
     // The File menu lists them between its separators once it opens, by name for files of the
     // current directory.
     const QString previousDir = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(m_config.path()));
+    ASSERT_TRUE(QDir::setCurrent(m_running.ConfigPath()));
     QMenu *file = m_app->m_pMainWnd->menuBar()->actions().value(0)->menu();
     ASSERT_NE(file, nullptr);
     emit file->aboutToShow();
@@ -171,14 +144,14 @@ TEST_F(AppStartup, ADamagedProfileNeitherStopsStartUpNorSurvivesTheEnd)
     };
     for (const QByteArray &content : junk) {
         {
-            QFile file(m_config.filePath(QStringLiteral("PIXVAL.INI")));
+            QFile file(m_running.ConfigFile(QStringLiteral("PIXVAL.INI")));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(content);
         }
         ScriptedPrompts prompts;
         ASSERT_TRUE(Start()) << content.left(40).toStdString();
         EXPECT_TRUE(prompts.MessageTexts().isEmpty());
-        const QString kept = m_config.filePath(QStringLiteral("kept.bmp"));
+        const QString kept = m_running.ConfigFile(QStringLiteral("kept.bmp"));
         m_app->AddToRecentFileList(kept);
         End();
         const QString ini = ProfileText();

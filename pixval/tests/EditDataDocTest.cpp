@@ -11,6 +11,8 @@
 #include "vbx/Vbx.h"
 #include "tests/support/MakeCalibration.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -45,10 +47,12 @@ class EditDataDocTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
+        s_path.emplace("PATH", PIXVAL_BIN_DIR ":" + qgetenv("PATH").toStdString());
         RegisterPixvalResources();
         EnableVBX();
     }
+    static void TearDownTestSuite() { s_path.reset(); }
+    static inline std::optional<ScopedEnv> s_path;
 
     void SetUp() override
     {

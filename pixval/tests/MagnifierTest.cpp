@@ -92,6 +92,33 @@ TEST(Magnifier, GridAndCrosshair)
     EXPECT_GT(marked, 20);
 }
 
+// The snap cross sits on the loupe pixel of the position, a quarter pixel off a centre here;
+// without a mark none is drawn.
+TEST(Magnifier, SnapCrossWhereAClickWouldSnap)
+{
+    const PackedDib picture = Pattern();
+    CMagnifierWnd wnd;
+    wnd.ShowAt(picture, {20, 10}, QPoint(100, 100));
+    const QRgb green = qRgb(0, 192, 0);
+    auto greens = [&] {
+        const QImage shot = wnd.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < CMagnifierWnd::kLoupe; ++y)
+            for (int x = 0; x < CMagnifierWnd::kLoupe; ++x)
+                n += shot.pixel(x, y) == green;
+        return std::pair{n, shot};
+    };
+    EXPECT_EQ(greens().first, 0);
+    // Pixel (22.25, 9) is loupe pixel 8 * (22.25 - 5) + 4 = 142, 8 * (9 - -5) + 4 = 116.
+    wnd.SetSnapMark(PixelPointF{22.25, 9});
+    const auto [count, shot] = greens();
+    EXPECT_EQ(count, 21);
+    for (QPoint p : {QPoint(142, 116), QPoint(137, 116), QPoint(147, 116), QPoint(142, 111), QPoint(142, 121)})
+        EXPECT_EQ(shot.pixel(p), green) << p.x() << "," << p.y();
+    wnd.SetSnapMark(std::nullopt);
+    EXPECT_EQ(greens().first, 0);
+}
+
 TEST(Magnifier, FollowsAnotherPixelAndThePictureCorner)
 {
     const PackedDib picture = Pattern();

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include "tests/support/plain/SmallTmpfs.h"
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -513,32 +515,16 @@ TEST_F(PixvalDocTest, WriteToAFullDeviceIsAFailure)
 }
 
 // A small tmpfs that fills up while the data file is written; needs the right to mount.
-class FullFileSystem {
-public:
-    explicit FullFileSystem(const QString &dir, const char *options = "size=16k") : m_dir(QFile::encodeName(dir))
-    {
-        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
-        m_error = errno;
-    }
-    ~FullFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_dir.constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return m_mounted; }
-    const char *Error() const { return std::strerror(m_error); }
-
-private:
-    QByteArray m_dir;
-    bool m_mounted = false;
-    int m_error = 0;
-};
+SmallTmpfs FullFileSystem(const QString &dir, const char *options = "size=16k")
+{
+    return SmallTmpfs(QFile::encodeName(dir).toStdString(), options, MS_NOSUID | MS_NODEV);
+}
 
 TEST_F(PixvalDocTest, WriteToAFullFileSystemIsAFailure)
 {
     const QString mountPoint = Path(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(mountPoint));
-    FullFileSystem fs(mountPoint);
+    const SmallTmpfs fs = FullFileSystem(mountPoint);
     if (!fs.Mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << fs.Error();
 
@@ -584,7 +570,7 @@ TEST_F(PixvalDocTest, AnInPlaceSaveWithoutRoomKeepsTheOldFile)
     ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
     const QString mountPoint = Path(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(mountPoint));
-    FullFileSystem fs(mountPoint, "size=64k,mode=0755");
+    const SmallTmpfs fs = FullFileSystem(mountPoint, "size=64k,mode=0755");
     if (!fs.Mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << fs.Error();
     const QString path = mountPoint + QStringLiteral("/g1.txt");

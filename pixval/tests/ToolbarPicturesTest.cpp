@@ -9,13 +9,12 @@
 #include "framework/FrameWnd.h"
 #include "framework/Resources.h"
 
+#include "tests/support/app/RunningApp.h"
+
 #include <QApplication>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -82,33 +81,16 @@ class ToolbarAtScale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        m_savedPath = qgetenv("PATH");
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + m_savedPath);
-        m_app = std::make_unique<CPixvalApp>();
-        m_app->m_exeName = QStringLiteral("PIXVAL");
-        m_app->InitModuleNames();
-        ASSERT_TRUE(m_app->InitInstance());
-        m_frame = dynamic_cast<CMainFrame *>(m_app->m_pMainWnd);
+        ASSERT_TRUE(m_running.IsValid());
+        ASSERT_TRUE(m_running.Start());
+        m_frame = m_running.Frame();
         ASSERT_NE(m_frame, nullptr);
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->ExitInstance();
-        m_app.reset();
-        qputenv("PATH", m_savedPath);
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
     }
 
     QIcon IconOf(UINT id) const { return m_frame->ActionFor(id)->icon(); }
 
-    QTemporaryDir m_config;
-    QByteArray m_savedPath, m_savedConfig;
-    std::unique_ptr<CPixvalApp> m_app;
+    RunningApp m_running;
     CMainFrame *m_frame = nullptr;
 };
 

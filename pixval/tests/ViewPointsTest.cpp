@@ -1,8 +1,11 @@
 // Remove Last Point and Delete Point on the calibrated picture.
 #include "ViewTestFixture.h"
 
+#include "framework/DC.h"
+
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,37 @@ TEST_F(ViewPointsTest, DeletePointMeasuresInScreenPixelsAtTheZoomAndScroll)
     QApplication::processEvents();
     EXPECT_EQ(Positions(), (std::vector<PixelPoint>{{60, 100}}));
     EXPECT_EQ(recorder.painted, QRegion(CPixvalView::DataMarkBounds(mark)));
+}
+
+// The area repainted when a mark comes or goes holds every pixel the mark draws: the data cross
+// fills its bounds' middle row and column to the edges, the reference cross stops one short of
+// the right and bottom edges, as a line stops short of its end.
+TEST(MarkBoundsTest, HoldEveryPixelTheMarkDraws)
+{
+    struct Mark {
+        const char *name;
+        void (*draw)(CDC *, QPoint);
+        QRect (*bounds)(QPoint);
+        QMargins shortOfBounds;
+    };
+    const QPoint centre(20, 20);
+    for (const Mark &m :
+         {Mark{"reference", CPixvalView::DrawReferenceMarker, CPixvalView::ReferenceMarkBounds, QMargins(0, 0, 1, 1)},
+          Mark{"data", CPixvalView::DrawDataMarker, CPixvalView::DataMarkBounds, QMargins()}}) {
+        QImage image(41, 41, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            CDC dc(&painter);
+            m.draw(&dc, centre);
+        }
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+        EXPECT_EQ(drawn, m.bounds(centre) - m.shortOfBounds) << m.name;
+    }
 }
 
 } // namespace

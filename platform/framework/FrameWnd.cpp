@@ -4,7 +4,6 @@
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/StringTable.h"
-#include "framework/TwoResolutionIcon.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 #include "help/WinHelp.h"
@@ -13,7 +12,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,16 +21,7 @@
 
 namespace {
 
-CStatusBar::KeyStateProvider &Provider()
-{
-    static CStatusBar::KeyStateProvider provider;
-    return provider;
-}
-
 UINT CommandIdOf(const QAction *action) { return action ? action->property("commandId").toUInt() : 0; }
-
-// The status prompt of a command: the first line of its string.
-QString PromptOf(UINT id) { return AfxExtractSubString(AfxLoadString(id), 0); }
 
 // Greyed menu items are highlighted like the others, so that their prompt shows while the
 // mouse or the arrow keys are on them; they still cannot be chosen.
@@ -49,163 +38,7 @@ public:
 
 } // namespace
 
-// ---- toolbar ----
-
-bool CToolBar::Create(CFrameWnd *parent, UINT id)
-{
-    if (!parent)
-        return false;
-    m_frame = parent;
-    m_id = id;
-    setObjectName(QString::number(id));
-    setMovable(false);
-    setFloatable(false);
-    setIconSize(QSize(16, 15));
-    setToolButtonStyle(Qt::ToolButtonIconOnly);
-    parent->addToolBar(Qt::TopToolBarArea, this);
-    parent->SetControlBars(this, parent->GetStatusBar());
-    return true;
-}
-
-bool CToolBar::LoadBitmap(UINT bitmapId)
-{
-    const QImage *bitmap = AfxResources::Bitmap(bitmapId);
-    if (!bitmap || bitmap->isNull())
-        return false;
-    m_images = *bitmap;
-    const QImage *large = AfxResources::HighResolutionBitmap(bitmapId);
-    m_largeImages = large && large->size() == 2 * bitmap->size() ? *large : QImage();
-    return true;
-}
-
-bool CToolBar::SetButtons(const UINT *ids, int count)
-{
-    if (!m_frame || (count > 0 && !ids))
-        return false;
-    clear();
-    m_ids.assign(ids, ids + count);
-    int image = 0;
-    for (UINT id : m_ids) {
-        if (id == ID_SEPARATOR) {
-            addSeparator();
-            continue;
-        }
-        QAction *action = m_frame->ActionFor(id);
-        if (!m_images.isNull() && (image + 1) * 16 <= m_images.width()) {
-            action->setIcon(ButtonIcon(image));
-            action->setIconVisibleInMenu(false);
-        }
-        ++image;
-        const QString tip = AfxExtractSubString(AfxLoadString(id), 1);
-        action->setToolTip(tip.isEmpty() ? PromptOf(id) : tip);
-        addAction(action);
-        if (QWidget *button = widgetForAction(action))
-            button->setObjectName(QString::number(id));
-    }
-    return true;
-}
-
-QIcon CToolBar::ButtonIcon(int image) const
-{
-    const QPixmap normal = QPixmap::fromImage(m_images.copy(image * 16, 0, 16, 15));
-    if (m_largeImages.isNull())
-        return QIcon(normal);
-    return TwoResolutionIcon(normal, QPixmap::fromImage(m_largeImages.copy(image * 32, 0, 32, 30)));
-}
-
-UINT CToolBar::GetItemID(int index) const
-{
-    return index >= 0 && index < int(m_ids.size()) ? m_ids[std::size_t(index)] : ID_SEPARATOR;
-}
-
-QWidget *CToolBar::GetButton(int index) const
-{
-    const UINT id = GetItemID(index);
-    if (id == ID_SEPARATOR || !m_frame)
-        return nullptr;
-    return widgetForAction(m_frame->ActionFor(id));
-}
-
-// ---- status bar ----
-
-bool CStatusBar::Create(CFrameWnd *parent, UINT id)
-{
-    if (!parent)
-        return false;
-    m_id = id;
-    m_bar = new QStatusBar(parent);
-    m_bar->setObjectName(QString::number(id));
-    m_bar->setSizeGripEnabled(true);
-    parent->setStatusBar(m_bar);
-    parent->SetControlBars(parent->GetToolBar(), this);
-    return true;
-}
-
-bool CStatusBar::SetIndicators(const UINT *ids, int count)
-{
-    if (!m_bar || (count > 0 && !ids))
-        return false;
-    for (QLabel *pane : m_panes)
-        delete pane;
-    m_panes.clear();
-    m_ids.assign(ids, ids + count);
-    for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        auto *pane = new QLabel(m_bar);
-        pane->setObjectName(QString::number(m_ids[i]));
-        if (m_ids[i] == ID_SEPARATOR) {
-            pane->setText(AfxLoadString(AFX_IDS_IDLEMESSAGE));
-            m_bar->addWidget(pane, 1);
-        } else {
-            pane->setFrameShape(QFrame::Panel);
-            pane->setFrameShadow(QFrame::Sunken);
-            pane->setAlignment(Qt::AlignCenter);
-            pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(AfxLoadString(m_ids[i])) + 8);
-            if (m_ids[i] < ID_INDICATOR_EXT || m_ids[i] > ID_INDICATOR_REC)
-                pane->setContentsMargins(4, 0, 4, 0);
-            m_bar->addPermanentWidget(pane);
-        }
-        m_panes.push_back(pane);
-    }
-    UpdateIndicators();
-    return true;
-}
-
-void CStatusBar::SetPaneText(int index, const QString &text)
-{
-    if (index >= 0 && index < int(m_panes.size()))
-        m_panes[std::size_t(index)]->setText(text);
-}
-
-QString CStatusBar::GetPaneText(int index) const
-{
-    return index >= 0 && index < int(m_panes.size()) ? m_panes[std::size_t(index)]->text() : QString();
-}
-
-void CStatusBar::SetKeyStateProvider(KeyStateProvider provider) { Provider() = std::move(provider); }
-
-int CStatusBar::CommandToIndex(UINT id) const
-{
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] == id)
-            return int(i);
-    return -1;
-}
-
-void CStatusBar::UpdateIndicators()
-{
-    for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        if (m_ids[i] < ID_INDICATOR_EXT || m_ids[i] > ID_INDICATOR_REC)
-            continue;
-        const bool on = Provider() && Provider()(m_ids[i]);
-        const QString text = on ? AfxLoadString(m_ids[i]) : QString();
-        if (m_panes[i]->text() != text)
-            m_panes[i]->setText(text);
-    }
-}
-
-bool CStatusBar::IsVisible() const { return m_bar && !m_bar->isHidden(); }
-
-// ---- frame ----
+QString CFrameWnd::CommandPrompt(UINT id) { return AfxExtractSubString(AfxLoadString(id), 0); }
 
 CFrameWnd::CFrameWnd()
 {
@@ -312,7 +145,7 @@ void CFrameWnd::AddMenuItems(QMenu *menu, const std::vector<MenuItemDef> &items)
             return;
         m_highlightedId = CommandIdOf(action);
         if (!m_helpMode)
-            SetMessageText(m_highlightedId ? PromptOf(m_highlightedId) : QString());
+            SetMessageText(m_highlightedId ? CommandPrompt(m_highlightedId) : QString());
     });
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_highlightedId = 0;
@@ -588,7 +421,7 @@ bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
             button && !m_helpMode && m_toolBar && button->parentWidget() == m_toolBar) {
             const UINT id = CommandIdOf(button->defaultAction());
             if (id)
-                SetMessageText(event->type() == QEvent::Enter ? PromptOf(id) : AfxLoadString(AFX_IDS_IDLEMESSAGE));
+                SetMessageText(event->type() == QEvent::Enter ? CommandPrompt(id) : AfxLoadString(AFX_IDS_IDLEMESSAGE));
         }
         break;
     case QEvent::KeyRelease:

@@ -7,82 +7,20 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/Resources.h"
+#include "framework/StatusBar.h"
+#include "framework/ToolBar.h"
 
 #include <QMainWindow>
-#include <QToolBar>
 
-#include <functional>
 #include <map>
 #include <vector>
 
 class CView;
 class CDocument;
-class CFrameWnd;
-class QLabel;
-class QStatusBar;
 
 struct CREATESTRUCT {
     bool hasMenu = true; // set false to create the frame without its menu bar
     QString title;
-};
-
-// A child of its frame: keep it as a member of the derived frame (as the programs do) or make it
-// on the heap with the frame as parent, so that the frame never deletes a bar it does not own.
-class CToolBar : public QToolBar {
-    Q_OBJECT
-public:
-    explicit CToolBar(QWidget *parent = nullptr) : QToolBar(parent) {}
-
-    bool Create(CFrameWnd *parent, UINT id = AFX_IDW_TOOLBAR);
-    // The button images: 16 x 15 each, left to right in the order of the non-separator buttons;
-    // a high-resolution bitmap of the same id, twice as wide and high, gives them at 32 x 30 for
-    // displays of a device-pixel ratio of 1.5 or more.
-    bool LoadBitmap(UINT bitmapId);
-    bool SetButtons(const UINT *ids, int count);
-    UINT GetItemID(int index) const;
-    int GetCount() const { return int(m_ids.size()); }
-    // The button of slot `index` (nullptr for a separator).
-    QWidget *GetButton(int index) const;
-    UINT GetDlgCtrlID() const { return m_id; }
-
-private:
-    QIcon ButtonIcon(int image) const;
-
-    CFrameWnd *m_frame = nullptr;
-    UINT m_id = AFX_IDW_TOOLBAR;
-    QImage m_images;
-    QImage m_largeImages; // null when there are none
-    std::vector<UINT> m_ids;
-};
-
-class CStatusBar {
-public:
-    using KeyStateProvider = std::function<bool(UINT indicatorId)>;
-
-    CStatusBar() = default;
-    bool Create(CFrameWnd *parent, UINT id = AFX_IDW_STATUS_BAR);
-    // Pane 0 is the message pane (ID_SEPARATOR); a key indicator (ID_INDICATOR_EXT to
-    // ID_INDICATOR_REC) shows its string while the provider reports it on; any other pane shows
-    // what its owner sets, at least as wide as its string.
-    bool SetIndicators(const UINT *ids, int count);
-    void SetPaneText(int index, const QString &text);
-    QString GetPaneText(int index) const;
-    // The pane of an indicator id, -1 when there is none.
-    int CommandToIndex(UINT id) const;
-    int GetCount() const { return int(m_ids.size()); }
-    // Default: every indicator off.
-    static void SetKeyStateProvider(KeyStateProvider provider);
-    void UpdateIndicators();
-
-    QStatusBar *GetBar() const { return m_bar; }
-    bool IsVisible() const;
-    UINT GetDlgCtrlID() const { return m_id; }
-
-private:
-    QStatusBar *m_bar = nullptr;
-    UINT m_id = AFX_IDW_STATUS_BAR;
-    std::vector<UINT> m_ids;
-    std::vector<QLabel *> m_panes;
 };
 
 class CFrameWnd : public QMainWindow, public CCmdTarget {
@@ -131,6 +69,8 @@ public:
     void OnIdleUpdateCmdUI();
 
     QAction *ActionFor(UINT id) const;
+    // The status prompt of a command: the first line of its string.
+    static QString CommandPrompt(UINT id);
     CToolBar *GetToolBar() const { return m_toolBar; }
     CStatusBar *GetStatusBar() const { return m_statusBar; }
     // The frame's own control bars, created by OnCreate of a derived frame.

@@ -1,7 +1,6 @@
 #include "framework/Profile.h"
 
 #include "filewrite/AtomicFile.h"
-#include "filewrite/TemporaryNames.h"
 #include "log/IoLog.h"
 
 #include <QFile>
@@ -170,10 +169,9 @@ bool CProfileFile::Save(const std::string &path) const
 {
     // Through the user's own link the file it names is replaced, so that the link stays a link.
     // What an earlier run left half written beside it is cleared first; it is never read.
-    filewrite::RemoveStaleTemporaries(path, filewrite::LinkPolicy::FollowUserLink,
-                                      filewrite::StaleForms::AlsoEarlierForms);
     filewrite::WriteOptions options;
     options.links = filewrite::LinkPolicy::FollowUserLink;
+    options.clearStale = filewrite::StaleForms::AlsoEarlierForms;
     options.replaceReadOnly = true;
     const int error = filewrite::WriteWholeFile(path, Serialize(), options);
     if (error != 0)

@@ -184,8 +184,8 @@ void CScrollView::wheelEvent(QWheelEvent *event)
 {
     // A touchpad sends small deltas: they add up to wheel clicks, the rest waits for the next.
     m_wheelTurned += event->angleDelta();
-    const QPoint steps(m_wheelTurned.x() / 120, m_wheelTurned.y() / 120);
-    m_wheelTurned -= steps * 120;
+    const QPoint steps(m_wheelTurned.x() / WHEEL_DELTA, m_wheelTurned.y() / WHEEL_DELTA);
+    m_wheelTurned -= steps * WHEEL_DELTA;
     if (steps.y() != 0 && !m_vBar->isHidden())
         m_vBar->setValue(m_vBar->value() - steps.y() * m_line.height() * 3);
     else if (steps.x() != 0 && !m_hBar->isHidden())

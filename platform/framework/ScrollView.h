@@ -20,6 +20,9 @@ class QScrollBar;
 
 inline constexpr int MM_TEXT = 1;
 
+// The turn of one wheel click, in a wheel event's eighths of a degree.
+inline constexpr int WHEEL_DELTA = 120;
+
 class CScrollView : public CView {
     Q_OBJECT
 public:

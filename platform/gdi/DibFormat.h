@@ -13,6 +13,10 @@ inline constexpr std::uint32_t BI_RLE4 = 2;
 inline constexpr std::uint32_t BI_BITFIELDS = 3;
 inline constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
 
+// The largest width or height a picture of the system may have; larger ones are refused or not
+// drawn.
+inline constexpr int kLargestPictureSide = 32767;
+
 inline std::uint16_t ReadU16(const std::uint8_t *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 inline std::uint32_t ReadU32(const std::uint8_t *p)
 {

@@ -350,11 +350,11 @@ void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Sour
     }
 }
 
-// The system's pictures are at most 32767 pixels each way; larger ones are not drawn.
+// Pictures larger than the system's largest side are not drawn.
 std::optional<DibFormat> Parse(std::span<const std::uint8_t> info)
 {
     auto f = ParseDibFormat(info);
-    if (f && (f->width > 32767 || f->AbsHeight() > 32767))
+    if (f && (f->width > kLargestPictureSide || f->AbsHeight() > std::uint32_t(kLargestPictureSide)))
         return std::nullopt;
     return f;
 }

@@ -11,7 +11,8 @@ int PaintDibZoomed(QPainter &painter, QPoint origin, int num, int den, std::span
     if (num == 1 && den > 1)
         return cache.Paint(painter, origin, den, bits, info);
     const auto f = ParseDibFormat(info);
-    if (!f || den != 1 || num < 1 || f->width > 32767 || f->AbsHeight() > 32767)
+    if (!f || den != 1 || num < 1 || f->width > kLargestPictureSide ||
+        f->AbsHeight() > std::uint32_t(kLargestPictureSide))
         return 0;
     const int w = f->width, h = int(f->AbsHeight());
     if (w == 0 || h == 0)

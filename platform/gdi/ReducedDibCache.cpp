@@ -174,7 +174,7 @@ int ReducedDibCache::Paint(QPainter &painter, QPoint origin, int factor, std::sp
                            std::span<const std::uint8_t> info)
 {
     const auto f = ParseDibFormat(info);
-    if (!f || factor < 2 || f->width > 32767 || f->AbsHeight() > 32767)
+    if (!f || factor < 2 || f->width > kLargestPictureSide || f->AbsHeight() > std::uint32_t(kLargestPictureSide))
         return 0;
     Follow(bits, info);
     const int width = f->width, height = int(f->AbsHeight());

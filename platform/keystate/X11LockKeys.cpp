@@ -1,17 +1,6 @@
 #include "keystate/X11LockKeys.h"
 
-#include <xcb/xcb.h>
-// xkb.h names a struct member after a C++ keyword.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "keystate/XcbXkb.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,6 @@
 #include "MenuNames.h"
 
 #include "filewrite/AtomicFile.h"
-#include "filewrite/TemporaryNames.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -219,10 +218,9 @@ bool MenuStore::Apply(const std::vector<FileChange> &changes, std::string &error
             return false;
         }
         // A link at the name is replaced, never written through; what a killed run left goes.
-        filewrite::RemoveStaleTemporaries(change.path.string(), filewrite::LinkPolicy::ReplaceLink,
-                                          filewrite::StaleForms::AlsoEarlierForms);
         filewrite::WriteOptions options;
         options.links = filewrite::LinkPolicy::ReplaceLink;
+        options.clearStale = filewrite::StaleForms::AlsoEarlierForms;
         options.mode = 0644;
         options.replaceReadOnly = true;
         if (const int failed = filewrite::WriteWholeFile(change.path.string(), *change.content, options)) {

@@ -4,12 +4,15 @@
 // a German environment: "%g" then writes "2,5". The locale is made with localedef in a temporary
 // directory when the system has none; the tests are skipped when it cannot be had.
 
+#include "tests/support/plain/ScopedEnv.h"
+#include "tests/support/plain/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <sys/wait.h>
@@ -18,16 +21,14 @@ class GermanLocaleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "locale-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!m_dir.IsValid())
             GTEST_SKIP() << "no temporary directory";
-        m_dir = pattern;
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            const std::string command = "localedef -i de_DE -f UTF-8 " + m_dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+            const std::string command = "localedef -i de_DE -f UTF-8 " + m_dir.File("de_DE.UTF-8") + " >/dev/null 2>&1";
             const int rc = std::system(command.c_str());
             if (rc == -1 || !WIFEXITED(rc) || WEXITSTATUS(rc) > 1) // 1: warnings only
                 GTEST_SKIP() << "localedef not available, German locale not tested";
-            setenv("LOCPATH", m_dir.c_str(), 1);
+            m_locPath.emplace("LOCPATH", m_dir.Path());
             if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
                 GTEST_SKIP() << "German locale could not be made";
         }
@@ -38,11 +39,10 @@ protected:
     void TearDown() override
     {
         std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir);
+        m_locPath.reset();
     }
 
 private:
-    std::string m_dir;
+    TempDir m_dir{"locale"};
+    std::optional<ScopedEnv> m_locPath;
 };

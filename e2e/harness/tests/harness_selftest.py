@@ -7,7 +7,7 @@ import tempfile
 import threading
 import time
 
-from pixval_e2e import E2eError, Session, expect, expect_eq, wait_for_file
+from pixval_e2e import E2eError, Session, expect, expect_eq, wait_for_file, wait_stable, wait_until
 
 
 def alive(pid):
@@ -48,6 +48,33 @@ def test_close_window_asks_the_client():
         s.close_window(win)
         s.wait_exit(app, 10)
         s.wait_gone("^close probe$", timeout=5)
+
+
+def test_waits_follow_the_screen():
+    with Session(wm=False, timeout=60) as s:
+        corner = (0, 0, 120, 60)
+        behind = s.grab(corner)
+        app = s.start("xmessage", "-geometry", "+0+0", "-title", "wait probe", "hello")
+        win = s.wait_window("^wait probe$", proc=app)
+        s.wait_changed(corner, behind, what="the probe drawn over the corner")
+        s.wait_ready(win)
+        expect_eq(s.focused(), win, "the focus once the probe is ready")
+        i = (10 * corner[2] + 10) * 3
+        root_colour = tuple(behind[i:i + 3])
+        expect(s.colour_at(10, 10) != root_colour, f"the probe's colour at (10, 10), not {root_colour}")
+        s.close_window(win)
+        s.wait_closed(win)
+        s.wait_colour(10, 10, root_colour, what="the screen behind the closed probe")
+        s.wait_exit(app, 10)
+    expect_eq(wait_stable(iter([1, 2, 2, 3]).__next__, timeout=5, poll=0.01), 2, "the first value read twice")
+    start = time.monotonic()
+    try:
+        wait_until(lambda: False, 0.3, "a condition that never holds", poll=0.05)
+    except E2eError as err:
+        expect("never holds" in str(err), f"message names what was awaited: {err}")
+    else:
+        raise AssertionError("a wait for what never happens must fail")
+    expect(time.monotonic() - start < 5, "the failed wait is bounded")
 
 
 def test_missing_window_fails_bounded():
@@ -120,6 +147,7 @@ if __name__ == "__main__":
     cases = [("window, keys and clean-up without a window manager", lambda: test_window_keys_and_cleanup(False)),
              ("window, keys and clean-up under openbox", lambda: test_window_keys_and_cleanup(True)),
              ("closing a window asks its client", test_close_window_asks_the_client),
+             ("waits follow the screen, the focus and the window's life", test_waits_follow_the_screen),
              ("missing window fails in bounded time", test_missing_window_fails_bounded),
              ("watchdog ends a hanging session", test_watchdog_kills_a_hanging_session),
              ("waiting for a file gives it once written", test_wait_for_file_returns_it_once_written),

@@ -6,6 +6,8 @@ xmessage -title "shell probe" -buttons "okay:5" -default okay hello &
 pid=$!
 win=$(e2e_wait_window '^shell probe$') || e2e_fail "no probe window"
 [ "$(e2e_title "$win")" = "shell probe" ] || e2e_fail "title"
+e2e_ready "$win" || e2e_fail "the probe is not focused and drawn"
+[ "$(xdotool getwindowfocus)" = "$win" ] || e2e_fail "focus after e2e_ready"
 e2e_key "$win" Return
 e2e_wait_exit "$pid" 10
 status=$?

@@ -9,6 +9,8 @@
 #include "framework/testing/ScriptedPrompts.h"
 #include "vbx/Vbx.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,10 +31,12 @@ protected:
     static void SetUpTestSuite()
     {
         // The module lies beside the programs; the tests run from their own directory.
-        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
+        s_path.emplace("PATH", PIXVAL_BIN_DIR ":" + qgetenv("PATH").toStdString());
         EnableVBX();
         RegisterDataTableStrings();
     }
+    static void TearDownTestSuite() { s_path.reset(); }
+    static inline std::optional<ScopedEnv> s_path;
 
     // Runs the dialog over the lists; `act` runs while it is shown.
     int Run(std::function<void(CEditDataDlg &)> act)
@@ -497,7 +501,7 @@ public:
 
 TEST(DataGridWrapperTest, EdgeMovesScrollThroughTheWindowsOwnLineScroll)
 {
-    qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
+    const ScopedEnv path("PATH", PIXVAL_BIN_DIR ":" + qgetenv("PATH").toStdString());
     QWidget host;
     RecordingGrid grid;
     ASSERT_TRUE(grid.Create(QStringLiteral("grid.vbx"), QStringLiteral("Grid"), &host, 114, QRect(0, 0, 150, 123)));

@@ -31,8 +31,6 @@ bool WaitForState(const int &state, std::mutex &mutex)
 } // namespace
 
 PrivateBus::PrivateBus()
-    : m_oldAddress(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
-      m_hadAddress(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
 {
     // The standard session configuration would add the machine's service directories.
     const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
@@ -58,15 +56,12 @@ PrivateBus::PrivateBus()
         m_daemon.waitForReadyRead(100);
     m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
     if (!m_address.isEmpty())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
+        m_busAddress.emplace("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit().toStdString());
 }
 
 PrivateBus::~PrivateBus()
 {
-    if (m_hadAddress)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_oldAddress);
-    else
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    m_busAddress.reset();
     m_daemon.terminate();
     if (!m_daemon.waitForFinished(3000))
         m_daemon.kill();

@@ -3,6 +3,8 @@
 // own, and a server that takes conversations but never answers an execute.
 #include "dde/Ddeml.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace dde::testing {
@@ -29,8 +32,7 @@ private:
     QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
-    QByteArray m_oldAddress;
-    bool m_hadAddress;
+    std::optional<ScopedEnv> m_busAddress;
 };
 
 // What a server saw, in order: "connect TOPIC", "execute" (with its bytes), "disconnect".

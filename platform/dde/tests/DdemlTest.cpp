@@ -2,6 +2,8 @@
 #include "dde/Ddeml.h"
 #include "dde/testing/DdeTesting.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -204,16 +206,13 @@ TEST(Ddeml, AnExecuteWithoutAnswerGivesUpAfterItsTimeOut)
 
 TEST(Ddeml, InitializeFailsWithoutASessionBusAndNeverStartsOne)
 {
-    const QByteArray oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     QTemporaryDir emptyRuntime;
-    qputenv("XDG_RUNTIME_DIR", emptyRuntime.path().toLocal8Bit());
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", emptyRuntime.path().toStdString());
+    const ScopedEnv busAddress("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     for (const char *address : {"", "autolaunch:", "unix:path=/nonexistent/bus/socket"}) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        busAddress.Set(address);
         DWORD instance = 0;
         EXPECT_NE(DdeInitialize(&instance, &NoCallback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR) << address;
         EXPECT_EQ(instance, 0u);
     }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", oldAddress);
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }

@@ -2,11 +2,12 @@
 #include "dos/DosRuntime.h"
 
 #include "TempTree.h"
+#include "tests/support/plain/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <filesystem>
 
 using dos::Access;
 using dos::Disposition;
@@ -17,13 +18,10 @@ namespace {
 
 class DosFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("HOME", home.Root().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.Path(".config").c_str(), 1);
-        dos::ResetRuntime();
-    }
+    void SetUp() override { dos::ResetRuntime(); }
     TempTree home;
+    const ScopedEnv m_home{"HOME", home.Root()};
+    const ScopedEnv m_configHome{"XDG_CONFIG_HOME", home.Path(".config")};
 };
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "dos/DosRuntime.h"
 
 #include "TempTree.h"
+#include "tests/support/plain/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 using dos::DosRuntime;
@@ -120,8 +121,8 @@ TEST(DosRuntime, ProcessInstanceFollowsTheEnvironmentAndItsOwnFileName)
     config.MakeDir("pixval");
     config.Write("pixval/drives.ini", "[Drives]\nD=" + home.Path("start") + "\n");
     const std::string oldCwd = std::filesystem::current_path().string();
-    setenv("HOME", home.Root().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.Root().c_str(), 1);
+    const ScopedEnv homeEnv("HOME", home.Root());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", config.Root());
     std::filesystem::current_path(home.Path("start"));
     dos::ResetRuntime();
     EXPECT_EQ(dos::_getdrive(), 4); // the deepest root holding the working directory

@@ -3,6 +3,8 @@
 #include "filewrite/AtomicFile.h"
 #include "filewrite/TemporaryNames.h"
 
+#include "tests/support/plain/SmallTmpfs.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
@@ -247,12 +248,9 @@ TEST_F(AtomicFileTest, AFullFileSystemLeavesTheOldFileWhole)
         GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string mountPoint = Path("small");
     std::filesystem::create_directory(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount(path.c_str()); }
-    } unmount{mountPoint};
+    const SmallTmpfs fs(mountPoint, "size=64k");
+    if (!fs.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << fs.Error();
     const std::string target = mountPoint + "/data.txt";
     const std::string old = "5  50\r\n10  60\r\n15  70\r\n";
     Put(target, old, 0640);
@@ -280,12 +278,9 @@ TEST_F(AtomicFileTest, NoInodeForATemporaryIsNotARightToWriteInPlace)
         GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string mountPoint = Path("tiny");
     std::filesystem::create_directory(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount(path.c_str()); }
-    } unmount{mountPoint};
+    const SmallTmpfs fs(mountPoint, "size=64k,nr_inodes=2");
+    if (!fs.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << fs.Error();
     const std::string target = mountPoint + "/data.txt";
     Put(target, "old");
     for (const bool unnamed : kTemporaryKinds) {

@@ -2,13 +2,13 @@
 
 // A fresh directory per test and small helpers to look at what is in it.
 
+#include "tests/support/plain/FileBytes.h"
+#include "tests/support/plain/TempDir.h"
+
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,32 +18,20 @@ class FileFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "filewrite-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_scratch.IsValid());
+        m_dir = m_scratch.Path();
         m_umask = ::umask(022);
     }
-    void TearDown() override
-    {
-        ::umask(m_umask);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { ::umask(m_umask); }
 
     std::string Path(const std::string &name) const { return m_dir + "/" + name; }
 
     static void Put(const std::string &path, const std::string &text, mode_t mode = 0644)
     {
-        std::ofstream(path, std::ios::binary) << text;
+        WriteBytes(path, text);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     }
-    static std::string Read(const std::string &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Read(const std::string &path) { return ReadBytes(path); }
     static mode_t ModeOf(const std::string &path)
     {
         struct stat st {};
@@ -70,5 +58,6 @@ protected:
     std::string m_dir;
 
 private:
+    TempDir m_scratch{"filewrite"};
     mode_t m_umask = 022;
 };

@@ -7,6 +7,8 @@
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -42,7 +44,7 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(dir.path()).toStdString());
     const QString ini = dir.filePath("PIXVAL.INI");
     WriteFile(ini, QByteArray("\x01\x02junk\0\xff\n", 10) + QByteArray(10000, 'z') +
                        "\n[Recent File List]\r\n"
@@ -66,7 +68,7 @@ TEST(FrameworkApp, ProfileInTheConfigDirectoryIsReadThroughJunkAndRewrittenSound
     EXPECT_EQ(ReadFile(unused.m_profileName), "[Recent File List]\r\n");
 
     // Without XDG_CONFIG_HOME the file lives in ~/.config.
-    qunsetenv("XDG_CONFIG_HOME");
+    const ScopedEnv noConfigHome("XDG_CONFIG_HOME", std::nullopt);
     CWinApp other;
     other.m_exeName = "INSTALL";
     other.InitModuleNames();

@@ -5,6 +5,8 @@
 #include "framework/WinApp.h"
 #include "framework/testing/ScriptedPrompts.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,7 +26,7 @@ struct FrameworkHelp : ::testing::Test {
     {
         ASSERT_TRUE(dir.isValid());
         log = dir.filePath("help.log");
-        qputenv("PIXVAL_WINHELP_LOG", QFile::encodeName(log));
+        m_helpLog.emplace("PIXVAL_WINHELP_LOG", QFile::encodeName(log).toStdString());
         app.m_helpFilePath = dir.filePath("PIXVAL.HLP");
         CStringTable::Register({{2, "Pixval\nUntitled\nPIXVAL Document"}});
         AfxResources::RegisterMenu(2, {MenuItemDef::Popup("&File", {{ID_FILE_NEW, "&New"}})});
@@ -46,7 +48,7 @@ struct FrameworkHelp : ::testing::Test {
     void TearDown() override
     {
         delete frame;
-        qunsetenv("PIXVAL_WINHELP_LOG");
+        m_helpLog.reset();
         AfxResources::Clear();
         CStringTable::Clear();
     }
@@ -61,6 +63,7 @@ struct FrameworkHelp : ::testing::Test {
         return lines;
     }
     QTemporaryDir dir;
+    std::optional<ScopedEnv> m_helpLog;
     QString log;
     CWinApp app;
     CFrameWnd *frame = nullptr;

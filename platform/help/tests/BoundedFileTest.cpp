@@ -1,10 +1,12 @@
 #include "help/BoundedFile.h"
 
+#include "tests/support/plain/FileBytes.h"
+#include "tests/support/plain/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +22,8 @@ class Scratch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "bounded-file-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_scratch.IsValid());
+        m_root = m_scratch.Path();
         m_help = m_root / "help";
         fs::create_directories(m_help / "sub");
         Write(m_help / "inside.txt", "inside");
@@ -35,13 +36,10 @@ protected:
         // A FIFO opened the blocking way would hang this test for good: end it instead.
         alarm(30);
     }
-    void TearDown() override
-    {
-        alarm(0);
-        fs::remove_all(m_root);
-    }
-    static void Write(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+    void TearDown() override { alarm(0); }
+    static void Write(const fs::path &path, const std::string &text) { WriteBytes(path.string(), text); }
 
+    TempDir m_scratch{"bounded-file"};
     fs::path m_root;
     fs::path m_help;
 };

@@ -1,5 +1,7 @@
 #include "help/WinHelp.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -22,8 +24,8 @@ protected:
         ASSERT_TRUE(s_daemon->waitForStarted());
         ASSERT_TRUE(s_daemon->waitForReadyRead(5000));
         const QByteArray address = s_daemon->readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        qputenv("PATH", QByteArray(PIXVAL_BIN_DIR ":") + qgetenv("PATH"));
+        s_address.emplace("DBUS_SESSION_BUS_ADDRESS", address.toStdString());
+        s_path.emplace("PATH", PIXVAL_BIN_DIR ":" + qgetenv("PATH").toStdString());
     }
     static void TearDownTestSuite()
     {
@@ -31,8 +33,11 @@ protected:
         s_daemon->kill();
         s_daemon->waitForFinished();
         delete s_daemon;
+        s_path.reset();
+        s_address.reset();
     }
     static QProcess *s_daemon;
+    static inline std::optional<ScopedEnv> s_address, s_path;
 };
 QProcess *HelpViewerBus::s_daemon = nullptr;
 
@@ -72,7 +77,7 @@ bool ViewerRunning()
 
 TEST_F(HelpViewerBus, WinHelpStartsOneViewerReusesItAndQuitsIt)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
     const QString file = QStringLiteral(PIXVAL_TEST_DATA_DIR "/sample.hlp");
     EXPECT_TRUE(WinHelp(nullptr, QStringLiteral("quit-when-none-runs.hlp"), HELP_QUIT, 0));
     EXPECT_FALSE(ViewerRunning()) << "HELP_QUIT started a viewer";

@@ -3,6 +3,8 @@
 #include "help/HelpViewer.h"
 #include "help/WinHelp.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -75,10 +77,11 @@ TEST(WinHelp, RecordsEachCallWhenTheTestLogIsSet)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("calls.log"));
-    qputenv("PIXVAL_WINHELP_LOG", log.toLocal8Bit());
+    std::optional<ScopedEnv> helpLog;
+    helpLog.emplace("PIXVAL_WINHELP_LOG", QFile::encodeName(log).toStdString());
     const bool first = WinHelp(nullptr, kSample, HELP_CONTEXT, 0x1e100);
     const bool second = WinHelp(nullptr, kSample, HELP_INDEX, 0);
-    qunsetenv("PIXVAL_WINHELP_LOG");
+    helpLog.reset();
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     QFile in(log);

@@ -3,18 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "keystate/X11LockKeys.h"
-
-#include <xcb/xcb.h>
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "keystate/XcbXkb.h"
 
 #include <csignal>
 #include <cstdlib>

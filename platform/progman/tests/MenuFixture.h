@@ -2,9 +2,10 @@
 
 #include "progman/DesktopEntry.h"
 
+#include "tests/support/plain/FileBytes.h"
+#include "tests/support/plain/TempDir.h"
+
 #include <filesystem>
-#include <fstream>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,18 +17,12 @@ namespace progman_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string ReadText(const fs::path &path) { return ReadBytes(path.string()); }
 
 inline void WriteText(const fs::path &path, const std::string &text)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    WriteBytes(path.string(), text);
 }
 
 // The keys of a desktop entry's main group.
@@ -61,12 +56,11 @@ inline std::map<std::string, std::string> Snapshot(const fs::path &root)
 }
 
 class TempHome {
+    TempDir m_scratch{"progman-test"};
+
 public:
-    TempHome()
+    TempHome() : root(m_scratch.Path())
     {
-        std::string pattern = (fs::temp_directory_path() / "progman-test-XXXXXX").string();
-        const char *made = mkdtemp(pattern.data());
-        root = made ? fs::path(made) : fs::path();
         home = root / "home";
         dataHome = root / "data";
         configHome = root / "config";
@@ -74,11 +68,6 @@ public:
             WriteText(home / "pixval" / file, "x");
         fs::create_directories(dataHome);
         fs::create_directories(configHome);
-    }
-    ~TempHome()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     fs::path Applications() const { return dataHome / "applications"; }
     fs::path Directories() const { return dataHome / "desktop-directories"; }

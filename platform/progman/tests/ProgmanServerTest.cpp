@@ -2,6 +2,8 @@
 
 #include "dde/Ddeml.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -9,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
+
+#include <optional>
 
 using namespace progman_test;
 
@@ -42,7 +46,7 @@ protected:
                         QStringLiteral("--print-address"), QStringLiteral("--nofork")});
         ASSERT_TRUE(m_daemon.waitForStarted());
         ASSERT_TRUE(m_daemon.waitForReadyRead(5000));
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_daemon.readLine().trimmed());
+        m_busAddress.emplace("DBUS_SESSION_BUS_ADDRESS", m_daemon.readLine().trimmed().toStdString());
         ASSERT_EQ(DdeInitialize(&m_instance, NoCallback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
         m_service = DdeCreateStringHandle(m_instance, "PROGMAN", CP_WINANSI);
     }
@@ -55,6 +59,7 @@ protected:
         DdeUninitialize(m_instance);
         m_daemon.kill();
         m_daemon.waitForFinished();
+        m_busAddress.reset();
     }
 
     // One conversation per command, as the installer holds them. The wait for the answer is
@@ -84,6 +89,7 @@ protected:
 
     TempHome t;
     QProcess m_daemon;
+    std::optional<ScopedEnv> m_busAddress;
     DWORD m_instance = 0;
     HSZ m_service = nullptr;
     UINT m_lastError = DMLERR_NO_ERROR;

@@ -6,6 +6,8 @@
 
 #include "framework/CmdTarget.h"
 
+#include "tests/support/plain/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -25,16 +27,13 @@ namespace {
 const QString kGridModule = QStringLiteral(PIXVAL_BIN_DIR "/grid.vbx");
 
 // Puts directories in front of PATH for one test.
-class PathGuard {
+class PathGuard : public ScopedEnv {
 public:
-    explicit PathGuard(const QStringList &front) : m_old(qgetenv("PATH"))
+    explicit PathGuard(const QStringList &front)
+        : ScopedEnv("PATH",
+                    ((front.join(QLatin1Char(':')) + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH")).toStdString())
     {
-        qputenv("PATH", (front.join(QLatin1Char(':')) + QLatin1Char(':')).toLocal8Bit() + m_old);
     }
-    ~PathGuard() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
 };
 
 void Write(const QString &path, const QByteArray &bytes)
