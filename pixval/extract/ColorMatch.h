@@ -52,6 +52,8 @@ public:
     }
     int ComputeShare(std::uint32_t rgb) const;
 
+    std::uint32_t Background() const { return m_backgroundRgb; }
+
 private:
     static constexpr std::uint32_t kEmpty = 0xFF;
     static constexpr int kCacheBits = 16;

@@ -13,6 +13,7 @@ public:
     CInkReader(const CDibPixels &pixels, CColorMatch &match);
 
     const CDibPixels &Pixels() const { return m_pixels; }
+    const CColorMatch &Match() const { return m_match; }
 
     // Weights of pixels x0 ... x1 - 1 of row y (counted from the top) into out[0 ...].
     void RowWeights(int y, int x0, int x1, std::uint8_t *out);

@@ -1,5 +1,7 @@
 #include "extract/MarkerFinder.h"
 
+#include "core/MarkerSnap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,8 +14,8 @@ struct InkPixel {
 };
 
 // The blob's pixels, found again from its seed inside its bounding box, and the pixels around
-// them holding some ink too faint to match (weighed by their share of ink), so that anti-aliased
-// edges count by the ink they hold.
+// them holding some ink too faint to match, each weighed by its contrast against the background
+// as Snap to Marker weighs ink, so that anti-aliased edges count by the ink they hold.
 struct BlobPixels {
     std::vector<InkPixel> inside;
     std::vector<InkPixel> fringe;
@@ -27,6 +29,9 @@ BlobPixels CollectPixels(CInkReader &ink, const CFrameRegion &region, const Blob
     auto mark = [&](int x, int y) -> std::uint8_t & {
         return seen[std::size_t(y - top) * std::size_t(w) + std::size_t(x - left)];
     };
+    const std::uint32_t paper = ink.Match().Background();
+    const WindowBackground background{int((paper >> 16) & 0xFF), int((paper >> 8) & 0xFF), int(paper & 0xFF)};
+    auto contrast = [&](int x, int y) { return double(Contrast(ink.Pixels().Rgb(x, y), background)); };
     BlobPixels out;
     std::vector<InkPixel> stack;
     auto visit = [&](int x, int y) {
@@ -39,12 +44,12 @@ BlobPixels CollectPixels(CInkReader &ink, const CFrameRegion &region, const Blob
         if (!region.Contains(x, y))
             return;
         const bool inBox = x >= blob.left && x <= blob.right && y >= blob.top && y <= blob.bottom;
-        if (const int v = inBox ? ink.WeightAt(x, y) : 0) {
-            stack.push_back({x, y, double(v)});
+        if (inBox && ink.WeightAt(x, y)) {
+            stack.push_back({x, y, contrast(x, y)});
             return;
         }
-        if (const int share = ink.ShareAt(x, y))
-            out.fringe.push_back({x, y, double(share)});
+        if (ink.ShareAt(x, y))
+            out.fringe.push_back({x, y, contrast(x, y)});
     };
     visit(blob.seedX, blob.seedY);
     while (!stack.empty()) {
@@ -56,18 +61,6 @@ BlobPixels CollectPixels(CInkReader &ink, const CFrameRegion &region, const Blob
                 visit(p.x + dx, p.y + dy);
     }
     return out;
-}
-
-PixelPointF WeightedCentre(const BlobPixels &pixels)
-{
-    double w = 0, wx = 0, wy = 0;
-    for (const auto *list : {&pixels.inside, &pixels.fringe})
-        for (const InkPixel &p : *list) {
-            w += p.weight;
-            wx += p.weight * p.x;
-            wy += p.weight * p.y;
-        }
-    return {wx / w, wy / w};
 }
 
 double Distance2(const InkPixel &p, const PixelPointF &c)
@@ -149,7 +142,12 @@ int MarkersInBlob(const BlobStats &b, double typicalPixels, double typicalAcross
 
 PixelPointF MarkerCentre(CInkReader &ink, const CFrameRegion &region, const BlobStats &blob)
 {
-    return WeightedCentre(CollectPixels(ink, region, blob));
+    const BlobPixels pixels = CollectPixels(ink, region, blob);
+    BlobMoments moments;
+    for (const auto *list : {&pixels.inside, &pixels.fringe})
+        for (const InkPixel &p : *list)
+            moments.Add(p.x, p.y, p.weight);
+    return moments.Centroid();
 }
 
 std::vector<PixelPointF> FindMarkers(CInkReader &ink, const CFrameRegion &region, int minSize, int maxSize)

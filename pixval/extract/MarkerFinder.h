@@ -10,5 +10,6 @@
 std::vector<PixelPointF> FindMarkers(CInkReader &ink, const CFrameRegion &region, int minSize, int maxSize);
 
 // The centre of one marker blob, where every marker point is taken: the centroid of its pixels
-// and of the faint edge around them, each weighed by its share of ink.
+// and of the faint edge around them, each weighed by its contrast against the background, with
+// Snap to Marker's own measure and moments.
 PixelPointF MarkerCentre(CInkReader &ink, const CFrameRegion &region, const BlobStats &blob);
