@@ -4,7 +4,7 @@
 #include "support/RatioReporter.h"
 
 #include "extract/FindPoints.h"
-#include "tests/support/DrawnPlot.h"
+#include "tests/support/plots/DrawnPlot.h"
 
 #include <QGuiApplication>
 

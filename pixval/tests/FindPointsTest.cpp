@@ -4,7 +4,7 @@
 #include "ViewTestFixture.h"
 
 #include "core/PointLists.h"
-#include "tests/support/DrawnPlot.h"
+#include "tests/support/plots/DrawnPlot.h"
 
 #include <QPainter>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 // Curves drawn from known functions: a point at each X step where the curve is, on the curve.
 #include "extract/FindPoints.h"
-#include "tests/support/DrawnPlot.h"
+#include "tests/support/plots/DrawnPlot.h"
 
 #include <gtest/gtest.h>
 

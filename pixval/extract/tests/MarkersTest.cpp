@@ -1,7 +1,7 @@
 // Markers drawn at known positions: each found once, nothing else, within the stated distance.
 #include "extract/FindPoints.h"
 #include "images/NewDib.h"
-#include "tests/support/DrawnPlot.h"
+#include "tests/support/plots/DrawnPlot.h"
 
 #include <gtest/gtest.h>
 

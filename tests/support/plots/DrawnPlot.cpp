@@ -1,4 +1,4 @@
-#include "tests/support/DrawnPlot.h"
+#include "tests/support/plots/DrawnPlot.h"
 
 #include "images/ImageToPackedDib.h"
 #include "images/NewDib.h"
