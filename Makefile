@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz sanitize install uninstall package clean
+.PHONY: all deps configure build run test bench fuzz sanitize format-check install uninstall package clean
 
 all: build
 
@@ -47,15 +47,19 @@ bench: build
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DPIXVAL_FUZZ=ON -DPIXVAL_TESTS=OFF -DPIXVAL_BENCH=OFF \
-	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh fuzz/run-all.sh build-fuzz
 
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DPIXVAL_SANITIZE=ON -DPIXVAL_BENCH=OFF \
-	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS)
 	cmake --build build-asan -j $(JOBS)
 	dbus-run-session -- ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 900
+
+# Every tracked C++ file as .clang-format says; nothing is changed.
+format-check:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 install: build
 	cmake --install $(BUILD)
