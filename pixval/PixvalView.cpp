@@ -39,6 +39,7 @@ CPixvalView::CPixvalView()
     RegisterViewCommands();
     RegisterPointCommands();
     RegisterReferencePointCommands();
+    RegisterFindPointsCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,6 +55,7 @@ CPixvalView::CPixvalView()
 
 CPixvalView::~CPixvalView()
 {
+    CloseFindPoints();
     delete m_pPrompt.data();
     delete m_referencePointsWnd.data();
     delete m_magnifier;
@@ -73,6 +75,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     }
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
+    CloseFindPoints();
     // A new calibration starts: the window over the old one's points goes.
     DisarmReferencePoint();
     if (m_referencePointsWnd)

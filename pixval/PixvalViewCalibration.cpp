@@ -151,6 +151,10 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     if (!doc)
         return;
     const PixelPointF at = PicturePositionAt(point);
+    if (m_colorPickArmed) {
+        TakePickedColor(at);
+        return;
+    }
     // An added reference point takes the click as it is, with its fraction and never snapped.
     if (m_referenceArmed && Calibrated()) {
         TakeAddedReferencePoint(at);

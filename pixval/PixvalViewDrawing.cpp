@@ -62,6 +62,7 @@ void CPixvalView::OnDraw(CDC *pDC)
         if (exposed.intersects(DataMarkBounds(centre)))
             DrawDataMarker(pDC, centre);
     }
+    DrawFindPreview(pDC);
 }
 
 QRect CPixvalView::PictureArea() const
