@@ -3,7 +3,6 @@
 #include "Resources.h"
 
 #include "core/DataFileName.h"
-#include "core/PointLists.h"
 #include "filewrite/AtomicFile.h"
 #include "framework/File.h"
 #include "framework/UserPrompts.h"
@@ -37,9 +36,7 @@ bool CPixvalDoc::AddDataPoint(PixelPoint p) { return AddDataPointAt(PixelCentre(
 bool CPixvalDoc::AddDataPointAt(PixelPointF p)
 {
     const GraphValue v = FrameInUse().frame.PixelToValue(p);
-    const AppendResult result =
-        AppendDataPoint(m_xValues, m_yValues, m_pixelPoints, m_clickedPoints, v.x, v.y,
-                        std::optional<PixelPoint>(WholePixel(p)), std::optional<PixelPointF>(p));
+    const AppendResult result = m_points.Append(v.x, v.y, WholePixel(p), p);
     if (result != AppendResult::Added) {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
         return false;
@@ -50,40 +47,19 @@ bool CPixvalDoc::AddDataPointAt(PixelPointF p)
 
 bool CPixvalDoc::RemoveDataPoint(std::size_t i)
 {
-    if (i >= std::min({m_xValues.size(), m_yValues.size(), m_pixelPoints.size()}))
+    if (!m_points.Remove(i))
         return false;
-    const auto at = [i](auto &list) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
-    m_xValues.erase(at(m_xValues));
-    m_yValues.erase(at(m_yValues));
-    m_pixelPoints.erase(at(m_pixelPoints));
-    if (i < m_clickedPoints.size())
-        m_clickedPoints.erase(at(m_clickedPoints));
-    SetModifiedFlag(!m_xValues.empty());
+    SetModifiedFlag(!m_points.Empty());
     return true;
 }
 
-void CPixvalDoc::RebuildPixelPoints()
-{
-    m_pixelPoints.clear();
-    m_clickedPoints.clear();
-    const std::size_t count = std::min(m_xValues.size(), m_yValues.size());
-    m_pixelPoints.reserve(count);
-    m_clickedPoints.reserve(count);
-    const ReferenceFrame frame = FrameInUse().frame;
-    for (std::size_t i = 0; i < count; ++i) {
-        m_pixelPoints.push_back(frame.ValueToPixel(m_xValues[i], m_yValues[i]));
-        m_clickedPoints.push_back(frame.ValueToPixelF(m_xValues[i], m_yValues[i]));
-    }
-}
+void CPixvalDoc::RebuildPixelPoints() { m_points.RebuildPositions(FrameInUse().frame); }
 
 void CPixvalDoc::DeleteContents()
 {
-    m_xValues.clear();
-    m_yValues.clear();
+    m_points.Clear();
     m_calibration.xLog = 0;
     m_calibration.yLog = 0;
-    m_pixelPoints.clear();
-    m_clickedPoints.clear();
     m_referencePoints.clear();
     m_savedPath.clear();
     m_savedFormat = SaveFormat::DataFile;
@@ -103,7 +79,7 @@ bool CPixvalDoc::OnSaveDocument(const QString &path)
 {
     const SaveFormat format = FormatFor(path);
     m_chosenFormat.reset();
-    if (m_xValues.empty()) {
+    if (m_points.Empty()) {
         m_savedPath = path;
         m_savedFormat = format;
         return true;

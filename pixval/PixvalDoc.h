@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AxisCalibration.h"
+#include "core/DataPoints.h"
 #include "core/FrameFit.h"
 #include "core/PixelPoint.h"
 #include "core/ReferenceFrame.h"
@@ -104,14 +105,7 @@ public:
     std::unique_ptr<CPalette> m_picturePalette; // none while empty
     PictureSize m_pictureSize;
     AxisCalibration m_calibration;
-    std::vector<double> m_xValues;
-    std::vector<double> m_yValues;
-    // Parallel to the value lists. No position for a point whose value has no logarithm on a
-    // log axis (edited to 0 or less): it keeps its values and gets no mark.
-    std::vector<std::optional<PixelPoint>> m_pixelPoints;
-    // Parallel to m_pixelPoints: where each point was clicked, with the fraction a zoomed click
-    // keeps; after Edit Data, the position its values give. Kept in memory only.
-    std::vector<std::optional<PixelPointF>> m_clickedPoints;
+    DataPoints m_points;
     // Reference points beyond the calibration's three, and the fit chosen over them. A new
     // calibration drops the points.
     std::vector<ReferencePoint> m_referencePoints;

@@ -7,14 +7,15 @@
 
 void CPixvalDoc::OnEditData()
 {
-    const std::vector<double> oldX = m_xValues;
-    const std::vector<double> oldY = m_yValues;
-    CEditDataDlg dlg(m_xValues, m_yValues, nullptr);
+    std::vector<double> xValues = m_points.XValues();
+    std::vector<double> yValues = m_points.YValues();
+    CEditDataDlg dlg(xValues, yValues, nullptr);
     if (dlg.DoModal() != IDOK)
         return;
-    RebuildPixelPoints();
     // Edits are changes to save, as digitizing is.
-    const ModifiedFlagChange change = ModifiedFlagAfterEdit(oldX, oldY, m_xValues, m_yValues);
+    const ModifiedFlagChange change = ModifiedFlagAfterEdit(m_points.XValues(), m_points.YValues(), xValues, yValues);
+    m_points.SetValues(std::move(xValues), std::move(yValues));
+    RebuildPixelPoints();
     if (change != ModifiedFlagChange::Keep)
         SetModifiedFlag(change == ModifiedFlagChange::Set);
     UpdateAllViews(nullptr, HINT_DATA_CHANGED);

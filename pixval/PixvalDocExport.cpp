@@ -6,7 +6,6 @@
 #include "Resources.h"
 
 #include "clipboard/Clipboard.h"
-#include "core/DataFile.h"
 #include "core/PointsTable.h"
 #include "framework/FileDialog.h"
 #include "framework/StringTable.h"
@@ -21,7 +20,7 @@ constexpr int kCsvChoice = 2;
 
 void CPixvalDoc::OnEditCopyAllData()
 {
-    const std::string text = PointsTableText(m_xValues, m_yValues, TableSeparator::Tab);
+    const std::string text = m_points.TableText(TableSeparator::Tab);
     // As Edit Data's Copy: when the clipboard cannot be had, nothing is placed and nothing said.
     if (!OpenClipboard(nullptr))
         return;
@@ -30,7 +29,7 @@ void CPixvalDoc::OnEditCopyAllData()
     CloseClipboard();
 }
 
-void CPixvalDoc::OnUpdateEditCopyAllData(CCmdUI *pCmdUI) { pCmdUI->Enable(!m_xValues.empty() && !m_yValues.empty()); }
+void CPixvalDoc::OnUpdateEditCopyAllData(CCmdUI *pCmdUI) { pCmdUI->Enable(!m_points.Empty()); }
 
 bool CPixvalDoc::PromptSaveAsName(QString &name)
 {
@@ -55,6 +54,5 @@ CPixvalDoc::SaveFormat CPixvalDoc::FormatFor(const QString &path) const
 
 std::string CPixvalDoc::FileText(SaveFormat format) const
 {
-    return format == SaveFormat::Csv ? PointsTableText(m_xValues, m_yValues, TableSeparator::Comma)
-                                     : DataFileText(m_xValues, m_yValues);
+    return format == SaveFormat::Csv ? m_points.TableText(TableSeparator::Comma) : m_points.DataFileText();
 }

@@ -16,16 +16,7 @@ std::vector<ReferencePoint> CPixvalDoc::AllReferencePoints() const
 
 void CPixvalDoc::RecomputePoints()
 {
-    const ReferenceFrame frame = FrameInUse().frame;
-    const std::size_t count = std::min({m_xValues.size(), m_yValues.size(), m_clickedPoints.size()});
-    for (std::size_t i = 0; i < count; ++i) {
-        // A point edited to a value with no position keeps its values.
-        if (const std::optional<PixelPointF> &p = m_clickedPoints[i]) {
-            const GraphValue v = frame.PixelToValue(*p);
-            m_xValues[i] = v.x;
-            m_yValues[i] = v.y;
-        }
-    }
+    m_points.RecomputeValues(FrameInUse().frame);
     SetModifiedFlag();
     UpdateAllViews(nullptr, HINT_DATA_CHANGED);
 }

@@ -5,7 +5,7 @@
 #include "PixvalView.h"
 #include "Resources.h"
 
-#include "core/PointLists.h"
+#include "core/DataPoints.h"
 #include "framework/DC.h"
 #include "framework/StringTable.h"
 #include "framework/UserPrompts.h"
@@ -103,7 +103,7 @@ bool CPixvalView::AppendFoundPoints(const std::vector<PixelPointF> &points)
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return false;
-    if (doc->m_xValues.size() + points.size() > kMaxDataPoints) {
+    if (doc->m_points.Size() + points.size() > kMaxDataPoints) {
         QString text;
         AfxFormatString1(text, IDS_FIND_POINTS_TOO_MANY, QString::number(points.size()));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -11,7 +11,7 @@ void CPixvalView::RegisterPointCommands()
     RegisterCommand(ID_EDIT_REMOVE_LAST_POINT, [this] { OnRemoveLastPoint(); });
     RegisterUpdate(ID_EDIT_REMOVE_LAST_POINT, [this](CCmdUI *ui) {
         const CPixvalDoc *doc = GetDocument();
-        ui->Enable(doc && !doc->m_xValues.empty());
+        ui->Enable(doc && !doc->m_points.Empty());
     });
     RegisterCommand(ID_EDIT_DELETE_POINT, [this] { OnDeletePoint(); });
     RegisterUpdate(ID_EDIT_DELETE_POINT, [this](CCmdUI *ui) { ui->Enable(PointUnderPointer().has_value()); });
@@ -23,18 +23,15 @@ std::optional<std::size_t> CPixvalView::PointUnderPointer() const
     if (!doc || !m_pointerInView || !rect().contains(m_pointerAt.toPoint()))
         return std::nullopt;
     const QPoint scroll = GetScrollPosition();
-    const std::optional<std::size_t> i =
-        NearestDataMark(doc->m_pixelPoints, m_pointerAt.x() + scroll.x(), m_pointerAt.y() + scroll.y(), GetZoom());
-    if (!i || *i >= doc->m_xValues.size())
-        return std::nullopt;
-    return i;
+    return NearestDataMark(doc->m_points.PixelPoints(), m_pointerAt.x() + scroll.x(), m_pointerAt.y() + scroll.y(),
+                           GetZoom());
 }
 
 void CPixvalView::OnRemoveLastPoint()
 {
     const CPixvalDoc *doc = GetDocument();
-    if (doc && !doc->m_xValues.empty())
-        RemovePoint(doc->m_xValues.size() - 1);
+    if (doc && !doc->m_points.Empty())
+        RemovePoint(doc->m_points.Size() - 1);
 }
 
 void CPixvalView::OnDeletePoint()
@@ -48,7 +45,8 @@ void CPixvalView::RemovePoint(std::size_t i)
     CPixvalDoc *doc = GetDocument();
     if (!doc)
         return;
-    const std::optional<PixelPoint> at = i < doc->m_pixelPoints.size() ? doc->m_pixelPoints[i] : std::nullopt;
+    const std::optional<PixelPoint> at =
+        i < doc->m_points.PixelPoints().size() ? doc->m_points.PixelPoints()[i] : std::nullopt;
     if (!doc->RemoveDataPoint(i))
         return;
     // Only the mark's area changes; marks under it are drawn again from the data.

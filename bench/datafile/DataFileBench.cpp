@@ -8,7 +8,7 @@
 
 #include "PixvalDoc.h"
 #include "core/DataFile.h"
-#include "core/PointLists.h"
+#include "core/DataPoints.h"
 #include "filewrite/AtomicFile.h"
 #include "tests/support/MakeCalibration.h"
 
@@ -55,8 +55,8 @@ void PlainWrite(const std::string &path, const CPixvalDoc &doc)
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
         std::abort();
-    for (std::size_t i = 0; i < doc.m_xValues.size(); ++i)
-        std::fprintf(file, "%g  %g\r\n", doc.m_xValues[i], doc.m_yValues[i]);
+    for (std::size_t i = 0; i < doc.m_points.XValues().size(); ++i)
+        std::fprintf(file, "%g  %g\r\n", doc.m_points.XValues()[i], doc.m_points.YValues()[i]);
     if (std::fclose(file) != 0)
         std::abort();
 }
@@ -105,7 +105,7 @@ void BM_PlainSafeSave(benchmark::State &state)
     const CPixvalDoc &doc = Document();
     const std::string path = DataPath("plain-safe.txt");
     for (auto _ : state) {
-        if (!PlainSafeSave(path, doc.m_xValues, doc.m_yValues)) {
+        if (!PlainSafeSave(path, doc.m_points.XValues(), doc.m_points.YValues())) {
             state.SkipWithError("write failed");
             break;
         }
@@ -149,7 +149,7 @@ void BM_FormatDataFileText(benchmark::State &state)
 {
     const CPixvalDoc &doc = Document();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DataFileText(doc.m_xValues, doc.m_yValues));
+        benchmark::DoNotOptimize(DataFileText(doc.m_points.XValues(), doc.m_points.YValues()));
 }
 
 // The same text, already formatted, through the write-then-rename helper over the earlier file:
@@ -157,7 +157,7 @@ void BM_FormatDataFileText(benchmark::State &state)
 void BM_ReplaceWithFormattedText(benchmark::State &state)
 {
     const CPixvalDoc &doc = Document();
-    const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
+    const std::string text = DataFileText(doc.m_points.XValues(), doc.m_points.YValues());
     const std::string path = DataPath("saved.txt");
     filewrite::WriteOptions options;
     options.links = filewrite::LinkPolicy::FollowUserLink;
@@ -172,7 +172,7 @@ void BM_ReplaceWithFormattedText(benchmark::State &state)
 void BM_WriteAndSyncNewFile(benchmark::State &state)
 {
     const CPixvalDoc &doc = Document();
-    const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
+    const std::string text = DataFileText(doc.m_points.XValues(), doc.m_points.YValues());
     const std::string path = DataPath("reference.txt");
     for (auto _ : state) {
         state.PauseTiming();
@@ -214,12 +214,12 @@ int main(int argc, char **argv)
     PlainWrite(DataPath("plain.txt"), doc);
     if (!doc.OnSaveDocument(QString::fromStdString(DataPath("saved.txt"))) ||
         FileBytes(DataPath("plain.txt")) != FileBytes(DataPath("saved.txt")) ||
-        !PlainSafeSave(DataPath("plain-safe.txt"), doc.m_xValues, doc.m_yValues) ||
+        !PlainSafeSave(DataPath("plain-safe.txt"), doc.m_points.XValues(), doc.m_points.YValues()) ||
         FileBytes(DataPath("plain-safe.txt")) != FileBytes(DataPath("saved.txt"))) {
         std::fprintf(stderr, "the saved file differs from the plain write\n");
         return 1;
     }
-    std::printf("%zu points, %zu bytes\n", doc.m_xValues.size(), FileBytes(DataPath("saved.txt")).size());
+    std::printf("%zu points, %zu bytes\n", doc.m_points.XValues().size(), FileBytes(DataPath("saved.txt")).size());
 
     return RunWithRatios(argc, argv,
                          {{"BM_SaveDocument", "BM_WriteAndSyncNewFile", "within 1.5"},

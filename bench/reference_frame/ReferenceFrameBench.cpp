@@ -5,7 +5,7 @@
 #include "support/RatioReporter.h"
 
 #include "core/FrameFit.h"
-#include "core/PointLists.h"
+#include "core/DataPoints.h"
 #include "core/ReferenceFrame.h"
 #include "tests/support/MakeCalibration.h"
 

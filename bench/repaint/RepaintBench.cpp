@@ -77,9 +77,9 @@ struct Fixture : ShownDocument<CountingView> {
 
     void Marks(bool on)
     {
-        doc.m_xValues = on ? xs : std::vector<double>{};
-        doc.m_yValues = on ? ys : std::vector<double>{};
-        doc.m_pixelPoints = on ? pixels : std::vector<std::optional<PixelPoint>>{};
+        doc.m_points.Clear();
+        for (std::size_t i = 0; on && i < xs.size(); ++i)
+            doc.m_points.Append(xs[i], ys[i], pixels[i]);
     }
 };
 
@@ -98,9 +98,8 @@ void RightClickRepaint(benchmark::State &state)
     f.Marks(true);
     const long before = f.view->paints;
     for (auto _ : state) {
-        f.doc.m_xValues.resize(kMarks);
-        f.doc.m_yValues.resize(kMarks);
-        f.doc.m_pixelPoints.resize(kMarks);
+        while (f.doc.m_points.Size() > kMarks)
+            f.doc.m_points.Remove(f.doc.m_points.Size() - 1);
         f.view->OnRButtonDown(0, kClick);
         QApplication::processEvents();
     }

@@ -6,7 +6,7 @@
 #include "datatable/DataTableTemplates.h"
 
 #include "clipboard/Clipboard.h"
-#include "core/PointLists.h"
+#include "core/DataPoints.h"
 #include "crt/CrtNumbers.h"
 #include "framework/UserPrompts.h"
 #include "vbx/Vbx.h"

@@ -263,12 +263,12 @@ TEST_F(AppFrame, BackspaceAndDeleteRemovePointsButNotInsideEditData)
     QApplication::processEvents();
 
     QTest::keyClick(view, Qt::Key_Backspace);
-    ASSERT_EQ(doc->m_pixelPoints.size(), 2u);
-    EXPECT_EQ(doc->m_pixelPoints[1], (PixelPoint{50, 60}));
+    ASSERT_EQ(doc->m_points.PixelPoints().size(), 2u);
+    EXPECT_EQ(doc->m_points.PixelPoints()[1], (PixelPoint{50, 60}));
     QTest::mouseMove(view, QPoint(14, 13));
     QTest::keyClick(view, Qt::Key_Delete);
-    ASSERT_EQ(doc->m_pixelPoints.size(), 1u);
-    EXPECT_EQ(doc->m_pixelPoints[0], (PixelPoint{50, 60}));
+    ASSERT_EQ(doc->m_points.PixelPoints().size(), 1u);
+    EXPECT_EQ(doc->m_points.PixelPoints()[0], (PixelPoint{50, 60}));
 
     struct KeyRecorder : QObject {
         bool eventFilter(QObject *, QEvent *event) override
@@ -286,14 +286,14 @@ TEST_F(AppFrame, BackspaceAndDeleteRemovePointsButNotInsideEditData)
         grid->installEventFilter(&recorder);
         for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
             QTest::keyClick(grid, key);
-        EXPECT_EQ(doc->m_xValues.size(), 1u) << "the main window's keys stay out of the dialog";
+        EXPECT_EQ(doc->m_points.XValues().size(), 1u) << "the main window's keys stay out of the dialog";
         QTest::keyClick(&d, Qt::Key_Return);
     });
     ASSERT_TRUE(m_frame->DispatchCommand(ID_EDIT_DATA));
     EXPECT_EQ(recorder.keys, (QList<int>{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace}));
     EXPECT_EQ(prompts.DialogsLeftOpen(), 0);
-    ASSERT_EQ(doc->m_pixelPoints.size(), 1u);
-    EXPECT_EQ(doc->m_pixelPoints[0], (PixelPoint{50, 60}));
+    ASSERT_EQ(doc->m_points.PixelPoints().size(), 1u);
+    EXPECT_EQ(doc->m_points.PixelPoints()[0], (PixelPoint{50, 60}));
 }
 
 TEST_F(AppFrame, ToolbarHasTwelveSlotsWithNineDistinctImages)

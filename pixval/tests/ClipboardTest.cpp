@@ -67,9 +67,8 @@ protected:
         m_view.resize(200, 150);
         m_doc.m_picture = ToPackedDib(DibBytes(40, 30, 8, 7));
         m_doc.PreparePicture();
-        m_doc.m_xValues = {1};
-        m_doc.m_yValues = {2};
-        m_doc.m_pixelPoints = {PixelPoint{3, 4}};
+        m_doc.m_points.Clear();
+        m_doc.m_points.Append(1, 2, PixelPoint{3, 4});
         m_doc.SetModifiedFlag(false);
         m_view.OnInitialUpdate();
     }
@@ -91,7 +90,7 @@ protected:
     // scroll range of the new picture, the title of the last opened file.
     void ExpectPasted(QSize size)
     {
-        EXPECT_TRUE(m_doc.m_xValues.empty() && m_doc.m_pixelPoints.empty());
+        EXPECT_TRUE(m_doc.m_points.XValues().empty() && m_doc.m_points.PixelPoints().empty());
         EXPECT_TRUE(m_doc.IsModified());
         ASSERT_NE(m_view.Prompt(), nullptr);
         EXPECT_EQ(m_view.Prompt()->Prompt(),
@@ -325,7 +324,7 @@ TEST_F(ClipboardTest, PasteWithNothingOfferedChangesNothing)
     m_view.SendCommand(ID_EDIT_PASTE);
     ASSERT_FALSE(m_doc.m_picture.IsEmpty());
     EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
-    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_view.Prompt(), nullptr);
 }
@@ -356,7 +355,7 @@ TEST_F(ClipboardTest, PasteOnAModifiedDocumentAsksFirst)
     EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Save Changes to PLOT.BMP?")});
     ASSERT_FALSE(m_doc.m_picture.IsEmpty());
     EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
-    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
     EXPECT_EQ(m_view.Prompt(), nullptr);
 
     prompts.QueueMessageBoxAnswer(IDNO);
@@ -418,7 +417,7 @@ TEST_F(ClipboardTest, PastedPicturesAreJudgedByTheMemoryTheyNeed)
         EXPECT_EQ(prompts.MessageTexts(), c.messages);
         ASSERT_FALSE(m_doc.m_picture.IsEmpty());
         EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
-        EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+        EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
         EXPECT_TRUE(m_doc.IsModified());
     }
 }
@@ -445,7 +444,7 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
         m_view.SendCommand(ID_EDIT_PASTE);
         EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("DIB is too large")});
         EXPECT_TRUE(m_doc.m_picture.IsEmpty());
-        EXPECT_TRUE(m_doc.m_xValues.empty());
+        EXPECT_TRUE(m_doc.m_points.XValues().empty());
         EXPECT_NE(m_view.Prompt(), nullptr);
     }
 
@@ -462,7 +461,7 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
     EXPECT_EQ(prompts.MessageBoxes()[0].Icon(), MB_ICONINFORMATION);
     ASSERT_FALSE(m_doc.m_picture.IsEmpty());
     EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
-    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
     EXPECT_TRUE(m_doc.IsModified());
 
     // Offered pictures that give no block at all say so too.
@@ -487,7 +486,7 @@ TEST_F(ClipboardTest, PastedPicturesGoThroughTheBlockCheck)
         EXPECT_EQ(prompts.MessageTexts(), QStringList{QStringLiteral("Couldn't load DIB")});
         ASSERT_FALSE(m_doc.m_picture.IsEmpty());
         EXPECT_EQ(PackedDibWidth(m_doc.m_picture.Data()), 40);
-        EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+        EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
     }
 }
 

@@ -536,9 +536,8 @@ TEST_F(AxisSettingsCommand, CancelKeepsTheValuesButStillComputesTheDirections)
 TEST_F(AxisSettingsCommand, OkStoresEveryFieldAndTellsTheViews)
 {
     m_doc.SetModifiedFlag(false);
-    m_doc.m_xValues = {1.5};
-    m_doc.m_yValues = {3.5};
-    m_doc.m_pixelPoints = {PixelPoint{12, 34}};
+    m_doc.m_points.Clear();
+    m_doc.m_points.Append(1.5, 3.5, PixelPoint{12, 34});
     const std::pair<UINT, const char *> typed[] = {
         {IDC_ORIGIN_PIXEL_X, "20"}, {IDC_ORIGIN_PIXEL_Y, "200"}, {IDC_ORIGIN_VALUE_X, "0.5"},
         {IDC_ORIGIN_VALUE_Y, "2"},  {IDC_XLIMIT_PIXEL_X, "60"},  {IDC_XLIMIT_PIXEL_Y, "230"},
@@ -560,8 +559,8 @@ TEST_F(AxisSettingsCommand, OkStoresEveryFieldAndTellsTheViews)
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_NEAR(c.cosX, 40 / std::hypot(40.0, 30.0), 1e-12);
     // Points keep their values and positions until Edit Data rebuilds them.
-    EXPECT_EQ(m_doc.m_xValues, std::vector<double>{1.5});
-    EXPECT_EQ(m_doc.m_pixelPoints.front(), (PixelPoint{12, 34}));
+    EXPECT_EQ(m_doc.m_points.XValues(), std::vector<double>{1.5});
+    EXPECT_EQ(m_doc.m_points.PixelPoints().front(), (PixelPoint{12, 34}));
 }
 
 TEST_F(AxisSettingsCommand, EnabledExactlyWhileThereIsAPicture)

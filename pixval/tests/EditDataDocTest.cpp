@@ -64,8 +64,7 @@ protected:
 
     void Points(std::vector<double> x, std::vector<double> y, bool modified)
     {
-        m_doc.m_xValues = std::move(x);
-        m_doc.m_yValues = std::move(y);
+        m_doc.m_points.SetValues(std::move(x), std::move(y));
         m_doc.RebuildPixelPoints();
         m_doc.SetModifiedFlag(modified);
     }
@@ -91,11 +90,11 @@ TEST_F(EditDataDocTest, OkRebuildsThePositionsAndTellsTheViews)
         SetCell(d, 2, 0, "5");
         Click(d, IDOK);
     });
-    EXPECT_EQ(m_doc.m_xValues, (std::vector<double>{3, 2, 5}));
-    EXPECT_EQ(m_doc.m_yValues, (std::vector<double>{4, 2, 0}));
-    ASSERT_EQ(m_doc.m_pixelPoints.size(), 3u);
-    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{30, 60}));
-    EXPECT_EQ(m_doc.m_pixelPoints[2], (PixelPoint{50, 100}));
+    EXPECT_EQ(m_doc.m_points.XValues(), (std::vector<double>{3, 2, 5}));
+    EXPECT_EQ(m_doc.m_points.YValues(), (std::vector<double>{4, 2, 0}));
+    ASSERT_EQ(m_doc.m_points.PixelPoints().size(), 3u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[0], (PixelPoint{30, 60}));
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[2], (PixelPoint{50, 100}));
     EXPECT_EQ(m_view.hints, std::vector<long>{HINT_DATA_CHANGED});
     EXPECT_EQ(m_prompts.DialogsRun(), 1);
 }
@@ -107,7 +106,7 @@ TEST_F(EditDataDocTest, CancelLeavesListsFlagAndViewsAlone)
         SetCell(d, 0, 0, "9");
         Click(d, IDCANCEL);
     });
-    EXPECT_EQ(m_doc.m_xValues, std::vector<double>{1.23456789});
+    EXPECT_EQ(m_doc.m_points.XValues(), std::vector<double>{1.23456789});
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(m_view.hints.empty());
 }
@@ -142,8 +141,8 @@ TEST_F(EditDataDocTest, ModifiedFlagFollowsWhatOkDidToThePoints)
             Click(d, IDOK);
         });
         EXPECT_EQ(m_doc.IsModified(), c.modifiedAfter) << c.what;
-        EXPECT_EQ(m_doc.m_xValues.size(), c.pointsAfter) << c.what;
-        EXPECT_EQ(m_doc.m_pixelPoints.size(), c.pointsAfter) << c.what;
+        EXPECT_EQ(m_doc.m_points.XValues().size(), c.pointsAfter) << c.what;
+        EXPECT_EQ(m_doc.m_points.PixelPoints().size(), c.pointsAfter) << c.what;
     }
 }
 

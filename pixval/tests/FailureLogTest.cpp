@@ -129,8 +129,7 @@ TEST_F(FailureLogTest, AFailedSaveLogsTheErrnoTextAndThePath)
     // A device takes no new file in its place.
     if (QFileInfo::exists(QStringLiteral("/dev/full")))
         cases.push_back({QStringLiteral("/dev/full"), EINVAL});
-    m_doc.m_xValues = {1, 2};
-    m_doc.m_yValues = {3, 4};
+    m_doc.m_points.SetValues({1, 2}, {3, 4});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         ScriptedPrompts prompts;

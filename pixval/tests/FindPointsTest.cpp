@@ -3,7 +3,7 @@
 #include "FindPointsDlg.h"
 #include "ViewTestFixture.h"
 
-#include "core/PointLists.h"
+#include "core/DataPoints.h"
 #include "tests/support/plots/DrawnPlot.h"
 
 #include <QPainter>
@@ -100,23 +100,23 @@ TEST_F(FindPointsTest, ThePickedColourGivesThePreviewAndOkAddsThePointsInXOrder)
     CFindPointsDlg *d = Open();
     ASSERT_NE(d, nullptr);
     PickInk(*d);
-    EXPECT_EQ(m_doc.m_xValues.size(), 0u) << "the picking click adds no point";
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 0u) << "the picking click adds no point";
     EXPECT_EQ(d->Color(), kInk.rgb() & 0xFFFFFF);
     ASSERT_EQ(m_view->FindPreview().size(), 4u);
     EXPECT_EQ(d->GetDlgItemText(IDC_FIND_COUNT), QStringLiteral("4 points found"));
     EXPECT_FALSE(m_doc.IsModified());
 
     Press(*d, IDOK);
-    ASSERT_EQ(m_doc.m_xValues.size(), 4u);
+    ASSERT_EQ(m_doc.m_points.XValues().size(), 4u);
     EXPECT_TRUE(m_doc.IsModified());
     std::vector<QPointF> byX = kMarkers;
     std::sort(byX.begin(), byX.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     for (std::size_t i = 0; i < 4; ++i) {
         // 20 pixels a unit of X, 2 a unit of Y.
-        EXPECT_NEAR(m_doc.m_xValues[i], (byX[i].x() - 20) / 20, 0.01) << i;
-        EXPECT_NEAR(m_doc.m_yValues[i], (200 - byX[i].y()) / 2, 0.1) << i;
-        ASSERT_TRUE(m_doc.m_pixelPoints[i]);
-        EXPECT_EQ(*m_doc.m_pixelPoints[i], WholePixel({byX[i].x(), byX[i].y()})) << i;
+        EXPECT_NEAR(m_doc.m_points.XValues()[i], (byX[i].x() - 20) / 20, 0.01) << i;
+        EXPECT_NEAR(m_doc.m_points.YValues()[i], (200 - byX[i].y()) / 2, 0.1) << i;
+        ASSERT_TRUE(m_doc.m_points.PixelPoints()[i]);
+        EXPECT_EQ(*m_doc.m_points.PixelPoints()[i], WholePixel({byX[i].x(), byX[i].y()})) << i;
     }
     QApplication::processEvents();
     EXPECT_EQ(m_view->FindPointsDialog(), nullptr);
@@ -131,7 +131,7 @@ TEST_F(FindPointsTest, CancelAddsNothingAndTakesThePreviewAway)
     EXPECT_FALSE(m_view->FindPreview().empty());
     Press(*d, IDCANCEL);
     QApplication::processEvents();
-    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_TRUE(m_doc.m_points.XValues().empty());
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(m_view->FindPreview().empty());
     EXPECT_EQ(m_view->FindPointsDialog(), nullptr);
@@ -155,13 +155,13 @@ TEST_F(FindPointsTest, SettingsChangeThePreviewAsTheyAreTyped)
     SetField(*d, IDC_FIND_STEP, "0.5");
     ASSERT_EQ(m_view->FindPreview().size(), 19u);
     Press(*d, IDOK);
-    ASSERT_EQ(m_doc.m_xValues.size(), 19u);
+    ASSERT_EQ(m_doc.m_points.XValues().size(), 19u);
     for (std::size_t i = 0; i < 19; ++i) {
-        EXPECT_NEAR(m_doc.m_xValues[i], 0.5 * double(i + 1), 1e-6);
+        EXPECT_NEAR(m_doc.m_points.XValues()[i], 0.5 * double(i + 1), 1e-6);
         // The line from (25, 190) to (215, 20) in the painter's coordinates.
-        const double x = 20 + 20 * m_doc.m_xValues[i] + 0.5;
+        const double x = 20 + 20 * m_doc.m_points.XValues()[i] + 0.5;
         const double y = 190 + (x - 25) * (20.0 - 190) / (215 - 25) - 0.5;
-        EXPECT_NEAR(m_doc.m_yValues[i], (200 - y) / 2, 0.2) << i;
+        EXPECT_NEAR(m_doc.m_points.YValues()[i], (200 - y) / 2, 0.2) << i;
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(FindPointsTest, OkWithASettingThatIsNoFittingNumberSaysSoAndAddsNothing)
         EXPECT_EQ(m_view->FindPreview().size(), 4u) << "the preview keeps the last fitting value";
         m_prompts.QueueMessageBoxAnswer(IDOK);
         Press(*d, IDOK);
-        EXPECT_TRUE(m_doc.m_xValues.empty()) << id;
+        EXPECT_TRUE(m_doc.m_points.XValues().empty()) << id;
         EXPECT_EQ(d->focusWidget(), d->GetDlgItem(id)) << id;
         SetField(*d, id, before);
     }
@@ -200,7 +200,7 @@ TEST_F(FindPointsTest, PointsThatWouldPassTheLimitAreRefusedAllTogether)
     EXPECT_EQ(m_prompts.MessageTexts()[0],
               QStringLiteral("The 4 points found would pass the limit of 32767 points a document holds.  No points "
                              "were added."));
-    EXPECT_EQ(m_doc.m_xValues.size(), kMaxDataPoints - 3);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), kMaxDataPoints - 3);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_view->FindPointsDialog(), d) << "the dialog stays for narrower settings";
     QTest::mouseClick(qobject_cast<QAbstractButton *>(d->GetDlgItem(IDC_FIND_WHOLE)), Qt::LeftButton);
@@ -210,7 +210,7 @@ TEST_F(FindPointsTest, PointsThatWouldPassTheLimitAreRefusedAllTogether)
     const std::size_t fits = m_view->FindPreview().size();
     ASSERT_LE(fits, 3u);
     Press(*d, IDOK);
-    EXPECT_EQ(m_doc.m_xValues.size(), kMaxDataPoints - 3 + fits);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), kMaxDataPoints - 3 + fits);
 }
 
 TEST_F(FindPointsTest, ANewPictureClosesTheDialog)

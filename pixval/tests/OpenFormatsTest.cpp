@@ -185,17 +185,19 @@ protected:
     {
         m_doc.m_picture = ToPackedDib(DibBytes(10, 10, 8));
         m_doc.PreparePicture();
-        m_doc.m_xValues = {1};
-        m_doc.m_yValues = {2};
-        m_doc.m_pixelPoints = {PixelPoint{3, 4}};
+        m_doc.m_points.Clear();
+        m_doc.m_points.Append(1, 2, PixelPoint{3, 4});
         m_doc.SetModifiedFlag(false);
     }
     bool Unchanged() const
     {
         return !m_doc.m_picture.IsEmpty() && PackedDibWidth(m_doc.m_picture.Data()) == 10 &&
-               m_doc.m_xValues.size() == 1;
+               m_doc.m_points.XValues().size() == 1;
     }
-    bool Emptied() const { return m_doc.m_picture.IsEmpty() && m_doc.m_xValues.empty() && m_doc.m_pixelPoints.empty(); }
+    bool Emptied() const
+    {
+        return m_doc.m_picture.IsEmpty() && m_doc.m_points.XValues().empty() && m_doc.m_points.PixelPoints().empty();
+    }
 
     QString Write(const QString &name, const QByteArray &bytes)
     {
@@ -249,7 +251,7 @@ TEST_F(OpenFormatsTest, EachFormatOpensAsItsOwnDecoderShowsIt)
         EXPECT_EQ(QSize(m_doc.m_pictureSize.cx, m_doc.m_pictureSize.cy), want.size());
         EXPECT_LE(LargestDifference(got, want), c.tolerance);
         // Then as a bitmap file opens: no points, clean, the origin prompt, a recent file.
-        EXPECT_TRUE(m_doc.m_xValues.empty());
+        EXPECT_TRUE(m_doc.m_points.XValues().empty());
         EXPECT_FALSE(m_doc.IsModified());
         ASSERT_NE(m_view.Prompt(), nullptr);
         EXPECT_EQ(m_view.Prompt()->Prompt(), AfxLoadString(IDS_PROMPT_ORIGIN));
@@ -284,7 +286,7 @@ TEST_F(OpenFormatsTest, APdfOfSeveralPagesAsksForThePageBeforeAnythingChanges)
     ASSERT_EQ(got.size(), want.size());
     EXPECT_EQ(got.size(), QSize(144, 108)); // 2 x 1.5 inches at 72 dots per inch
     EXPECT_EQ(LargestDifference(got, want), 0);
-    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_TRUE(m_doc.m_points.XValues().empty());
 }
 
 // 8200 x 8200 pixels decode into 269 MB, beyond Qt's own allocation limit of 256 MB.

@@ -1,6 +1,6 @@
 #include "PixvalDoc.h"
 
-#include "core/PointLists.h"
+#include "core/DataPoints.h"
 #include "framework/Afx.h"
 #include "framework/StringTable.h"
 #include "framework/WinApp.h"
@@ -91,9 +91,9 @@ TEST_F(PixvalDocTest, StartsEmpty)
     EXPECT_EQ(doc.m_pictureSize, (PictureSize{1, 1}));
     EXPECT_EQ(doc.m_calibration.xLog, 0);
     EXPECT_EQ(doc.m_calibration.yLog, 0);
-    EXPECT_TRUE(doc.m_xValues.empty());
-    EXPECT_TRUE(doc.m_yValues.empty());
-    EXPECT_TRUE(doc.m_pixelPoints.empty());
+    EXPECT_TRUE(doc.m_points.XValues().empty());
+    EXPECT_TRUE(doc.m_points.YValues().empty());
+    EXPECT_TRUE(doc.m_points.PixelPoints().empty());
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.PathIsDataFile());
 }
@@ -105,13 +105,13 @@ TEST_F(PixvalDocTest, FractionalPointsKeepTheirPositionBesideThePixel)
     ASSERT_TRUE(m_doc.AddDataPoint(PixelPointF{300.4375, 224.5625}));
     ASSERT_TRUE(m_doc.AddDataPoint(PixelPointF{299.5, 225.4999}));
     ASSERT_TRUE(m_doc.AddDataPoint({96, 404}));
-    ASSERT_EQ(m_doc.m_xValues.size(), 3u);
-    EXPECT_DOUBLE_EQ(m_doc.m_xValues[0], 5.0109375);
-    EXPECT_DOUBLE_EQ(m_doc.m_xValues[1], 4.9875);
-    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 50.125);
-    EXPECT_EQ(m_doc.m_pixelPoints, (std::vector<std::optional<PixelPoint>>{PixelPoint{300, 225}, PixelPoint{300, 225},
-                                                                           PixelPoint{96, 404}}));
-    EXPECT_EQ(m_doc.m_clickedPoints,
+    ASSERT_EQ(m_doc.m_points.XValues().size(), 3u);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.XValues()[0], 5.0109375);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.XValues()[1], 4.9875);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.YValues()[0], 50.125);
+    EXPECT_EQ(m_doc.m_points.PixelPoints(), (std::vector<std::optional<PixelPoint>>{
+                                                PixelPoint{300, 225}, PixelPoint{300, 225}, PixelPoint{96, 404}}));
+    EXPECT_EQ(m_doc.m_points.ClickedPoints(),
               (std::vector<std::optional<PixelPointF>>{PixelPointF{300.4375, 224.5625}, PixelPointF{299.5, 225.4999},
                                                        PixelPointF{96, 404}}));
     EXPECT_TRUE(m_doc.IsModified());
@@ -119,33 +119,33 @@ TEST_F(PixvalDocTest, FractionalPointsKeepTheirPositionBesideThePixel)
     // Edited values: both positions from the values, none for a value without a logarithm.
     m_doc.m_calibration.yLog = 1;
     m_doc.m_calibration.originY = 1;
-    m_doc.m_yValues = {10, 0, 100};
+    m_doc.m_points.SetValues(m_doc.m_points.XValues(), {10, 0, 100});
     m_doc.RebuildPixelPoints();
-    ASSERT_EQ(m_doc.m_clickedPoints.size(), 3u);
-    ASSERT_TRUE(m_doc.m_clickedPoints[0].has_value());
-    EXPECT_NEAR(m_doc.m_clickedPoints[0]->x, 300.4375, 1e-9);
-    EXPECT_NEAR(m_doc.m_clickedPoints[0]->y, 225, 1e-9);
-    EXPECT_FALSE(m_doc.m_clickedPoints[1].has_value());
-    EXPECT_FALSE(m_doc.m_pixelPoints[1].has_value());
-    EXPECT_NEAR(m_doc.m_clickedPoints[2]->x, 96, 1e-9);
-    EXPECT_NEAR(m_doc.m_clickedPoints[2]->y, 50, 1e-9);
-    EXPECT_EQ(m_doc.m_pixelPoints[2], (PixelPoint{97, 50})); // rounded half up towards the origin
+    ASSERT_EQ(m_doc.m_points.ClickedPoints().size(), 3u);
+    ASSERT_TRUE(m_doc.m_points.ClickedPoints()[0].has_value());
+    EXPECT_NEAR(m_doc.m_points.ClickedPoints()[0]->x, 300.4375, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.ClickedPoints()[0]->y, 225, 1e-9);
+    EXPECT_FALSE(m_doc.m_points.ClickedPoints()[1].has_value());
+    EXPECT_FALSE(m_doc.m_points.PixelPoints()[1].has_value());
+    EXPECT_NEAR(m_doc.m_points.ClickedPoints()[2]->x, 96, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.ClickedPoints()[2]->y, 50, 1e-9);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[2], (PixelPoint{97, 50})); // rounded half up towards the origin
 
     m_doc.DeleteContents();
-    EXPECT_TRUE(m_doc.m_clickedPoints.empty());
+    EXPECT_TRUE(m_doc.m_points.ClickedPoints().empty());
 }
 
 TEST_F(PixvalDocTest, AddDataPointAppendsValuesAndPixelAndSetsModified)
 {
     ASSERT_TRUE(m_doc.AddDataPoint({300, 225}));
     ASSERT_TRUE(m_doc.AddDataPoint({96, 404}));
-    EXPECT_EQ(m_doc.m_xValues, (std::vector<double>{5, -0.1}));
-    ASSERT_EQ(m_doc.m_yValues.size(), 2u);
-    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 50);
-    EXPECT_DOUBLE_EQ(m_doc.m_yValues[1], -400.0 / 350.0);
-    ASSERT_EQ(m_doc.m_pixelPoints.size(), 2u);
-    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{300, 225}));
-    EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{96, 404}));
+    EXPECT_EQ(m_doc.m_points.XValues(), (std::vector<double>{5, -0.1}));
+    ASSERT_EQ(m_doc.m_points.YValues().size(), 2u);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.YValues()[0], 50);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.YValues()[1], -400.0 / 350.0);
+    ASSERT_EQ(m_doc.m_points.PixelPoints().size(), 2u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[0], (PixelPoint{300, 225}));
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[1], (PixelPoint{96, 404}));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_prompts.MessageBoxes().empty());
 }
@@ -156,9 +156,9 @@ TEST_F(PixvalDocTest, PointBeyondTheLimitIsRefusedWithTheMemoryMessage)
         ASSERT_TRUE(m_doc.AddDataPoint({static_cast<std::int16_t>(i % 500), 7}));
     m_doc.SetModifiedFlag(false);
     EXPECT_FALSE(m_doc.AddDataPoint({1, 1}));
-    EXPECT_EQ(m_doc.m_xValues.size(), 32767u);
-    EXPECT_EQ(m_doc.m_yValues.size(), 32767u);
-    EXPECT_EQ(m_doc.m_pixelPoints.size(), 32767u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 32767u);
+    EXPECT_EQ(m_doc.m_points.YValues().size(), 32767u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints().size(), 32767u);
     EXPECT_FALSE(m_doc.IsModified());
     ASSERT_EQ(m_prompts.MessageBoxes().size(), 1u);
     EXPECT_EQ(m_prompts.MessageBoxes()[0].text, QStringLiteral("Insufficient memory to perform operation."));
@@ -167,18 +167,16 @@ TEST_F(PixvalDocTest, PointBeyondTheLimitIsRefusedWithTheMemoryMessage)
 TEST_F(PixvalDocTest, RebuildPixelPointsFollowsEditedValues)
 {
     AddThreePoints();
-    m_doc.m_xValues = {5, -0.1, 10};
-    m_doc.m_yValues = {50, -0.1, 100};
+    m_doc.m_points.SetValues({5, -0.1, 10}, {50, -0.1, 100});
     m_doc.RebuildPixelPoints();
-    ASSERT_EQ(m_doc.m_pixelPoints.size(), 3u);
-    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{300, 225}));
-    EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{97, 400}));
-    EXPECT_EQ(m_doc.m_pixelPoints[2], (PixelPoint{500, 50}));
+    ASSERT_EQ(m_doc.m_points.PixelPoints().size(), 3u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[0], (PixelPoint{300, 225}));
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[1], (PixelPoint{97, 400}));
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[2], (PixelPoint{500, 50}));
 
-    m_doc.m_xValues.clear();
-    m_doc.m_yValues.clear();
+    m_doc.m_points.SetValues({}, {});
     m_doc.RebuildPixelPoints();
-    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+    EXPECT_TRUE(m_doc.m_points.PixelPoints().empty());
 }
 
 TEST_F(PixvalDocTest, NonPositiveValueOnALogAxisKeepsItsValuesButHasNoPosition)
@@ -186,14 +184,13 @@ TEST_F(PixvalDocTest, NonPositiveValueOnALogAxisKeepsItsValuesButHasNoPosition)
     m_doc.m_calibration.xLog = 1;
     m_doc.m_calibration.originX = 1;
     m_doc.m_calibration.xLimitValue = 1000;
-    m_doc.m_xValues = {31.6227766016838, 0.0, -5.0};
-    m_doc.m_yValues = {50, 50, 50};
+    m_doc.m_points.SetValues({31.6227766016838, 0.0, -5.0}, {50, 50, 50});
     m_doc.RebuildPixelPoints();
-    ASSERT_EQ(m_doc.m_pixelPoints.size(), 3u);
-    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{300, 225}));
-    EXPECT_FALSE(m_doc.m_pixelPoints[1].has_value());
-    EXPECT_FALSE(m_doc.m_pixelPoints[2].has_value());
-    EXPECT_EQ(m_doc.m_xValues, (std::vector<double>{31.6227766016838, 0.0, -5.0}));
+    ASSERT_EQ(m_doc.m_points.PixelPoints().size(), 3u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[0], (PixelPoint{300, 225}));
+    EXPECT_FALSE(m_doc.m_points.PixelPoints()[1].has_value());
+    EXPECT_FALSE(m_doc.m_points.PixelPoints()[2].has_value());
+    EXPECT_EQ(m_doc.m_points.XValues(), (std::vector<double>{31.6227766016838, 0.0, -5.0}));
 }
 
 TEST_F(PixvalDocTest, DeleteContentsEmptiesPointsAndLogFlagsOnly)
@@ -204,9 +201,9 @@ TEST_F(PixvalDocTest, DeleteContentsEmptiesPointsAndLogFlagsOnly)
     m_doc.m_picture = PackedDib::Allocate(64);
     m_doc.m_pictureSize = {320, 200};
     m_doc.DeleteContents();
-    EXPECT_TRUE(m_doc.m_xValues.empty());
-    EXPECT_TRUE(m_doc.m_yValues.empty());
-    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+    EXPECT_TRUE(m_doc.m_points.XValues().empty());
+    EXPECT_TRUE(m_doc.m_points.YValues().empty());
+    EXPECT_TRUE(m_doc.m_points.PixelPoints().empty());
     EXPECT_EQ(m_doc.m_calibration.xLog, 0);
     EXPECT_EQ(m_doc.m_calibration.yLog, 0);
     EXPECT_FALSE(m_doc.m_picture.IsEmpty());
@@ -226,8 +223,8 @@ TEST_F(PixvalDocTest, NewReleasesThePictureAndKeepsItsSize)
     EXPECT_TRUE(m_doc.m_picture.IsEmpty());
     EXPECT_EQ(m_doc.m_picturePalette, nullptr);
     EXPECT_EQ(m_doc.m_pictureSize, (PictureSize{320, 200}));
-    EXPECT_TRUE(m_doc.m_xValues.empty());
-    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+    EXPECT_TRUE(m_doc.m_points.XValues().empty());
+    EXPECT_TRUE(m_doc.m_points.PixelPoints().empty());
     EXPECT_EQ(m_doc.m_calibration.xLog, 0);
     EXPECT_EQ(m_doc.m_calibration.originPixel, (PixelPoint{100, 400}));
     EXPECT_FALSE(m_doc.IsModified());
@@ -238,9 +235,7 @@ TEST_F(PixvalDocTest, NewReleasesThePictureAndKeepsItsSize)
 TEST_F(PixvalDocTest, SavedFileHoldsTheLinesByteForByte)
 {
     AddThreePoints();
-    m_doc.m_xValues.push_back(1000000);
-    m_doc.m_yValues.push_back(0.000025);
-    m_doc.m_pixelPoints.push_back(std::nullopt);
+    m_doc.m_points.Append(1000000, 0.000025, std::nullopt);
     const QString path = Path(QStringLiteral("g1.txt"));
     WriteAll(path, "an older and much longer content that must go");
     ASSERT_TRUE(m_doc.OnSaveDocument(path));
@@ -538,7 +533,7 @@ TEST_F(PixvalDocTest, WriteToAFullFileSystemIsAFailure)
     m_prompts.Clear();
     EXPECT_FALSE(m_doc.DoFileSave());
     ExpectFailedSaveKeptEverything(m_prompts, m_doc, path, QStringLiteral("G1.TXT"));
-    EXPECT_EQ(m_doc.m_xValues.size(), 5003u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 5003u);
     // The file saved before is whole and nothing is left beside it.
     EXPECT_EQ(ReadAll(path), QByteArray("5  50\r\n5  50\r\n5  50\r\n"));
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

@@ -32,31 +32,31 @@ TEST_F(ReferencePointsDoc, WithTheThreeCalibrationPointsAClickIsTheCalibrationsW
         m_doc.m_frameChoice = choice;
         ASSERT_TRUE(m_doc.AddDataPoint(PixelPoint{333, 217}));
         const GraphValue want = m_doc.m_calibration.PixelToValue(PixelPoint{333, 217});
-        EXPECT_TRUE(SameBits(m_doc.m_xValues.back(), want.x));
-        EXPECT_TRUE(SameBits(m_doc.m_yValues.back(), want.y));
+        EXPECT_TRUE(SameBits(m_doc.m_points.XValues().back(), want.x));
+        EXPECT_TRUE(SameBits(m_doc.m_points.YValues().back(), want.y));
     }
 }
 
 TEST_F(ReferencePointsDoc, ClicksEditsAndRecomputeGoThroughTheFrameInUse)
 {
     ASSERT_TRUE(m_doc.AddDataPoint(PixelPoint{391, 60})); // the middle of the top edge
-    EXPECT_NEAR(m_doc.m_xValues[0], 4.85, 1e-9);          // the calibration reads the edge as sheared
+    EXPECT_NEAR(m_doc.m_points.XValues()[0], 4.85, 1e-9); // the calibration reads the edge as sheared
     AddKeystoneCorner();
     m_doc.m_frameChoice = FrameKind::Perspective;
     ASSERT_EQ(m_doc.FrameInUse().frame.Kind(), FrameKind::Perspective);
     ASSERT_TRUE(m_doc.AddDataPoint(PixelPoint{391, 60}));
-    EXPECT_NEAR(m_doc.m_xValues[1], 5.0, 1e-9);
-    EXPECT_NEAR(m_doc.m_yValues[1], 100.0, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.XValues()[1], 5.0, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.YValues()[1], 100.0, 1e-9);
     // Points digitized before keep their values until recomputed.
-    EXPECT_NEAR(m_doc.m_xValues[0], 4.85, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.XValues()[0], 4.85, 1e-9);
     m_doc.SetModifiedFlag(false);
     m_doc.RecomputePoints();
-    EXPECT_NEAR(m_doc.m_xValues[0], 5.0, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.XValues()[0], 5.0, 1e-9);
     EXPECT_TRUE(m_doc.IsModified());
     // Edit Data's rebuilding places values with the same frame.
-    m_doc.m_xValues[1] = 10;
+    m_doc.m_points.SetValue(1, 10, m_doc.m_points.YValues()[1]);
     m_doc.RebuildPixelPoints();
-    EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{682, 60}));
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[1], (PixelPoint{682, 60}));
 }
 
 TEST_F(ReferencePointsDoc, ANewCalibrationDropsTheAddedPoints)

@@ -129,7 +129,7 @@ TEST_F(ReferencePointsWindow, AddOpensTheDialogOverTheFramesValuesAtTheClick)
     ASSERT_EQ(m_doc.m_referencePoints.size(), 1u);
     EXPECT_EQ(m_doc.m_referencePoints[0].pixel.x, 208.0);
     EXPECT_EQ(m_doc.m_referencePoints[0].x, 10.0);
-    EXPECT_TRUE(m_doc.m_xValues.empty()) << "the armed click adds no data point";
+    EXPECT_TRUE(m_doc.m_points.XValues().empty()) << "the armed click adds no data point";
     ASSERT_EQ(w.List()->rowCount(), 4);
     EXPECT_EQ(Row(w, 3).mid(0, 4), (QStringList{"Added", "208, 0", "10", "100"}));
     EXPECT_EQ(Text(w, IDC_REFPOINTS_FRAME), QStringLiteral("Frame in use: Affine fit"));
@@ -139,9 +139,9 @@ TEST_F(ReferencePointsWindow, AddOpensTheDialogOverTheFramesValuesAtTheClick)
               QStringLiteral("The points do not agree: check them, or use a perspective fit"));
     // The next right click is a data point again, with the values of the frame in use.
     RightClick({208, 0});
-    ASSERT_EQ(m_doc.m_xValues.size(), 1u);
-    EXPECT_NEAR(m_doc.m_xValues[0], 191 / 19.4, 1e-9); // the fitted top edge runs from 17 to 211
-    EXPECT_NEAR(m_doc.m_yValues[0], 100, 1e-9);
+    ASSERT_EQ(m_doc.m_points.XValues().size(), 1u);
+    EXPECT_NEAR(m_doc.m_points.XValues()[0], 191 / 19.4, 1e-9); // the fitted top edge runs from 17 to 211
+    EXPECT_NEAR(m_doc.m_points.YValues()[0], 100, 1e-9);
 }
 
 TEST_F(ReferencePointsWindow, EscapeAndBadValuesLoseNothing)
@@ -152,7 +152,7 @@ TEST_F(ReferencePointsWindow, EscapeAndBadValuesLoseNothing)
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
     EXPECT_FALSE(m_view->ReferencePointArmed());
     RightClick({120, 100});
-    EXPECT_EQ(m_doc.m_xValues.size(), 1u) << "disarmed: a data point";
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 1u) << "disarmed: a data point";
     EXPECT_TRUE(w.isVisible());
 
     // Escape in the window disarms before it closes the window; Close closes it at once.
@@ -195,13 +195,13 @@ TEST_F(ReferencePointsWindow, APerspectiveFitMendsTheKeystoneAndRecomputeApplies
     EXPECT_EQ(Text(w, IDC_REFPOINTS_RESIDUALS), QStringLiteral("Largest residual 0 px, RMS 0 px"));
     EXPECT_TRUE(Text(w, IDC_REFPOINTS_WARNING).isEmpty());
     // Points digitized before keep their values until Recompute Points.
-    EXPECT_DOUBLE_EQ(m_doc.m_xValues[0], 9.4);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.XValues()[0], 9.4);
     EXPECT_FALSE(m_doc.IsModified());
     Press(w, IDC_REFPOINTS_RECOMPUTE);
-    EXPECT_NEAR(m_doc.m_xValues[0], 10, 1e-9);
-    EXPECT_NEAR(m_doc.m_xValues[1], 5, 1e-9);
-    EXPECT_NEAR(m_doc.m_yValues[1], 100, 1e-9);
-    EXPECT_EQ(m_doc.m_pixelPoints[1], (PixelPoint{114, 0}));
+    EXPECT_NEAR(m_doc.m_points.XValues()[0], 10, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.XValues()[1], 5, 1e-9);
+    EXPECT_NEAR(m_doc.m_points.YValues()[1], 100, 1e-9);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[1], (PixelPoint{114, 0}));
     EXPECT_TRUE(m_doc.IsModified());
 
     // Values that put three of the four points on one line refuse the perspective fit, and say so.

@@ -86,15 +86,15 @@ TEST_F(SnapToMarkerView, DataClicksOnAMarkerTakeItsCentre)
         ASSERT_NE(m_view->Magnifier(), nullptr);
         EXPECT_EQ(m_view->Magnifier()->SnapMark().has_value(), c.snaps);
         m_view->OnRButtonDown(0, c.at);
-        ASSERT_FALSE(m_doc.m_clickedPoints.empty());
+        ASSERT_FALSE(m_doc.m_points.ClickedPoints().empty());
         const PixelPointF want =
             c.snaps ? PixelPointF{60.5, 45.5} : PixelPointF{std::floor(c.at.x()), std::floor(c.at.y())};
-        EXPECT_EQ(m_doc.m_clickedPoints.back(), want);
-        EXPECT_EQ(m_doc.m_pixelPoints.back(), WholePixel(want));
+        EXPECT_EQ(m_doc.m_points.ClickedPoints().back(), want);
+        EXPECT_EQ(m_doc.m_points.PixelPoints().back(), WholePixel(want));
         // The values of the recorded position, not of the click.
         const GraphValue v = m_doc.m_calibration.PixelToValue(want);
-        EXPECT_EQ(m_doc.m_xValues.back(), v.x);
-        EXPECT_EQ(m_doc.m_yValues.back(), v.y);
+        EXPECT_EQ(m_doc.m_points.XValues().back(), v.x);
+        EXPECT_EQ(m_doc.m_points.YValues().back(), v.y);
         if (c.snaps) {
             EXPECT_EQ(*m_view->Magnifier()->SnapMark(), want);
         }
@@ -104,17 +104,17 @@ TEST_F(SnapToMarkerView, DataClicksOnAMarkerTakeItsCentre)
     m_view->ScrollToPosition({400, 300});
     const QPoint scroll = m_view->GetScrollPosition();
     auto screen = [&](double px, double py) { return QPointF(px * 8 - scroll.x(), py * 8 - scroll.y()); };
-    const std::size_t before = m_doc.m_clickedPoints.size();
+    const std::size_t before = m_doc.m_points.ClickedPoints().size();
     m_view->OnRButtonDown(0, screen(65.3, 45.5)); // 2.5 screen pixels right of the edge pixel
     m_view->OnRButtonDown(0, screen(65.6, 45.5)); // 4.8 screen pixels
-    ASSERT_EQ(m_doc.m_clickedPoints.size(), before + 2);
-    EXPECT_EQ(m_doc.m_clickedPoints[before], (PixelPointF{60.5, 45.5}));
-    EXPECT_NE(m_doc.m_clickedPoints[before + 1], (PixelPointF{60.5, 45.5}));
+    ASSERT_EQ(m_doc.m_points.ClickedPoints().size(), before + 2);
+    EXPECT_EQ(m_doc.m_points.ClickedPoints()[before], (PixelPointF{60.5, 45.5}));
+    EXPECT_NE(m_doc.m_points.ClickedPoints()[before + 1], (PixelPointF{60.5, 45.5}));
 
     m_view->SendCommand(ID_VIEW_SNAP_TO_MARKER);
     EXPECT_FALSE(Checked(*m_view));
     m_view->OnRButtonDown(0, screen(63.5, 45.5));
-    EXPECT_NE(m_doc.m_clickedPoints.back(), (PixelPointF{60.5, 45.5}));
+    EXPECT_NE(m_doc.m_points.ClickedPoints().back(), (PixelPointF{60.5, 45.5}));
 }
 
 TEST_F(SnapToMarkerView, TheSettingIsRememberedInTheProfile)

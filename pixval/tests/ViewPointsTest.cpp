@@ -37,7 +37,7 @@ protected:
         Calibrate(m_prompts);
         for (QPoint p : at)
             RightClick(p);
-        ASSERT_EQ(m_doc.m_xValues.size(), at.size());
+        ASSERT_EQ(m_doc.m_points.XValues().size(), at.size());
         m_doc.SetModifiedFlag(false);
         QApplication::processEvents();
     }
@@ -54,7 +54,7 @@ protected:
     std::vector<PixelPoint> Positions() const
     {
         std::vector<PixelPoint> out;
-        for (const auto &p : m_doc.m_pixelPoints)
+        for (const auto &p : m_doc.m_points.PixelPoints())
             out.push_back(p.value_or(PixelPoint{-1, -1}));
         return out;
     }
@@ -74,9 +74,9 @@ TEST_F(ViewPointsTest, RemoveLastPointTakesTheNewestAndRepaintsOnlyItsMark)
     m_view->SendCommand(ID_EDIT_REMOVE_LAST_POINT);
     QApplication::processEvents();
     EXPECT_EQ(Positions(), (std::vector<PixelPoint>{{60, 100}, {200, 50}}));
-    EXPECT_EQ(m_doc.m_xValues.size(), 2u);
-    EXPECT_EQ(m_doc.m_yValues.size(), 2u);
-    EXPECT_DOUBLE_EQ(m_doc.m_xValues[1], 9);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 2u);
+    EXPECT_EQ(m_doc.m_points.YValues().size(), 2u);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.XValues()[1], 9);
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(recorder.painted, QRegion(CPixvalView::DataMarkBounds({120, 150})));
     EXPECT_NE(Grab().pixel(120 + 5, 150), kBlue);
@@ -85,11 +85,11 @@ TEST_F(ViewPointsTest, RemoveLastPointTakesTheNewestAndRepaintsOnlyItsMark)
     // The last one gone leaves nothing to save, as after Edit Data.
     m_view->SendCommand(ID_EDIT_REMOVE_LAST_POINT);
     m_view->SendCommand(ID_EDIT_REMOVE_LAST_POINT);
-    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_TRUE(m_doc.m_points.XValues().empty());
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_FALSE(Enabled(ID_EDIT_REMOVE_LAST_POINT));
     m_view->SendCommand(ID_EDIT_REMOVE_LAST_POINT);
-    EXPECT_TRUE(m_doc.m_pixelPoints.empty());
+    EXPECT_TRUE(m_doc.m_points.PixelPoints().empty());
 }
 
 TEST_F(ViewPointsTest, DeletePointTakesTheMarkNearestThePointerWithinEightPixels)
@@ -115,12 +115,12 @@ TEST_F(ViewPointsTest, DeletePointTakesTheMarkNearestThePointerWithinEightPixels
         m_view->SendCommand(ID_EDIT_DELETE_POINT);
         EXPECT_EQ(m_doc.IsModified(), c.deletes);
         EXPECT_EQ(Positions(), c.after);
-        EXPECT_EQ(m_doc.m_xValues.size(), c.after.size());
-        EXPECT_EQ(m_doc.m_yValues.size(), c.after.size());
+        EXPECT_EQ(m_doc.m_points.XValues().size(), c.after.size());
+        EXPECT_EQ(m_doc.m_points.YValues().size(), c.after.size());
     }
     // The values went with their positions: (120, 150) is x = 5, y = 25.
-    EXPECT_DOUBLE_EQ(m_doc.m_xValues[0], 5);
-    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 25);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.XValues()[0], 5);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.YValues()[0], 25);
 }
 
 TEST_F(ViewPointsTest, DeletePointNeedsThePointerOverTheView)
@@ -132,7 +132,7 @@ TEST_F(ViewPointsTest, DeletePointNeedsThePointerOverTheView)
     QApplication::sendEvent(m_view.get(), &leave);
     EXPECT_FALSE(Enabled(ID_EDIT_DELETE_POINT));
     m_view->SendCommand(ID_EDIT_DELETE_POINT);
-    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
 }
 
 // At 2x the mark of picture pixel p is centred on screen pixel 2p + 1, and eight screen pixels

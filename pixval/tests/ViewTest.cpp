@@ -18,7 +18,7 @@ TEST_F(ViewTest, RightClicksWithoutAPictureOrPromptDoNothing)
     RightClick({10, 10});
     QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, {10, 10});
     EXPECT_EQ(prompts.DialogsRun(), 0);
-    EXPECT_TRUE(m_doc.m_xValues.empty());
+    EXPECT_TRUE(m_doc.m_points.XValues().empty());
     EXPECT_EQ(m_view->cursor().shape(), Qt::CrossCursor);
 }
 
@@ -55,10 +55,10 @@ TEST_F(ViewTest, ThreeReferenceClicksThenDataPoints)
     EXPECT_DOUBLE_EQ(m_doc.m_calibration.cosX, 1.0);
 
     RightClick({120, 100});
-    ASSERT_EQ(m_doc.m_xValues.size(), 1u);
-    EXPECT_DOUBLE_EQ(m_doc.m_xValues[0], 6);
-    EXPECT_DOUBLE_EQ(m_doc.m_yValues[0], 52);
-    EXPECT_EQ(m_doc.m_pixelPoints[0], (PixelPoint{120, 100}));
+    ASSERT_EQ(m_doc.m_points.XValues().size(), 1u);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.XValues()[0], 6);
+    EXPECT_DOUBLE_EQ(m_doc.m_points.YValues()[0], 52);
+    EXPECT_EQ(m_doc.m_points.PixelPoints()[0], (PixelPoint{120, 100}));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(prompts.DialogsRun(), 4);
 }
@@ -76,7 +76,7 @@ TEST_F(ViewTest, DoubleClickAddsOnlyOnePoint)
         QMouseEvent event(type, at, m_view->mapToGlobal(at), Qt::RightButton, held, Qt::NoModifier);
         QApplication::sendEvent(m_view.get(), &event);
     }
-    EXPECT_EQ(m_doc.m_xValues.size(), 1u);
+    EXPECT_EQ(m_doc.m_points.XValues().size(), 1u);
 }
 
 // Cancel in a value dialog ends the calibration. The document starts anew unless the save
@@ -129,7 +129,7 @@ TEST_F(ViewTest, CancellingAValueDialog)
             EXPECT_EQ(m_view->Prompt(), nullptr);
             RightClick({60, 60});
             EXPECT_EQ(prompts.DialogsRun(), c.clicks + 1); // Idle: clicks are ignored
-            EXPECT_TRUE(m_doc.m_xValues.empty());
+            EXPECT_TRUE(m_doc.m_points.XValues().empty());
             continue;
         }
         EXPECT_EQ(VisiblePrompts().size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(ViewTest, CancellingAValueDialog)
         EXPECT_EQ(prompts.DialogsRun(), c.clicks + (c.clicks == 2 ? 3 : 2));
         EXPECT_EQ(m_doc.m_calibration.*c.retaken, (PixelPoint{150, 150}));
         EXPECT_EQ(m_view->Step().GetStage(), CalibrationStep(c.after).Advance().GetStage());
-        EXPECT_TRUE(m_doc.m_xValues.empty());
+        EXPECT_TRUE(m_doc.m_points.XValues().empty());
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(ViewTest, AFailedOpenLeavesACleanView)
         RightClick({20, 200});
         RightClick({60, 60});
         EXPECT_EQ(prompts.DialogsRun(), dialogs);
-        EXPECT_TRUE(m_doc.m_xValues.empty());
+        EXPECT_TRUE(m_doc.m_points.XValues().empty());
     }
 }
 
@@ -334,15 +334,16 @@ TEST_F(ViewTest, ClicksOnEveryQuarterOfAPixelAtEveryScaleGiveThatPixel)
                          << "scale " << scale << ", quarter " << quarter << " at " << at.x() << "," << at.y());
             for (QPoint inWindow : {QPoint(0, 0), QPoint(7, 49)}) {
                 RightClickAt(at, inWindow);
-                ASSERT_FALSE(m_doc.m_pixelPoints.empty());
-                EXPECT_EQ(m_doc.m_pixelPoints.back(), expected) << "the view at " << inWindow.y() << " in its window";
+                ASSERT_FALSE(m_doc.m_points.PixelPoints().empty());
+                EXPECT_EQ(m_doc.m_points.PixelPoints().back(), expected)
+                    << "the view at " << inWindow.y() << " in its window";
             }
         }
     }
     // Fractions come in from devices with finer positions at scale 1 as well.
     RightClickAt({10.99, 24.75});
-    EXPECT_EQ(m_doc.m_pixelPoints.back(), expected);
-    EXPECT_EQ(m_doc.m_pixelPoints.size(), 25u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints().back(), expected);
+    EXPECT_EQ(m_doc.m_points.PixelPoints().size(), 25u);
 }
 
 // The red mark: a circle in the box (x-4, y-4)..(x+4, y+4) without its right and bottom edges,
@@ -408,9 +409,8 @@ TEST_F(ViewTest, PointsWithoutAPositionGetNoMark)
     LoadPicture(300, 220);
     ScriptedPrompts prompts;
     Calibrate(prompts);
-    m_doc.m_xValues = {-1};
-    m_doc.m_yValues = {5};
-    m_doc.m_pixelPoints = {std::nullopt};
+    m_doc.m_points.Clear();
+    m_doc.m_points.Append(-1, 5, std::nullopt);
     m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
     const QImage image = Grab();
     for (int yy = 0; yy < image.height(); ++yy)
@@ -428,7 +428,7 @@ TEST_F(ViewTest, DataChangedRedrawsTheCrossesAtTheRebuiltPositions)
     RightClick({120, 100});
     QApplication::processEvents();
     ASSERT_EQ(Grab().pixel(120 + 5, 100), kBlue);
-    m_doc.m_xValues = {8}; // x = 8 is 160 pixels right of the origin
+    m_doc.m_points.SetValues({8}, m_doc.m_points.YValues()); // x = 8 is 160 pixels right of the origin
     m_doc.RebuildPixelPoints();
     m_doc.UpdateAllViews(nullptr, HINT_DATA_CHANGED);
     const QImage image = Grab();

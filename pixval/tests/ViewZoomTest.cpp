@@ -60,14 +60,14 @@ TEST_F(ViewZoom, ClicksOnTheFirstAndLastScreenPixelOfAPictureSquare)
                                                 << " screen pixel at " << position.x() << "," << position.y());
                 RightClickAt(position);
                 ++clicks;
-                ASSERT_EQ(m_doc.m_pixelPoints.size(), std::size_t(clicks));
-                EXPECT_EQ(m_doc.m_pixelPoints.back(), pixel);
+                ASSERT_EQ(m_doc.m_points.PixelPoints().size(), std::size_t(clicks));
+                EXPECT_EQ(m_doc.m_points.PixelPoints().back(), pixel);
                 const double z = zoom.num;
                 const double offset = last ? 0.5 - 0.5 / z : 0.5 / z - 0.5;
-                ASSERT_EQ(m_doc.m_clickedPoints.size(), std::size_t(clicks));
-                EXPECT_EQ(m_doc.m_clickedPoints.back(), (PixelPointF{120 + offset, 100 + offset}));
-                EXPECT_DOUBLE_EQ(m_doc.m_xValues.back(), 5.0 + offset / 20);
-                EXPECT_DOUBLE_EQ(m_doc.m_yValues.back(), 50.0 - offset / 2);
+                ASSERT_EQ(m_doc.m_points.ClickedPoints().size(), std::size_t(clicks));
+                EXPECT_EQ(m_doc.m_points.ClickedPoints().back(), (PixelPointF{120 + offset, 100 + offset}));
+                EXPECT_DOUBLE_EQ(m_doc.m_points.XValues().back(), 5.0 + offset / 20);
+                EXPECT_DOUBLE_EQ(m_doc.m_points.YValues().back(), 50.0 - offset / 2);
             }
         }
     }
@@ -446,12 +446,12 @@ TEST_F(ViewZoom, ZoomedClicksKeepTheirFractionsThroughTheCalibration)
     EXPECT_EQ(cal.YLimitPosition(), (PixelPointF{1.6875, 1.4375}));
 
     RightClickAt({150, 90}); // (18.3125, 10.8125)
-    ASSERT_EQ(m_doc.m_xValues.size(), 1u);
-    EXPECT_EQ(m_doc.m_pixelPoints.back(), (PixelPoint{18, 11}));
-    ASSERT_EQ(m_doc.m_clickedPoints.size(), 1u);
-    EXPECT_EQ(m_doc.m_clickedPoints.back(), (PixelPointF{18.3125, 10.8125}));
-    EXPECT_NEAR(m_doc.m_xValues.back(), 16.625 / 28.625 * 10, 1e-12);
-    EXPECT_NEAR(m_doc.m_yValues.back(), 8.875 / 18.25 * 100, 1e-12);
+    ASSERT_EQ(m_doc.m_points.XValues().size(), 1u);
+    EXPECT_EQ(m_doc.m_points.PixelPoints().back(), (PixelPoint{18, 11}));
+    ASSERT_EQ(m_doc.m_points.ClickedPoints().size(), 1u);
+    EXPECT_EQ(m_doc.m_points.ClickedPoints().back(), (PixelPointF{18.3125, 10.8125}));
+    EXPECT_NEAR(m_doc.m_points.XValues().back(), 16.625 / 28.625 * 10, 1e-12);
+    EXPECT_NEAR(m_doc.m_points.YValues().back(), 8.875 / 18.25 * 100, 1e-12);
     MoveTo(*m_view, {150, 90});
     EXPECT_EQ(m_view->Readout(), QStringLiteral("18, 11  X 5.80786  Y 48.6301"));
     EXPECT_EQ(m_view->Magnifier()->Text(), QStringLiteral("X 5.80786  Y 48.6301"));

@@ -3,6 +3,7 @@
 #include "framework/DC.h"
 #include "framework/FlatScrollBarStyle.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -190,5 +191,45 @@ void CScrollView::wheelEvent(QWheelEvent *event)
         m_vBar->setValue(m_vBar->value() - steps.y() * m_line.height() * 3);
     else if (steps.x() != 0 && !m_hBar->isHidden())
         m_hBar->setValue(m_hBar->value() - steps.x() * m_line.width() * 3);
+    event->accept();
+}
+
+void CScrollView::keyPressEvent(QKeyEvent *event)
+{
+    const QSize line = GetLineSize();
+    // The bar's page step: a tenth of the picture, but never more than the view shows.
+    const int pageShown = VerticalBar()->pageStep();
+    const QSize total = GetTotalSize();
+    const QPoint at = GetScrollPosition();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        ScrollBy({-line.width(), 0});
+        break;
+    case Qt::Key_Right:
+        ScrollBy({line.width(), 0});
+        break;
+    case Qt::Key_Up:
+        ScrollBy({0, -line.height()});
+        break;
+    case Qt::Key_Down:
+        ScrollBy({0, line.height()});
+        break;
+    case Qt::Key_PageUp:
+        ScrollBy({0, -pageShown});
+        break;
+    case Qt::Key_PageDown:
+        ScrollBy({0, pageShown});
+        break;
+    case Qt::Key_Home:
+        ScrollToPosition(ctrl ? QPoint(0, 0) : QPoint(0, at.y()));
+        break;
+    case Qt::Key_End:
+        ScrollToPosition(ctrl ? QPoint(total.width(), total.height()) : QPoint(total.width(), at.y()));
+        break;
+    default:
+        CView::keyPressEvent(event);
+        return;
+    }
     event->accept();
 }

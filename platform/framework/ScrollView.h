@@ -57,6 +57,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // The arrow keys scroll a line, Page Up and Page Down a page, Home and End to the left and
+    // right edges (with Ctrl, to the top left and bottom right).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct BarLayout {

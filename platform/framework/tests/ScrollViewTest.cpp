@@ -6,6 +6,7 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QKeySequence>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
@@ -127,6 +128,44 @@ TEST(FrameworkScrollView, AWheelClickMovesThePixelsToo)
     EXPECT_EQ(f.view.GetScrollPosition(), QPoint(0, step));
     EXPECT_EQ(f.view.painted.boundingRect().height(), step);
     EXPECT_EQ(f.view.WrongPixels(), 0);
+}
+
+// Any scrolling view scrolls with the keys: a line with the arrows, the bar's page with Page Up
+// and Page Down, to the left or right edge with Home and End, with Ctrl to a corner.
+TEST(FrameworkScrollView, KeysScrollByLinePageAndToTheEdges)
+{
+    Fixture f;
+    const QPoint start(500, 400);
+    const QSize line = f.view.GetLineSize();
+    const int page = f.view.VerticalBar()->pageStep();
+    const int right = f.view.HorizontalBar()->maximum();
+    const int bottom = f.view.VerticalBar()->maximum();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint to;
+    } cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, start - QPoint(line.width(), 0)},
+        {Qt::Key_Right, Qt::NoModifier, start + QPoint(line.width(), 0)},
+        {Qt::Key_Up, Qt::NoModifier, start - QPoint(0, line.height())},
+        {Qt::Key_Down, Qt::NoModifier, start + QPoint(0, line.height())},
+        {Qt::Key_PageUp, Qt::NoModifier, start - QPoint(0, page)},
+        {Qt::Key_PageDown, Qt::NoModifier, start + QPoint(0, page)},
+        {Qt::Key_Home, Qt::NoModifier, QPoint(0, start.y())},
+        {Qt::Key_End, Qt::NoModifier, QPoint(right, start.y())},
+        {Qt::Key_Home, Qt::ControlModifier, QPoint(0, 0)},
+        {Qt::Key_End, Qt::ControlModifier, QPoint(right, bottom)},
+        {Qt::Key_A, Qt::NoModifier, start},
+    };
+    ASSERT_GT(line.width(), 0);
+    ASSERT_GT(page, line.height());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        f.view.ScrollToPosition(start);
+        ASSERT_EQ(f.view.GetScrollPosition(), start);
+        QTest::keyClick(&f.view, Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(f.view.GetScrollPosition(), c.to);
+    }
 }
 
 // A touchpad turns the wheel in small deltas: eight of an eighth of a click scroll as one click,
