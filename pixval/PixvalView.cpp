@@ -103,9 +103,10 @@ void CPixvalView::OnDraw(CDC *pDC)
             const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
             const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
             const DibRect area{0, 0, w, h};
-            PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+            PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get(), &m_devicePixels);
         } else if (QPainter *painter = pDC->GetPainter()) {
-            PaintPackedDibZoomed(*painter, QPoint(0, 0), doc->m_picture, zoom.num, zoom.den, m_reduced);
+            PaintPackedDibZoomed(*painter, QPoint(0, 0), doc->m_picture, zoom.num, zoom.den, m_reduced,
+                                 &m_devicePixels);
         }
     }
     if (m_axisGrid && Calibrated())
@@ -217,6 +218,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     m_zoomStep = ActualSizeStep();
     UpdateZoomPane();
     m_reduced.Clear();
+    m_devicePixels.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));
