@@ -43,7 +43,6 @@ bool DevicePixelCache::Holds(std::int64_t first, std::span<const std::int64_t> x
 void DevicePixelCache::Paint(const Area &area, const DeviceAxis &ay,
                              const std::function<void(std::int64_t from, std::int64_t to)> &convert)
 {
-    m_rowsCopied = 0;
     const std::size_t width = area.xs.size();
     const std::int64_t rows = area.bottom - area.top;
     if (width == 0 || rows <= 0)
@@ -54,9 +53,12 @@ void DevicePixelCache::Paint(const Area &area, const DeviceAxis &ay,
     }
     const std::int64_t first = area.left - area.origin.x();
     if (!Holds(first, area.xs)) {
-        // A strip beside the kept columns, as a resize uncovers, is painted without them; a
-        // repaint of at least their width starts again from its own columns.
-        if (!m_columns.empty() && width < m_columns.size()) {
+        // A small area beside the kept one, as a resize or a scroll across uncovers, is painted
+        // without the cache; a larger one, or the same one painted twice, starts it again.
+        const Missed missed{first, area.top - area.origin.y(), width, rows};
+        if (!m_columns.empty() && 2 * width * std::size_t(rows) < m_columns.size() * m_rowsAllowed &&
+            missed != m_lastMissed) {
+            m_lastMissed = missed;
             convert(area.top, area.bottom);
             return;
         }

@@ -34,7 +34,7 @@ public:
                 std::uint32_t rowsHeld);
     void Clear();
     std::size_t Bytes() const { return m_bytes; }
-    // The device rows the last Paint copied from the cache instead of converting.
+    // The device rows copied from the cache instead of converted, so far.
     std::size_t RowsCopied() const { return m_rowsCopied; }
 
     // An area of device rows [top, bottom), columns [left, left + xs.size()) showing the picture
@@ -53,6 +53,12 @@ public:
                const std::function<void(std::int64_t from, std::int64_t to)> &convert);
 
 private:
+    struct Missed {
+        std::int64_t column = 0, row = 0;
+        std::size_t width = 0;
+        std::int64_t rows = 0;
+        bool operator==(const Missed &) const = default;
+    };
     struct Row {
         std::int64_t line = 0; // the picture line it shows
         std::vector<std::uint32_t> pixels;
@@ -69,6 +75,7 @@ private:
     std::int64_t m_firstColumn = 0;      // the device column of m_columns[0], from the logical origin
     std::vector<std::int64_t> m_columns; // the picture column each kept device column shows
     std::map<std::int64_t, Row> m_rows;  // by device row from the logical origin
+    Missed m_lastMissed;                 // the last area painted without the cache
     const std::uint8_t *m_bitsData = nullptr;
     std::size_t m_bitsSize = 0;
     std::uint32_t m_firstMemoryRow = 0, m_rowsHeld = 0;
