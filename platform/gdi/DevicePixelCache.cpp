@@ -25,7 +25,10 @@ void DevicePixelCache::Clear()
 {
     m_rows.clear();
     m_columns.clear();
-    m_bytes = 0;
+    m_pixels.reset();
+    m_capacity = 0;
+    m_freeSlots.clear();
+    m_slotsUsed = 0;
     m_rowsAllowed = 0;
     m_bitsData = nullptr;
     m_bitsSize = 0;
@@ -63,7 +66,8 @@ void DevicePixelCache::Paint(const Area &area, const DeviceAxis &ay,
             return;
         }
         m_rows.clear();
-        m_bytes = 0;
+        m_freeSlots.clear();
+        m_slotsUsed = 0;
         m_rowsAllowed = 0;
         m_firstColumn = first;
         m_columns.assign(area.xs.begin(), area.xs.end());
@@ -75,6 +79,8 @@ void DevicePixelCache::Paint(const Area &area, const DeviceAxis &ay,
     const bool keeps = width == m_columns.size() && std::size_t(rows) >= m_rowsAllowed;
     // Rows [missingFrom, the current one) are still to convert; none when it is the current one.
     std::int64_t missingFrom = area.top;
+    if (keeps)
+        MakeRoom(area);
     auto flush = [&](std::int64_t to) {
         if (missingFrom < to) {
             convert(missingFrom, to);
@@ -89,40 +95,52 @@ void DevicePixelCache::Paint(const Area &area, const DeviceAxis &ay,
         flush(d);
         missingFrom = d + 1;
         auto *out = reinterpret_cast<std::uint32_t *>(area.bits + std::ptrdiff_t(d) * area.stride) + area.left;
-        std::memcpy(out, kept->second.pixels.data() + offset, width * sizeof *out);
+        std::memcpy(out, Slot(kept->second.slot) + offset, width * sizeof *out);
         ++m_rowsCopied;
     }
     flush(area.bottom);
-    if (keeps)
-        Trim((area.top + area.bottom) / 2 - area.origin.y());
+}
+
+void DevicePixelCache::MakeRoom(const Area &area)
+{
+    const std::int64_t first = area.top - area.origin.y(), last = area.bottom - area.origin.y();
+    for (auto row = m_rows.begin(); row != m_rows.end();) {
+        if (row->first >= first && row->first < last) {
+            ++row;
+            continue;
+        }
+        m_freeSlots.push_back(row->second.slot);
+        row = m_rows.erase(row);
+    }
+    const std::size_t width = m_columns.size();
+    const std::size_t needed = width * std::size_t(last - first);
+    if (needed <= m_capacity)
+        return;
+    // The slots in use keep their places in the larger block.
+    auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(needed);
+    if (m_slotsUsed > 0)
+        std::memcpy(pixels.get(), m_pixels.get(), m_slotsUsed * width * sizeof(std::uint32_t));
+    m_pixels = std::move(pixels);
+    m_capacity = needed;
 }
 
 void DevicePixelCache::Keep(const Area &area, std::int64_t from, std::int64_t to, const DeviceAxis &ay)
 {
     const std::size_t width = m_columns.size();
     for (std::int64_t d = from; d < to; ++d) {
-        Row &row = m_rows[d - area.origin.y()];
-        if (row.pixels.empty()) {
-            row.pixels.resize(width);
-            m_bytes += width * sizeof(std::uint32_t);
+        auto [row, added] = m_rows.try_emplace(d - area.origin.y());
+        if (added) {
+            if (!m_freeSlots.empty()) {
+                row->second.slot = m_freeSlots.back();
+                m_freeSlots.pop_back();
+            } else {
+                row->second.slot = m_slotsUsed++;
+            }
         }
-        row.line = ay.PictureAt(d);
+        row->second.line = ay.PictureAt(d);
         const auto *in =
             reinterpret_cast<const std::uint32_t *>(area.bits + std::ptrdiff_t(d) * area.stride) + area.left;
-        std::memcpy(row.pixels.data(), in, width * sizeof *in);
-    }
-}
-
-// Drops the rows farthest from the area just painted, those scrolled out of sight.
-void DevicePixelCache::Trim(std::int64_t centre)
-{
-    const std::size_t rowBytes = m_columns.size() * sizeof(std::uint32_t);
-    const std::size_t allowed = std::min(m_rowsAllowed, rowBytes == 0 ? 0 : m_limit / rowBytes);
-    while (m_rows.size() > allowed) {
-        const auto last = std::prev(m_rows.end());
-        const bool dropFirst = centre - m_rows.begin()->first > last->first - centre;
-        m_rows.erase(dropFirst ? m_rows.begin() : last);
-        m_bytes -= rowBytes;
+        std::memcpy(Slot(row->second.slot), in, width * sizeof *in);
     }
 }
 

@@ -9,7 +9,7 @@
 // whatever the zoom, scroll position or device-pixel ratio. The cache forgets everything when
 // the picture's rows, header or colour table change. Only a full repaint (an area as large as any
 // painted since the columns shown last changed) keeps what it converts, so a scroll step costs
-// what it did; the cache holds at most that area, and never more than its limit.
+// what it did; the cache holds about that area, and never more than its limit.
 
 #include "gdi/DevicePixels.h"
 
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     void Follow(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, std::uint32_t firstMemoryRow,
                 std::uint32_t rowsHeld);
     void Clear();
-    std::size_t Bytes() const { return m_bytes; }
+    std::size_t Bytes() const { return m_capacity * sizeof(std::uint32_t); }
     // The device rows copied from the cache instead of converted, so far.
     std::size_t RowsCopied() const { return m_rowsCopied; }
 
@@ -61,21 +62,26 @@ private:
     };
     struct Row {
         std::int64_t line = 0; // the picture line it shows
-        std::vector<std::uint32_t> pixels;
+        std::size_t slot = 0;  // its pixels at m_pixels + slot * m_columns.size()
     };
     // Whether the area's columns are among the kept ones, showing the same picture columns.
     bool Holds(std::int64_t first, std::span<const std::int64_t> xs) const;
     void Keep(const Area &area, std::int64_t from, std::int64_t to, const DeviceAxis &ay);
-    void Trim(std::int64_t centre);
+    // Before a full repaint: forgets the rows outside it and makes room for all of its rows.
+    void MakeRoom(const Area &area);
+    std::uint32_t *Slot(std::size_t slot) const { return m_pixels.get() + slot * m_columns.size(); }
 
     std::size_t m_limit;
-    std::size_t m_bytes = 0;
     std::size_t m_rowsCopied = 0;
-    std::size_t m_rowsAllowed = 0;       // the largest number of rows painted at once since the columns changed
-    std::int64_t m_firstColumn = 0;      // the device column of m_columns[0], from the logical origin
-    std::vector<std::int64_t> m_columns; // the picture column each kept device column shows
-    std::map<std::int64_t, Row> m_rows;  // by device row from the logical origin
-    Missed m_lastMissed;                 // the last area painted without the cache
+    std::size_t m_rowsAllowed = 0;             // the largest number of rows painted at once since the columns changed
+    std::int64_t m_firstColumn = 0;            // the device column of m_columns[0], from the logical origin
+    std::vector<std::int64_t> m_columns;       // the picture column each kept device column shows
+    std::map<std::int64_t, Row> m_rows;        // by device row from the logical origin
+    std::unique_ptr<std::uint32_t[]> m_pixels; // the kept rows' pixels, one slot a row
+    std::size_t m_capacity = 0;                // pixels m_pixels holds
+    std::vector<std::size_t> m_freeSlots;
+    std::size_t m_slotsUsed = 0; // slots [0, m_slotsUsed) have been handed out
+    Missed m_lastMissed;         // the last area painted without the cache
     const std::uint8_t *m_bitsData = nullptr;
     std::size_t m_bitsSize = 0;
     std::uint32_t m_firstMemoryRow = 0, m_rowsHeld = 0;

@@ -102,7 +102,8 @@ TEST(DevicePixelCache, PaintsWhatConvertingPaints)
             EXPECT_LT(cache.RowsCopied() - copiedBefore, std::size_t(exposedRows)) << p.what;
     }
     EXPECT_GT(cache.Bytes(), 0u);
-    EXPECT_LE(cache.Bytes(), std::size_t(view.width() * 1.5) * std::size_t(view.height() * 1.5) * 4);
+    // No more than the largest area painted, the view at twice the device pixels.
+    EXPECT_LE(cache.Bytes(), std::size_t(view.width() * 2) * std::size_t(view.height() * 2) * 4);
 }
 
 // A change of the colour table in place, or another picture in the same block, is painted anew.
