@@ -69,6 +69,7 @@ CPixvalView::CPixvalView()
     RegisterViewCommands();
     RegisterPointCommands();
     RegisterReferencePointCommands();
+    RegisterFindPointsCommands();
     // The readout follows the pointer; the keys scroll the view that has the focus.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -84,6 +85,7 @@ CPixvalView::CPixvalView()
 
 CPixvalView::~CPixvalView()
 {
+    CloseFindPoints();
     delete m_pPrompt.data();
     delete m_referencePointsWnd.data();
     delete m_magnifier;
@@ -131,6 +133,7 @@ void CPixvalView::OnDraw(CDC *pDC)
         if (exposed.intersects(DataMarkBounds(centre)))
             DrawDataMarker(pDC, centre);
     }
+    DrawFindPreview(pDC);
 }
 
 QRect CPixvalView::PictureArea() const
@@ -210,6 +213,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     }
     if (hint == HINT_PICTURE_REMOVED)
         DestroyPrompt();
+    CloseFindPoints();
     // A new calibration starts: the window over the old one's points goes.
     DisarmReferencePoint();
     if (m_referencePointsWnd)
@@ -370,6 +374,10 @@ void CPixvalView::OnRButtonDown(UINT flags, QPointF point)
     if (!doc)
         return;
     const PixelPointF at = PicturePositionAt(point);
+    if (m_colorPickArmed) {
+        TakePickedColor(at);
+        return;
+    }
     // An added reference point takes the click as it is, with its fraction and never snapped.
     if (m_referenceArmed && Calibrated()) {
         TakeAddedReferencePoint(at);

@@ -24,8 +24,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 class CDC;
+class CFindPointsDlg;
 class CMagnifierWnd;
 class CPixvalDoc;
 class CReferencePointsDlg;
@@ -111,6 +113,19 @@ public:
     // The step prompt on screen, none while no step is awaited.
     CPromptDlg *Prompt() const { return m_pPrompt; }
 
+    // Edit > Find Points: its dialog (none while closed), the next right click taking the
+    // dialog's colour instead of adding a point, the preview of the points it would add, and
+    // adding them each as a click adds one. False (none added) when they would pass the point
+    // limit, saying so.
+    void OnEditFindPoints();
+    CFindPointsDlg *FindPointsDialog() const;
+    void ArmColorPick();
+    bool ColorPickArmed() const { return m_colorPickArmed; }
+    void SetFindPreview(const std::vector<PixelPointF> &points);
+    const std::vector<PixelPointF> &FindPreview() const { return m_findPreview; }
+    bool AppendFoundPoints(const std::vector<PixelPointF> &points);
+    void FindPointsClosed();
+
     // Which reference points of the current calibration have been clicked.
     CalibrationStep Step() const { return m_step; }
     // A fixture that starts from a view already calibrated.
@@ -137,6 +152,10 @@ private:
     void TakeAddedReferencePoint(PixelPointF at);
     void DrawAddedReferencePoints(CDC *pDC) const;
     void SetStatusMessage(UINT stringId);
+    void RegisterFindPointsCommands();
+    void CloseFindPoints();
+    void TakePickedColor(PixelPointF at);
+    void DrawFindPreview(CDC *pDC) const;
     // Where the pointer was, in the view's pixels, with the fraction a scale factor gives.
     static QPointF EventPosition(const QMouseEvent *event);
     void DestroyPrompt();
@@ -195,4 +214,7 @@ private:
     // step: every step would cost a status bar update.
     static constexpr int kScrollSettles = 60;
     QTimer m_scrolledUnderPointer;
+    CFindPointsDlg *m_findPoints = nullptr; // modeless, owned by the view
+    bool m_colorPickArmed = false;
+    std::vector<PixelPointF> m_findPreview;
 };

@@ -23,6 +23,13 @@ void RegisterStrings()
          "Could not read PCX file.  Pixval supports only monochrome and 256 color PCX files.  Try converting to "
          "BMP format with Paintbrush or other conversion program"},
         {IDS_CSV_FILTER, "Comma-separated values (*.CSV)"},
+        {IDS_FIND_POINTS_PICK, "Right-click the curve or a marker"},
+        {IDS_FIND_POINTS_TOO_MANY,
+         "The %1 points found would pass the limit of 32767 points a document holds.  No points were added."},
+        {IDS_FIND_POINTS_UNREADABLE, "Points cannot be found on this picture: its pixels are compressed."},
+        {IDS_FIND_POINTS_BAD_FIELD,
+         "Please enter a tolerance from 0 to 100, marker sizes from 1 to 32767 pixels (the smaller first) and an X "
+         "step above 0."},
         {IDS_REFERENCE_POINT_ARMED, "Right-click a point whose values you know"},
         {IDS_PICTURE_MEMORY, "This picture needs %1 MB of memory. Open it anyway?"},
         {IDS_PDF_TOO_LARGE, "The PDF file is larger than 1 GB and cannot be opened."},
@@ -48,6 +55,7 @@ void RegisterStrings()
         {ID_EDIT_DELETE_POINT, "Remove the data point whose mark is under the pointer"},
         {ID_EDIT_COPY_ALL_DATA, "Copy every point as a table and put it on the Clipboard"},
         {ID_EDIT_REFERENCE_POINTS, "Add reference points, see how well they agree and choose a fit\nReference Points"},
+        {ID_EDIT_FIND_POINTS, "Find every marker of a colour, or a curve at even steps, as data points\nFind Points"},
         {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy Bitmap"},
         {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste Bitmap"},
         {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
@@ -89,7 +97,8 @@ void RegisterMenu()
                 {Item(ID_EDIT_AXIS_SETTINGS, "&Axis Settings"), Item(ID_EDIT_REFERENCE_POINTS, "&Reference Points..."),
                  Item(ID_EDIT_DATA, "&Data"), Item(ID_EDIT_REMOVE_LAST_POINT, "Remove &Last Point\tBackspace"),
                  Item(ID_EDIT_DELETE_POINT, "D&elete Point\tDel"),
-                 Item(ID_EDIT_COPY_ALL_DATA, "Cop&y All Data\tCtrl+Shift+C"), MenuItemDef::Separator(),
+                 Item(ID_EDIT_COPY_ALL_DATA, "Cop&y All Data\tCtrl+Shift+C"),
+                 Item(ID_EDIT_FIND_POINTS, "&Find Points..."), MenuItemDef::Separator(),
                  Item(ID_EDIT_COPY, "&Copy Bitmap\tCtrl+C"), Item(ID_EDIT_PASTE, "&Paste Bitmap\tCtrl+V")}),
             MenuItemDef::Popup(
                 "&View",

@@ -11,6 +11,7 @@ inline constexpr UINT ID_EDIT_REMOVE_LAST_POINT = 32770;
 inline constexpr UINT ID_EDIT_DELETE_POINT = 32771;
 inline constexpr UINT ID_EDIT_COPY_ALL_DATA = 32772;
 inline constexpr UINT ID_EDIT_REFERENCE_POINTS = 32773;
+inline constexpr UINT ID_EDIT_FIND_POINTS = 32774;
 
 // Commands of the View menu after the toolbar and status bar.
 inline constexpr UINT ID_VIEW_ZOOM_IN = 32784;
@@ -28,6 +29,7 @@ inline constexpr UINT ID_INDICATOR_ZOOM = 32801;
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_PROMPT = 101;
+inline constexpr UINT IDD_FIND_POINTS = 112;
 
 // The program's own strings (string 2 is IDR_MAINFRAME, the template's string; string 6 is the
 // data table's IDS_CONFIRM_CLEAR_ALL).
@@ -37,6 +39,11 @@ inline constexpr UINT IDS_PROMPT_YAXIS = 5;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 // Save As's second file type.
 inline constexpr UINT IDS_CSV_FILTER = 20;
+// Find Points.
+inline constexpr UINT IDS_FIND_POINTS_PICK = 40;
+inline constexpr UINT IDS_FIND_POINTS_TOO_MANY = 41;
+inline constexpr UINT IDS_FIND_POINTS_UNREADABLE = 42;
+inline constexpr UINT IDS_FIND_POINTS_BAD_FIELD = 43;
 // The status bar while the next right click adds a reference point.
 inline constexpr UINT IDS_REFERENCE_POINT_ARMED = 50;
 inline constexpr UINT IDS_PICTURE_MEMORY = 60;

@@ -4,6 +4,7 @@
 
 #include "AboutDlg.h"
 #include "AxisSettingsDlg.h"
+#include "FindPointsDlg.h"
 #include "MainFrame.h"
 #include "OriginDlg.h"
 #include "PixvalApp.h"
@@ -119,10 +120,11 @@ TEST_F(HelpContexts, TheMainWindowAndEveryDialogThatF1CanFindHasATopic)
     CChangeDataDlg changeData(nullptr);
     CReferencePointsDlg referencePoints(nullptr);
     CReferencePointDlg referencePoint(0, 0);
+    CFindPointsDlg findPoints(nullptr);
     std::vector<UINT> resources = {IDR_MAINFRAME};
     for (const CDialog *dialog :
          std::initializer_list<const CDialog *>{&about, &prompt, &origin, &xLimit, &yLimit, &settings, &editData,
-                                                &changeData, &referencePoints, &referencePoint})
+                                                &changeData, &referencePoints, &referencePoint, &findPoints})
         resources.push_back(dialog->GetTemplateId());
     for (UINT id : resources) {
         const auto topic = m_help.Topic(HID_BASE_RESOURCE + id);

@@ -21,12 +21,14 @@ def palette_with(markers):
 
 
 def pixels(width, height, markers):
-    """Rows top-down of palette indices: white, each marker a 3x3 block centred on its pixel."""
+    """Rows top-down of palette indices: white, each marker a square block centred on its pixel,
+    3x3 unless the marker gives its "half" width."""
     rows = [bytearray(width) for _ in range(height)]
     for i, m in enumerate(markers):
         x, y = m["at"]
-        for dy in (-1, 0, 1):
-            for dx in (-1, 0, 1):
+        half = m.get("half", 1)
+        for dy in range(-half, half + 1):
+            for dx in range(-half, half + 1):
                 rows[y + dy][x + dx] = 2 + i
     return rows
 

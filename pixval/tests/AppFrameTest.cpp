@@ -97,7 +97,7 @@ TEST_F(AppFrame, MenusInTheirOrderWithTheirTexts)
     const QStringList expected[] = {
         {"&New\tCtrl+N", "&Load Bitmap\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "", "Recent File", "", "E&xit"},
         {"&Axis Settings", "&Reference Points...", "&Data", "Remove &Last Point\tBackspace", "D&elete Point\tDel",
-         "Cop&y All Data\tCtrl+Shift+C", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
+         "Cop&y All Data\tCtrl+Shift+C", "&Find Points...", "", "&Copy Bitmap\tCtrl+C", "&Paste Bitmap\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0", "&Fit Window",
          "", "Axis &Grid", "&Magnifier\tF9", "Snap to Mar&ker\tF8"},
         {"&Index", "&Using Help", "", "&About PIXVAL..."},
@@ -144,6 +144,7 @@ TEST_F(AppFrame, OpeningTheMenusSetsEnablingAndTicks)
     EXPECT_TRUE(action(ID_FILE_NEW)->isEnabled());
     EXPECT_FALSE(action(ID_EDIT_AXIS_SETTINGS)->isEnabled()) << "greyed while no picture is loaded";
     EXPECT_TRUE(action(ID_EDIT_DATA)->isEnabled()) << "Data is always there";
+    EXPECT_FALSE(action(ID_EDIT_FIND_POINTS)->isEnabled()) << "greyed until the picture is calibrated";
     m_frame->OnIdleUpdateCmdUI();
     EXPECT_FALSE(m_frame->GetToolBar()->GetButton(5)->isEnabled()) << "the toolbar's Axis Settings is greyed too";
     EXPECT_TRUE(m_frame->GetToolBar()->GetButton(4)->isEnabled()) << "the toolbar's Data";
