@@ -84,6 +84,7 @@ void CPixvalView::OnUpdate(CView *sender, long hint, void *hintObject)
     m_zoomStep = ActualSizeStep();
     UpdateZoomPane();
     m_reduced.Clear();
+    m_devicePixels.Clear();
     PointerLeft();
     if (CPixvalDoc *doc = GetDocument())
         SetScrollSizes(MM_TEXT, QSize(doc->m_pictureSize.cx, doc->m_pictureSize.cy));

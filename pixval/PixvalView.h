@@ -12,6 +12,7 @@
 #include "core/PixelPoint.h"
 #include "core/Zoom.h"
 #include "framework/ScrollView.h"
+#include "gdi/DevicePixelCache.h"
 #include "gdi/ReducedDibCache.h"
 
 #include <QPoint>
@@ -199,6 +200,7 @@ private:
     int m_zoomStep = ActualSizeStep();
     int m_wheelZoom = 0; // Ctrl+wheel turned since the last zoom step, in eighths of a degree
     gdi::ReducedDibCache m_reduced;
+    gdi::DevicePixelCache m_devicePixels; // the picture as last painted at 1 and above
     bool m_axisGrid = false;
     bool m_magnifierOn = false;
     bool m_snapToMarker = false;

@@ -37,9 +37,10 @@ void CPixvalView::OnDraw(CDC *pDC)
             const auto w = static_cast<std::int16_t>(PackedDibWidth(doc->m_picture.Data()));
             const auto h = static_cast<std::int16_t>(PackedDibHeight(doc->m_picture.Data()));
             const DibRect area{0, 0, w, h};
-            PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get());
+            PaintPackedDib(*pDC, area, doc->m_picture, area, doc->m_picturePalette.get(), &m_devicePixels);
         } else if (QPainter *painter = pDC->GetPainter()) {
-            PaintPackedDibZoomed(*painter, QPoint(0, 0), doc->m_picture, zoom.num, zoom.den, m_reduced);
+            PaintPackedDibZoomed(*painter, QPoint(0, 0), doc->m_picture, zoom.num, zoom.den, m_reduced,
+                                 &m_devicePixels);
         }
     }
     if (m_axisGrid && Calibrated())

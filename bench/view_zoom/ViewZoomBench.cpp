@@ -1,4 +1,4 @@
-// CPU per scroll step and per full repaint of the digitizing view over an 8000 x 6000 8-bit
+// CPU per scroll step, per full repaint and per first full repaint of the digitizing view over an 8000 x 6000 8-bit
 // picture in a 1600 x 1000 view, each against a plain QScrollArea showing the same picture held
 // as a QImage (8-bit indexed, as QImage reads it; and, for comparison, a converted RGB32 copy,
 // also under the view's own flat scroll bars); painting the whole view at 4x against actual size (and the
@@ -181,6 +181,23 @@ void ViewFullRepaint(benchmark::State &state)
         f.view->repaint();
 }
 
+// A full repaint with nothing kept from before, as the first paint after the picture or the
+// columns shown change: the scroll position moves a pixel across between the repaints, outside
+// the time measured.
+void ViewFirstFullRepaint(benchmark::State &state)
+{
+    Fixture &f = TheFixture();
+    int x = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x = x == 2000 ? 2001 : 2000;
+        f.view->ScrollToPosition({x, 2000});
+        QApplication::processEvents();
+        state.ResumeTiming();
+        f.view->repaint();
+    }
+}
+
 void AreaFullRepaint(benchmark::State &state, QScrollArea *area)
 {
     area->horizontalScrollBar()->setValue(2000);
@@ -262,6 +279,7 @@ int main(int argc, char **argv)
     cpu(benchmark::RegisterBenchmark("QScrollAreaIndexedFullRepaint", IndexedFullRepaint));
     cpu(benchmark::RegisterBenchmark("QScrollAreaConvertedFullRepaint", ConvertedFullRepaint));
     cpu(benchmark::RegisterBenchmark("ViewFullRepaint", ViewFullRepaint));
+    cpu(benchmark::RegisterBenchmark("ViewFirstFullRepaint", ViewFirstFullRepaint));
     cpu(benchmark::RegisterBenchmark("ViewWheelClick@1", ViewWheelClick, Zoom{1, 1}));
     cpu(benchmark::RegisterBenchmark("ViewWheelClick@1:4", ViewWheelClick, Zoom{1, 4}));
     for (int step = 0; step < kZoomStepCount; ++step) {
@@ -279,6 +297,8 @@ int main(int argc, char **argv)
                           {"ViewFullRepaint", "QScrollAreaIndexedFullRepaint", "at most 1.0", false, true},
                           {"ViewFullRepaint", "QScrollAreaConvertedFullRepaint",
                            "at most 1.2: a blit of an already converted copy", false, true},
+                          {"ViewFirstFullRepaint", "QScrollAreaConvertedFullRepaint",
+                           "none: nothing kept, the picture converted and kept", false, true},
                           {"ViewWheelClick@1:4", "ViewWheelClick@1", "at most 1.3", false, true},
                           {"ZoomedRepaint@4", "ZoomedRepaint@1", "at most 1.5", false, true}});
 }

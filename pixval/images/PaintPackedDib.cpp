@@ -2,7 +2,8 @@
 
 #include "gdi/DibPainter.h"
 
-int PaintPackedDib(QPainter &painter, const DibRect &dest, const PackedDib &dib, const DibRect &source)
+int PaintPackedDib(QPainter &painter, const DibRect &dest, const PackedDib &dib, const DibRect &source,
+                   gdi::DevicePixelCache *cache)
 {
     if (dib.IsEmpty())
         return 0;
@@ -15,7 +16,7 @@ int PaintPackedDib(QPainter &painter, const DibRect &dest, const PackedDib &dib,
     const std::int32_t ySrc = height - source.bottom;
     if (dest.Width() == source.Width() && dest.Height() == source.Height())
         return gdi::SetDIBitsToDevice(painter, dest.left, dest.top, dest.Width(), dest.Height(), source.left, ySrc, 0,
-                                      std::uint32_t(height), bits, info);
+                                      std::uint32_t(height), bits, info, cache);
     return gdi::StretchDIBits(painter, dest.left, dest.top, dest.Width(), dest.Height(), source.left, ySrc,
                               source.Width(), source.Height(), bits, info);
 }

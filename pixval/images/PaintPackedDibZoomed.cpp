@@ -4,7 +4,7 @@
 #include "gdi/DibZoom.h"
 
 int PaintPackedDibZoomed(QPainter &painter, QPoint origin, const PackedDib &dib, int num, int den,
-                         gdi::ReducedDibCache &cache)
+                         gdi::ReducedDibCache &cache, gdi::DevicePixelCache *devicePixels)
 {
     if (dib.Size() < 4)
         return 0;
@@ -16,5 +16,6 @@ int PaintPackedDibZoomed(QPainter &painter, QPoint origin, const PackedDib &dib,
     if (offset > dib.Size())
         return 0;
     const auto bytes = dib.Bytes();
-    return gdi::PaintDibZoomed(painter, origin, num, den, bytes.subspan(offset), bytes.first(offset), cache);
+    return gdi::PaintDibZoomed(painter, origin, num, den, bytes.subspan(offset), bytes.first(offset), cache,
+                               devicePixels);
 }

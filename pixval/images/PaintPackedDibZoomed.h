@@ -2,6 +2,7 @@
 
 #include "images/PackedDib.h"
 
+#include "gdi/DevicePixelCache.h"
 #include "gdi/ReducedDibCache.h"
 
 #include <QPoint>
@@ -14,4 +15,4 @@ class QPainter;
 // place of PaintPackedDib when it shows a zoom other than actual size. Gives the picture's
 // lines; 0 for the empty block or a refused header.
 int PaintPackedDibZoomed(QPainter &painter, QPoint origin, const PackedDib &dib, int num, int den,
-                         gdi::ReducedDibCache &cache);
+                         gdi::ReducedDibCache &cache, gdi::DevicePixelCache *devicePixels = nullptr);

@@ -41,24 +41,32 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << "zoom" << c.zoom.num << "_" << c.zoom.den << "_scroll" << c.scroll.x() << "_" << c.scroll.y();
 }
 
-class ViewDevicePixels : public ViewTest, public ::testing::WithParamInterface<Case> {};
+class ViewDevicePixels : public ViewTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void ShowCheckerboard()
+    {
+        const qreal scale = m_view->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+            ASSERT_EQ(scale, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) << "the screen was not scaled";
+        }
+        m_doc.DeleteContents();
+        m_doc.m_picture = Checkerboard();
+        m_doc.PreparePicture();
+        m_doc.UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
+        m_view->OnInitialUpdate();
+        m_view->ZoomTo(StepOf(GetParam().zoom), QPointF(0, 0));
+        m_view->ScrollToPosition(GetParam().scroll);
+        ASSERT_EQ(m_view->GetScrollPosition(), GetParam().scroll);
+    }
+    // Every device pixel of a grab against the pixel a click there records; `inverted` when the
+    // colour table has black and white swapped.
+    void ExpectClickedPixelsShown(const char *when, bool inverted = false);
+};
 
-TEST_P(ViewDevicePixels, EachDevicePixelShowsThePixelAClickThereRecords)
+void ViewDevicePixels::ExpectClickedPixelsShown(const char *when, bool inverted)
 {
     const qreal scale = m_view->devicePixelRatioF();
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
-        ASSERT_EQ(scale, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) << "the screen was not scaled";
-    }
-    m_doc.DeleteContents();
-    m_doc.m_picture = Checkerboard();
-    m_doc.PreparePicture();
-    m_doc.UpdateAllViews(nullptr, HINT_PICTURE_ARRIVED);
-    m_view->OnInitialUpdate();
-    const Case c = GetParam();
-    m_view->ZoomTo(StepOf(c.zoom), QPointF(0, 0));
-    m_view->ScrollToPosition(c.scroll);
-    ASSERT_EQ(m_view->GetScrollPosition(), c.scroll);
-
+    const Case c{GetParam().zoom, m_view->GetScrollPosition()};
     const QImage shown = Grab();
     const QRect client = m_view->ClientRect();
     int wrong = 0, grey = 0;
@@ -69,12 +77,52 @@ TEST_P(ViewDevicePixels, EachDevicePixelShowsThePixelAClickThereRecords)
             const QRgb got = shown.pixel(i, j);
             if (got != qRgb(0, 0, 0) && got != qRgb(255, 255, 255))
                 ++grey;
-            if (got != (White(p.x, p.y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) && wrong++ == 0)
-                ADD_FAILURE() << "device pixel " << i << "," << j << " shows " << std::hex << got << std::dec
+            if (got != (White(p.x, p.y) != inverted ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) && wrong++ == 0)
+                ADD_FAILURE() << when << ": device pixel " << i << "," << j << " shows " << std::hex << got << std::dec
                               << " where a click records " << p.x << "," << p.y;
         }
-    EXPECT_EQ(wrong, 0) << "device pixels unlike the pixel a click records";
-    EXPECT_EQ(grey, 0) << "device pixels neither black nor white";
+    EXPECT_EQ(wrong, 0) << when << ": device pixels unlike the pixel a click records";
+    EXPECT_EQ(grey, 0) << when << ": device pixels neither black nor white";
+}
+
+TEST_P(ViewDevicePixels, EachDevicePixelShowsThePixelAClickThereRecords)
+{
+    ShowCheckerboard();
+    ExpectClickedPixelsShown("shown");
+}
+
+// The view keeps what it painted and copies it when the same area is painted again: it still
+// shows the pixel a click records after repaints, scrolls, resizes, a changed colour table and a
+// new picture.
+TEST_P(ViewDevicePixels, StaysSoWhenPaintedAgain)
+{
+    ShowCheckerboard();
+    ExpectClickedPixelsShown("shown");
+    ExpectClickedPixelsShown("painted again");
+    m_view->ScrollToPosition(m_view->GetScrollPosition() + QPoint(0, 37));
+    QApplication::processEvents();
+    ExpectClickedPixelsShown("scrolled down");
+    m_view->ScrollToPosition(m_view->GetScrollPosition() + QPoint(29, 0));
+    QApplication::processEvents();
+    ExpectClickedPixelsShown("scrolled across");
+    m_view->resize(260, 200);
+    QApplication::processEvents();
+    ExpectClickedPixelsShown("made smaller");
+    m_view->resize(330, 250);
+    QApplication::processEvents();
+    ExpectClickedPixelsShown("made larger");
+    std::uint8_t *table = m_doc.m_picture.Data() + 40;
+    for (int i = 0; i < 256 * 4; ++i)
+        if (i % 4 != 3)
+            table[i] = std::uint8_t(255 - table[i]);
+    m_view->update();
+    ExpectClickedPixelsShown("colour table inverted", true);
+    const QPoint scroll = m_view->GetScrollPosition();
+    m_doc.m_picture = Checkerboard();
+    m_view->ZoomTo(StepOf(GetParam().zoom), QPointF(0, 0));
+    m_view->ScrollToPosition(scroll);
+    m_view->update();
+    ExpectClickedPixelsShown("a new picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, ViewDevicePixels,

@@ -1,5 +1,7 @@
 #include "gdi/DevicePixels.h"
 
+#include "gdi/DevicePixelCache.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThreadPool>
@@ -145,11 +147,35 @@ std::vector<std::unique_ptr<DeviceRowSource>> Helpers(const DeviceRowSource &sou
     return helpers;
 }
 
+// Device rows [top, bottom) of columns [left, left + xs.size()), in bands on the thread pool when
+// the area is large enough for them to pay.
+void PaintArea(std::uint8_t *bits, qsizetype stride, std::int64_t left, std::span<const std::int64_t> xs,
+               std::int64_t top, std::int64_t bottom, const DeviceAxis &ay, DeviceRowSource &source,
+               std::size_t threadedFrom)
+{
+    const std::size_t width = xs.size();
+    auto helpers = Helpers(source, width, bottom - top, threadedFrom);
+    const auto bands = std::int64_t(helpers.size()) + 1;
+    auto band = [&](std::int64_t i, DeviceRowSource &rows) {
+        const std::int64_t from = top + (bottom - top) * i / bands, to = top + (bottom - top) * (i + 1) / bands;
+        rows.Prepare(xs, ay.PictureAt(from), ay.PictureAt(to - 1) + 1);
+        PaintRows(bits, stride, left, width, from, to, ay, rows);
+    };
+    std::latch done(bands - 1);
+    for (std::int64_t i = 1; i < bands; ++i)
+        QThreadPool::globalInstance()->start([&, i] {
+            band(i, *helpers[std::size_t(i - 1)]);
+            done.count_down();
+        });
+    band(0, source);
+    done.wait();
+}
+
 } // namespace
 
 void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const DeviceAxis &ay, std::int64_t x0,
                        std::int64_t x1, std::int64_t y0, std::int64_t y1, DeviceRowSource &source,
-                       std::size_t threadedFrom)
+                       std::size_t threadedFrom, DevicePixelCache *cache)
 {
     if (x0 >= x1 || y0 >= y1)
         return;
@@ -159,6 +185,7 @@ void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const D
     // Once: scanLine() checks for a shared image on every call.
     std::uint8_t *bits = target.image->bits();
     const qsizetype stride = target.image->bytesPerLine();
+    const QPoint origin(int(std::llround(target.offset.x())), int(std::llround(target.offset.y())));
     for (const QRect &r : target.region) {
         const std::int64_t dl = std::max<std::int64_t>(r.left(), left);
         const std::int64_t dr = std::min<std::int64_t>(std::int64_t(r.left()) + r.width(), right);
@@ -166,24 +193,15 @@ void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const D
         const std::int64_t db = std::min<std::int64_t>(std::int64_t(r.top()) + r.height(), bottom);
         if (dl >= dr || dt >= db)
             continue;
-        const auto width = std::size_t(dr - dl);
-        xs.resize(width);
-        ax.PicturesAt(dl, width, xs.data());
-        auto helpers = Helpers(source, width, db - dt, threadedFrom);
-        const auto bands = std::int64_t(helpers.size()) + 1;
-        auto band = [&](std::int64_t i, DeviceRowSource &rows) {
-            const std::int64_t from = dt + (db - dt) * i / bands, to = dt + (db - dt) * (i + 1) / bands;
-            rows.Prepare(xs, ay.PictureAt(from), ay.PictureAt(to - 1) + 1);
-            PaintRows(bits, stride, dl, width, from, to, ay, rows);
+        xs.resize(std::size_t(dr - dl));
+        ax.PicturesAt(dl, xs.size(), xs.data());
+        auto convert = [&](std::int64_t from, std::int64_t to) {
+            PaintArea(bits, stride, dl, xs, from, to, ay, source, threadedFrom);
         };
-        std::latch done(bands - 1);
-        for (std::int64_t i = 1; i < bands; ++i)
-            QThreadPool::globalInstance()->start([&, i] {
-                band(i, *helpers[std::size_t(i - 1)]);
-                done.count_down();
-            });
-        band(0, source);
-        done.wait();
+        if (cache)
+            cache->Paint({bits, stride, dl, xs, dt, db, origin}, ay, convert);
+        else
+            convert(dt, db);
     }
 }
 

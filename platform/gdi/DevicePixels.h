@@ -20,6 +20,8 @@ class QPainter;
 
 namespace gdi {
 
+class DevicePixelCache;
+
 // A painter's raster image when it can be written into directly: opaque-capable 32-bit pixels,
 // no rotation or shear, the same scale both ways, plain opaque drawing.
 struct DeviceTarget {
@@ -67,10 +69,11 @@ public:
 // waking the threads costs more than they save (see the dib_paint benchmark).
 inline constexpr std::size_t kThreadedFromPixels = std::size_t(4) << 20;
 
-// Paints the picture columns [x0, x1) and lines [y0, y1) on the target's reachable device pixels.
+// Paints the picture columns [x0, x1) and lines [y0, y1) on the target's reachable device pixels;
+// through the cache, when given one, which must follow the picture the source reads.
 void PaintDevicePixels(const DeviceTarget &target, const DeviceAxis &ax, const DeviceAxis &ay, std::int64_t x0,
                        std::int64_t x1, std::int64_t y0, std::int64_t y1, DeviceRowSource &source,
-                       std::size_t threadedFrom = kThreadedFromPixels);
+                       std::size_t threadedFrom = kThreadedFromPixels, DevicePixelCache *cache = nullptr);
 
 // The device pixels a clip given in logical pixels lets through: those whose centre lies
 // inside it, as the raster engine clips.

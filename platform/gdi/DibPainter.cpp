@@ -1,5 +1,6 @@
 #include "gdi/DibPainter.h"
 
+#include "gdi/DevicePixelCache.h"
 #include "gdi/DevicePixels.h"
 #include "gdi/DibFormat.h"
 #include "gdi/DibRowSource.h"
@@ -283,7 +284,7 @@ void DrawSampled(QPainter &painter, const QRectF &dest, const QRect &source, dou
 // taking the picture pixel under its top-left corner; false when the painter's device cannot be
 // written into directly.
 bool DrawOnDevicePixels(QPainter &painter, const QRect &dest, const QRect &source, int zoom, const Source &s,
-                        std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1)
+                        std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1, DevicePixelCache *cache)
 {
     const auto target = DirectDeviceTarget(painter);
     if (!target)
@@ -291,7 +292,9 @@ bool DrawOnDevicePixels(QPainter &painter, const QRect &dest, const QRect &sourc
     const DeviceAxis ax{target->scale, target->offset.x(), double(dest.left()) - double(source.left()) * zoom, zoom, 1};
     const DeviceAxis ay{target->scale, target->offset.y(), double(dest.top()) - double(source.top()) * zoom, zoom, 1};
     DibRowSource rows(s.f, s.info, s.bits, s.firstMemoryRow, s.rowsHeld);
-    PaintDevicePixels(*target, ax, ay, x0, x1, y0, y1, rows);
+    if (cache)
+        cache->Follow(s.info, s.bits, s.firstMemoryRow, s.rowsHeld);
+    PaintDevicePixels(*target, ax, ay, x0, x1, y0, y1, rows, kThreadedFromPixels, cache);
     return true;
 }
 
@@ -310,7 +313,7 @@ int WholeZoom(const QRectF &dest, const QRect &source)
 
 // Draws the source rectangle (picture coordinates from the top line) into dest, limited to
 // what the painter can reach.
-void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Source &s)
+void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Source &s, DevicePixelCache *cache)
 {
     const QRectF reach = PaintableArea(painter) & dest;
     if (reach.isEmpty())
@@ -330,7 +333,7 @@ void Draw(QPainter &painter, const QRectF &dest, const QRect &source, const Sour
     if (x0 >= x1 || y0 >= y1)
         return;
     if (const int zoom = WholeZoom(dest, source);
-        zoom > 0 && DrawOnDevicePixels(painter, dest.toRect(), source, zoom, s, x0, x1, y0, y1))
+        zoom > 0 && DrawOnDevicePixels(painter, dest.toRect(), source, zoom, s, x0, x1, y0, y1, cache))
         return;
     if (sx > 1.0 || sy > 1.0) {
         DrawSampled(painter, dest, source, sx, sy, reach, s, x0, x1, y0, y1);
@@ -396,7 +399,7 @@ QRectF PaintableArea(const QPainter &painter)
 
 int SetDIBitsToDevice(QPainter &painter, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                       unsigned startScan, unsigned numScans, std::span<const std::uint8_t> bits,
-                      std::span<const std::uint8_t> info)
+                      std::span<const std::uint8_t> info, DevicePixelCache *cache)
 {
     const auto f = Parse(info);
     if (!f)
@@ -407,13 +410,14 @@ int SetDIBitsToDevice(QPainter &painter, int xDest, int yDest, int width, int he
         const Source s = MakeSource(*f, info, bits, startScan, numScans);
         const std::int64_t h = Height(*f);
         const QRect source(xSrc, int(h - ySrc - height), width, height);
-        Draw(painter, QRectF(xDest, yDest, width, height), source, s);
+        Draw(painter, QRectF(xDest, yDest, width, height), source, s, cache);
     }
     return int(numScans);
 }
 
 int StretchDIBits(QPainter &painter, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info)
+                  int srcWidth, int srcHeight, std::span<const std::uint8_t> bits, std::span<const std::uint8_t> info,
+                  DevicePixelCache *cache)
 {
     const auto f = Parse(info);
     if (!f || destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
@@ -421,7 +425,7 @@ int StretchDIBits(QPainter &painter, int xDest, int yDest, int destWidth, int de
     const Source s = MakeSource(*f, info, bits, 0, Height(*f));
     const std::int64_t h = Height(*f);
     const QRect source(xSrc, int(h - ySrc - srcHeight), srcWidth, srcHeight);
-    Draw(painter, QRectF(xDest, yDest, destWidth, destHeight), source, s);
+    Draw(painter, QRectF(xDest, yDest, destWidth, destHeight), source, s, cache);
     return srcHeight;
 }
 

@@ -6,7 +6,7 @@
 namespace gdi {
 
 int PaintDibZoomed(QPainter &painter, QPoint origin, int num, int den, std::span<const std::uint8_t> bits,
-                   std::span<const std::uint8_t> info, ReducedDibCache &cache)
+                   std::span<const std::uint8_t> info, ReducedDibCache &cache, DevicePixelCache *devicePixels)
 {
     if (num == 1 && den > 1)
         return cache.Paint(painter, origin, den, bits, info);
@@ -17,7 +17,7 @@ int PaintDibZoomed(QPainter &painter, QPoint origin, int num, int den, std::span
     const int w = f->width, h = int(f->AbsHeight());
     if (w == 0 || h == 0)
         return h;
-    StretchDIBits(painter, origin.x(), origin.y(), w * num, h * num, 0, 0, w, h, bits, info);
+    StretchDIBits(painter, origin.x(), origin.y(), w * num, h * num, 0, 0, w, h, bits, info, devicePixels);
     return h;
 }
 

@@ -6,7 +6,7 @@
 // painter's device can be written into, each device pixel shows the picture pixel under its
 // top-left corner, the one a click there gives. Only what the painter can reach is converted, so the cost follows the
 // area shown and memory does not grow with the zoom. The view calls it from its paint with the scroll offset already in
-// the painter.
+// the painter. Given a device pixel cache, an area painted before at 1 or above is copied from it.
 
 #include "gdi/ReducedDibCache.h"
 
@@ -19,8 +19,11 @@ class QPainter;
 
 namespace gdi {
 
+class DevicePixelCache;
+
 // Gives the picture's lines, or 0 when the header is refused or the zoom is not such a step.
 int PaintDibZoomed(QPainter &painter, QPoint origin, int num, int den, std::span<const std::uint8_t> bits,
-                   std::span<const std::uint8_t> info, ReducedDibCache &cache);
+                   std::span<const std::uint8_t> info, ReducedDibCache &cache,
+                   DevicePixelCache *devicePixels = nullptr);
 
 } // namespace gdi
