@@ -20,7 +20,7 @@
 #include "datatable/EditDataDlg.h"
 #include "framework/Resources.h"
 #include "framework/StringTable.h"
-#include "help/HelpFile.h"
+#include "help/file/HelpFile.h"
 #include "help/WinHelp.h"
 #include "install/InstallSteps.h"
 

@@ -1,5 +1,5 @@
-#include "help/HelpFile.h"
-#include "help/HelpViewer.h"
+#include "help/file/HelpFile.h"
+#include "help/viewer/HelpViewer.h"
 #include "help/WinHelp.h"
 
 #include <gtest/gtest.h>

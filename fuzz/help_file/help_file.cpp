@@ -1,6 +1,6 @@
 // Help files from anywhere: the parser must take any bytes without crashing, and topics never
 // overlap, so together they hold no more text than the file itself.
-#include "help/HelpFile.h"
+#include "help/file/HelpFile.h"
 
 #include <cstddef>
 #include <cstdint>

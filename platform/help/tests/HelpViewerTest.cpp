@@ -1,6 +1,6 @@
-#include "help/HelpBrowser.h"
+#include "help/viewer/HelpBrowser.h"
 #include "help/HelpFileLocator.h"
-#include "help/HelpViewer.h"
+#include "help/viewer/HelpViewer.h"
 #include "help/WinHelp.h"
 
 #include "tests/support/plain/ScopedEnv.h"

@@ -1,9 +1,9 @@
-#include "help/HelpViewer.h"
+#include "help/viewer/HelpViewer.h"
 
-#include "help/BoundedFile.h"
-#include "help/HelpBrowser.h"
+#include "help/file/BoundedFile.h"
+#include "help/viewer/HelpBrowser.h"
 #include "help/WinHelp.h"
-#include "help/WindowPlacement.h"
+#include "help/viewer/WindowPlacement.h"
 
 #include <QAction>
 #include <QCursor>

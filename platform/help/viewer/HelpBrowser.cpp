@@ -1,6 +1,6 @@
-#include "help/HelpBrowser.h"
+#include "help/viewer/HelpBrowser.h"
 
-#include "help/BoundedFile.h"
+#include "help/file/BoundedFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "help/BoundedFile.h"
+#include "help/file/BoundedFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "help/WindowPlacement.h"
+#include "help/viewer/WindowPlacement.h"
 
 #include <algorithm>
 

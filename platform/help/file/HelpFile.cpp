@@ -1,4 +1,4 @@
-#include "help/HelpFile.h"
+#include "help/file/HelpFile.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/HelpFile.h"
+#include "help/file/HelpFile.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "ViewerService.h"
 
 #include "help/HelpBus.h"
-#include "help/HelpFile.h"
-#include "help/HelpViewer.h"
+#include "help/file/HelpFile.h"
+#include "help/viewer/HelpViewer.h"
 #include "help/WinHelp.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ViewerService.h"
 
-#include "help/HelpViewer.h"
+#include "help/viewer/HelpViewer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
